@@ -1,0 +1,12 @@
+# kesta_logic_library(<name> [deps...])
+# A folder's logic: every .cpp directly in the folder (not ui/). Links no Qt.
+function(kesta_logic_library name)
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(_src)
+    add_library(${name} STATIC ${_src})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()

@@ -1,0 +1,25 @@
+// Where the program's files live.
+//
+// The program folder is the running executable's folder (help files, the two
+// programs). The data folder holds the working file, the log, the registry
+// store and the lock files: $KESTA40_HOME when set, else
+// ${XDG_DATA_HOME:-~/.local/share}/kesta40, created 0700.
+#pragma once
+
+#include <string>
+
+namespace kesta {
+
+std::string ProgramFolder();
+std::string DataFolder();  // created when missing
+
+// ${XDG_CONFIG_HOME:-~/.config}
+std::string ConfigHome();
+
+// The user's home folder.
+std::string HomeFolder();
+
+// a + "/" + b, without doubling the separator.
+std::string JoinPath(const std::string& a, const std::string& b);
+
+}  // namespace kesta

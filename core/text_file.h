@@ -1,0 +1,29 @@
+// Reading and writing the program's text files.
+//
+// Files are written UTF-8 with CR LF line ends. A file that is not valid UTF-8
+// was made by the old program and is read as Windows-1252.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kesta {
+
+// The file's bytes, nothing when it cannot be read (missing, a folder, no right).
+std::optional<std::string> ReadFileBytes(const std::string& path);
+
+// The file's text as UTF-8 (Windows-1252 files converted); nothing when unreadable.
+std::optional<std::string> ReadTextFile(const std::string& path);
+
+enum class WriteResult { Ok, ReadOnly, Failed };
+
+// Replaces the file whole, atomically: the content goes to a temporary file in
+// the same folder, which is flushed and renamed over the old one. A failed
+// write leaves the old file intact. A file the user made read-only is not
+// replaced (ReadOnly); the new file keeps the old file's permissions.
+WriteResult WriteFileAtomic(const std::string& path, const std::string& content);
+
+bool FileExists(const std::string& path);       // a regular file (not a folder)
+bool FolderExists(const std::string& path);
+
+}  // namespace kesta

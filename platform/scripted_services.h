@@ -1,0 +1,109 @@
+// Scripted platform services for tests: queued answers, recorded requests.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace kesta {
+
+struct RecordedMessage {
+    std::string text;
+    int style = 0;
+    std::string title;
+};
+
+// Records every message; answers from the queue, or with the default button
+// when the queue is empty.
+class ScriptedMessageBox : public IMessageBox {
+public:
+    int Show(const std::string& text, int style, const std::string& title) override;
+    void QueueAnswer(int answer) { answers.push_back(answer); }
+
+    std::vector<RecordedMessage> asked;
+    std::deque<int> answers;
+};
+
+class ScriptedInputBox : public IInputBox {
+public:
+    std::string Ask(const std::string& prompt, const std::string& title, const std::string& defaultText) override;
+    void QueueAnswer(const std::string& answer) { answers.push_back(answer); }
+
+    std::vector<std::string> prompts;
+    std::deque<std::string> answers;
+};
+
+class ScriptedFileDialog : public IFileDialog {
+public:
+    std::optional<std::string> Open(const FileDialogRequest& request) override;
+    std::optional<std::string> Save(const FileDialogRequest& request) override;
+    // An empty optional in the queue is a cancelled dialog.
+    void QueuePath(std::optional<std::string> path) { paths.push_back(std::move(path)); }
+
+    std::vector<FileDialogRequest> requests;
+    std::deque<std::optional<std::string>> paths;
+};
+
+class ScriptedBusyPointer : public IBusyPointer {
+public:
+    void SetBusy(bool busy) override { busy_ = busy; }
+    bool IsBusy() const override { return busy_; }
+
+private:
+    bool busy_ = false;
+};
+
+// Counts the pumps and sleeps; never really sleeps.
+class ScriptedEventPump : public IEventPump {
+public:
+    void ProcessEvents() override { ++pumps; }
+    void SleepMs(int ms) override
+    {
+        ++sleeps;
+        sleptMs += ms;
+    }
+    int pumps = 0;
+    int sleeps = 0;
+    long sleptMs = 0;
+};
+
+class FixedClock : public IClock {
+public:
+    FixedClock() = default;
+    explicit FixedClock(LocalDateTime t) : now(t) {}
+    LocalDateTime Now() const override { return now; }
+    LocalDateTime now{2026, 12, 14, 14, 5, 9};
+};
+
+// Plays a sequence of numbers, then repeats the last (0 when empty).
+class ScriptedRandom : public IRandom {
+public:
+    ScriptedRandom() = default;
+    explicit ScriptedRandom(std::vector<double> seq) : sequence(std::move(seq)) {}
+    double Next() override;
+    void Seed(unsigned long long) override {}
+    std::vector<double> sequence;
+    std::size_t position = 0;
+};
+
+// A full scripted set, installed for the lifetime of the object.
+class ScriptedPlatform {
+public:
+    ScriptedPlatform();
+    ScriptedMessageBox messages;
+    ScriptedInputBox inputs;
+    ScriptedFileDialog files;
+    ScriptedBusyPointer busy;
+    ScriptedEventPump pump;
+    FixedClock clock;
+    ScriptedRandom random;
+
+private:
+    PlatformServices Make();
+    ServicesScope scope_;
+};
+
+}  // namespace kesta
