@@ -1,8 +1,13 @@
 #include "core/version_value.h"
 
+#include "core/registry.h"
+
 namespace kesta {
 
-// Until the settings store exists there is nowhere to write the value.
-void WriteVersionValue(const WorkingState&, const std::string&) {}
+void WriteVersionValue(const WorkingState& s, const std::string& version)
+{
+    const std::string base = s.gRegistryBaseKey.empty() ? std::string(REGISTRY_BASE_KEY) : s.gRegistryBaseKey;
+    RegWriteString(HKEY_LOCAL_MACHINE, base + "\\Settings", "Version", version);
+}
 
 }  // namespace kesta
