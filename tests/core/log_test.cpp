@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,13 +172,19 @@ TEST(LogConcurrency, TwoProcessesLeaveWholeLines)
     ASSERT_EQ(text.substr(text.size() - 2), "\r\n");
     const auto lines = SplitCrlf(text);
     ASSERT_EQ(lines.size(), 2u * LINES);
-    const std::regex shape(R"(\[\d\d:\d\d:\d\d\]     (first|second) (\d+) #{60})");
     std::map<std::string, int> next;
     for (const auto& line : lines) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(line, m, shape)) << line;
+        // "[hh:mm:ss]" + five blanks + who + number + the filler, nothing torn.
+        ASSERT_EQ(line.size() > 15 ? line.substr(0, 1) + line.substr(3, 1) + line.substr(6, 1) + line.substr(9, 6) : "",
+                  "[::]     ")
+            << line;
+        std::istringstream fields(line.substr(15));
+        std::string who, rest;
+        int number = -1;
+        fields >> who >> number >> rest;
+        ASSERT_TRUE(fields.eof() && (who == "first" || who == "second") && rest == filler) << line;
         // Each program's lines stand in the order it wrote them.
-        EXPECT_EQ(std::stoi(m[2]), next[m[1]]++) << line;
+        EXPECT_EQ(number, next[who]++) << line;
     }
     EXPECT_EQ(next["first"], LINES);
     EXPECT_EQ(next["second"], LINES);
