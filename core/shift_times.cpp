@@ -21,7 +21,10 @@ void ReplaceFirst(std::string& s, std::string_view what, std::string_view with)
     if (pos != std::string::npos) s.replace(pos, what.size(), with);
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Digits only, 1 or 2 of them.
 std::optional<int> SmallNumber(std::string_view digits)
@@ -110,7 +113,7 @@ bool ParseShiftTimes(std::string_view text, std::string& start, std::string& end
 
 std::string OrdinalWord(double n)
 {
-    static const char* const WORDS[] = {"",      "first",  "second",  "third",  "fourth",
+    static const char* const WORDS[] = {"",      "first", "second",  "third",  "fourth",
                                         "fifth", "sixth", "seventh", "eighth", "ninth"};
     if (n == 0 || !std::isfinite(n)) return {};
     // Beyond the range of whole numbers the last digit means nothing.
@@ -120,6 +123,9 @@ std::string OrdinalWord(double n)
     return WORDS[r];
 }
 
-std::string OrdinalWord(std::string_view n) { return OrdinalWord(LeadingNumber(n)); }
+std::string OrdinalWord(std::string_view n)
+{
+    return OrdinalWord(LeadingNumber(n));
+}
 
 }  // namespace kesta

@@ -18,7 +18,13 @@ bool ParseShiftTimes(std::string_view text, std::string& start, std::string& end
 std::string OrdinalWord(double n);
 // A text converts by the number it starts with ("" and "abc" give 0).
 std::string OrdinalWord(std::string_view n);
-inline std::string OrdinalWord(const char* n) { return OrdinalWord(std::string_view(n)); }
-inline std::string OrdinalWord(int n) { return OrdinalWord(static_cast<double>(n)); }
+inline std::string OrdinalWord(const char* n)
+{
+    return OrdinalWord(std::string_view(n));
+}
+inline std::string OrdinalWord(int n)
+{
+    return OrdinalWord(static_cast<double>(n));
+}
 
 }  // namespace kesta

@@ -10,7 +10,10 @@ namespace kesta {
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/' || c == '_' || c == '[' || c == '-' || c == ' '; }
+bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/' || c == '_' || c == '[' || c == '-' || c == ' ';
+}
 
 // Upper case of a lower-case letter of the Western European repertoire the
 // old files were written in (Latin-1 letters and the few of Windows-1252);
@@ -26,7 +29,7 @@ std::string UpperFirstCharacter(const std::string& ch)
     const auto b1 = static_cast<unsigned char>(ch[1]);
     if (b0 == 0xC3 && b1 >= 0xA0 && b1 <= 0xBE && b1 != 0xB7)  // à..þ except ÷
         return std::string{static_cast<char>(0xC3), static_cast<char>(b1 - 0x20)};
-    if (b0 == 0xC3 && b1 == 0xBF) return "\xC5\xB8";  // ÿ -> Ÿ
+    if (b0 == 0xC3 && b1 == 0xBF) return "\xC5\xB8";             // ÿ -> Ÿ
     if (b0 == 0xC5 && (b1 == 0xA1 || b1 == 0x93 || b1 == 0xBE))  // š œ ž
         return std::string{static_cast<char>(0xC5), static_cast<char>(b1 - 1)};
     return ch;
@@ -47,8 +50,8 @@ int LineWidth(std::string_view text, const TextWidthFn& width)
     std::size_t from = 0;
     for (;;) {
         const auto brk = text.find_first_of("\r\n", from);
-        widest = std::max(widest, width(text.substr(from, brk == std::string_view::npos ? std::string_view::npos
-                                                                                          : brk - from)));
+        widest = std::max(
+            widest, width(text.substr(from, brk == std::string_view::npos ? std::string_view::npos : brk - from)));
         if (brk == std::string_view::npos) return widest;
         from = brk + 1;
     }
@@ -61,9 +64,15 @@ void SetMessageWidthFunction(TextWidthFn fn)
     if (fn) WidthFunctionSlot() = std::move(fn);
 }
 
-const TextWidthFn& MessageWidthFunction() { return WidthFunctionSlot(); }
+const TextWidthFn& MessageWidthFunction()
+{
+    return WidthFunctionSlot();
+}
 
-std::string WrapMessage(std::string_view text) { return WrapMessage(text, MessageWidthFunction()); }
+std::string WrapMessage(std::string_view text)
+{
+    return WrapMessage(text, MessageWidthFunction());
+}
 
 std::string WrapMessage(std::string_view text, const TextWidthFn& width)
 {

@@ -92,7 +92,10 @@ TextWidthFn MessageWidthIn(const QFont& font)
     };
 }
 
-void InstallMessageWidthFunction(const QFont& font) { SetMessageWidthFunction(MessageWidthIn(font)); }
+void InstallMessageWidthFunction(const QFont& font)
+{
+    SetMessageWidthFunction(MessageWidthIn(font));
+}
 
 void RemoveCloseFromSystemMenu(QWidget* window)
 {
@@ -110,7 +113,10 @@ void RemoveCloseFromSystemMenu(QWidget* window)
     window->installEventFilter(new CloseGuard(window));
 }
 
-bool IsCloseRemoved(const QWidget* window) { return GuardOf(window) != nullptr; }
+bool IsCloseRemoved(const QWidget* window)
+{
+    return GuardOf(window) != nullptr;
+}
 
 bool CloseByOwnButton(QWidget* window)
 {

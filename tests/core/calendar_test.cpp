@@ -102,14 +102,13 @@ TEST(Calendar, EdgeMonths)
     struct Case {
         int month, year, firstWeekday, days, sixWeek;
     } cases[] = {
-        {1, 1993, 5, 31, 1},   // the old reference date, a Friday
-        {2, 2000, 2, 29, 0},   {3, 2000, 3, 31, 0},
-        {2, 2004, 0, 29, 0},   {2, 2015, 0, 28, 0},  // exactly four rows
-        {5, 2004, 6, 31, 1},   {10, 2004, 5, 31, 1}, {4, 2000, 6, 30, 1},
-        {9, 2000, 5, 30, 0},   // a 30-day month starting on a Friday fits five rows
-        {12, 2099, 2, 31, 0},  {1, 2100, 5, 31, 1},
-        {2, 2100, 1, 28, 0},   // not a leap year
-        {3, 2100, 1, 31, 0},   {2, 1900, 4, 28, 0},  {12, 1992, 2, 31, 0},
+        {1, 1993, 5, 31, 1},  // the old reference date, a Friday
+        {2, 2000, 2, 29, 0},  {3, 2000, 3, 31, 0},  {2, 2004, 0, 29, 0},
+        {2, 2015, 0, 28, 0},  // exactly four rows
+        {5, 2004, 6, 31, 1},  {10, 2004, 5, 31, 1}, {4, 2000, 6, 30, 1},
+        {9, 2000, 5, 30, 0},  // a 30-day month starting on a Friday fits five rows
+        {12, 2099, 2, 31, 0}, {1, 2100, 5, 31, 1},  {2, 2100, 1, 28, 0},  // not a leap year
+        {3, 2100, 1, 31, 0},  {2, 1900, 4, 28, 0},  {12, 1992, 2, 31, 0},
     };
     for (const auto& c : cases) {
         const WorkingState s = Layout(c.month, c.year);

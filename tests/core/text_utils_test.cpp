@@ -11,7 +11,10 @@ namespace kesta {
 namespace {
 
 // Ten pixels per character: a line of 35 characters is exactly 350 pixels.
-int TenPerChar(std::string_view t) { return static_cast<int>(CodePointCount(t) * 10); }
+int TenPerChar(std::string_view t)
+{
+    return static_cast<int>(CodePointCount(t) * 10);
+}
 
 std::string Rep(const std::string& s, int n)
 {
@@ -43,15 +46,14 @@ TEST(WrapMessage, Cases)
         {"exactly 350 pixels", Rep("x", 30) + " yyyy", Rep("x", 30) + " yyyy"},
         {"one character more", Rep("x", 30) + " yyyyy", Rep("x", 30) + "\r\nyyyyy"},
         {"cut at the second blank of a gap", Rep("x", 33) + "  yyyy", Rep("x", 33) + " \r\nyyyy"},
-        {"leading blanks of a cut line go",
-         x34 + "   " + Rep("y", 20) + " " + Rep("z", 20),
+        {"leading blanks of a cut line go", x34 + "   " + Rep("y", 20) + " " + Rep("z", 20),
          x34 + " \r\n" + Rep("y", 20) + "\r\n" + Rep("z", 20)},
         {"the last line keeps its blanks", x34 + "   yyyyy", x34 + " \r\n yyyyy"},
         {"a long word gets a line of its own", Rep("w", 40) + " a b", Rep("w", 40) + "\r\na b"},
         {"no blanks, no break", Rep("w", 60), Rep("w", 60)},
-        {"existing breaks count by their widest part", Rep("x", 30) + "\r\n" + Rep("y", 30), Rep("x", 30) + "\r\n" + Rep("y", 30)},
-        {"wrapping after an existing break",
-         Rep("x", 20) + "\r\n" + Rep("y", 30) + " " + Rep("z", 10),
+        {"existing breaks count by their widest part", Rep("x", 30) + "\r\n" + Rep("y", 30),
+         Rep("x", 30) + "\r\n" + Rep("y", 30)},
+        {"wrapping after an existing break", Rep("x", 20) + "\r\n" + Rep("y", 30) + " " + Rep("z", 10),
          Rep("x", 20) + "\r\n" + Rep("y", 30) + "\r\n" + Rep("z", 10)},
         {"characters, not bytes", Rep("é", 30) + " " + Rep("ü", 5), Rep("é", 30) + "\r\n" + Rep("ü", 5)},
         {"empty", "", ""},
