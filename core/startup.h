@@ -1,0 +1,46 @@
+// The parts of start-up and shutdown that need no window.
+#pragma once
+
+#include <string>
+
+#include "core/working_state.h"
+
+namespace kesta {
+
+// First values of the working state: version, paths, flags.
+void InitGlobals(WorkingState& s);
+
+// Moves to the working month (the month after today) and clears the month's
+// data when the working file was saved for another month.
+void CheckMonthRollover(WorkingState& s);
+
+// The running program's name as the start-up compares it: the file name of
+// argv[0] without its extension, upper case ("KESTA40", "KESTA40SETUP", "_SETUP").
+std::string ExecutableNameFromArgv0(const std::string& argv0);
+
+// True for the names that take the wizard path.
+bool IsWizardName(const std::string& upperName);
+
+// The command line as the program sees it: the arguments after the program's
+// name, joined by single blanks, nothing removed.
+std::string CommandLineFromArgs(int argc, const char* const* argv);
+
+// The single-instance lock of one program: held for the life of the object.
+class InstanceLock {
+public:
+    // Tries to take the lock file "<folder>/<name>.lock"; Held() says whether it got it.
+    InstanceLock(const std::string& folder, const std::string& name);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+    // True only when another running copy holds the lock. A lock file that
+    // cannot be made at all (unwritable data folder) does not stop the program.
+    bool OtherInstanceRunning() const { return otherRunning_; }
+
+private:
+    int fd_ = -1;
+    bool otherRunning_ = false;
+};
+
+}  // namespace kesta
