@@ -132,7 +132,10 @@ const IniDocument::Section* IniDocument::FindSection(std::string_view name) cons
     return nullptr;
 }
 
-bool IniDocument::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
+bool IniDocument::HasSection(std::string_view section) const
+{
+    return FindSection(section) != nullptr;
+}
 
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const
 {
@@ -215,7 +218,10 @@ std::string IniDocument::Text() const
     return out;
 }
 
-bool IniDocument::Save(const std::string& path) const { return WriteFileAtomic(path, Text()) == WriteResult::Ok; }
+bool IniDocument::Save(const std::string& path) const
+{
+    return WriteFileAtomic(path, Text()) == WriteResult::Ok;
+}
 
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key)
 {
@@ -232,8 +238,7 @@ int GetIniKeys(const std::string& path, std::string_view section, FieldArray& ke
     return static_cast<int>(keys.size()) - 1;
 }
 
-bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
-                   std::string_view value)
+bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value)
 {
     IniDocument doc;
     if (FileExists(path)) {

@@ -83,9 +83,9 @@ private:
     };
     struct Section {
         std::string name;
-        std::vector<Entry> entries;  // first occurrence of each key only
+        std::vector<Entry> entries;                          // first occurrence of each key only
         std::unordered_map<std::string, std::size_t> index;  // upper-cased key -> entry
-        std::size_t lastLine = 0;    // header or last entry line of the section
+        std::size_t lastLine = 0;                            // header or last entry line of the section
     };
 
     const Section* FindSection(std::string_view name) const;
@@ -105,7 +105,6 @@ int GetIniKeys(const std::string& path, std::string_view section, FieldArray& ke
 // Stores one value into a file, creating the key, the section or the file when
 // missing. The file is rewritten atomically and keeps its permissions; a
 // read-only file is not changed. Returns whether the value was stored.
-bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key,
-                   std::string_view value);
+bool WriteIniValue(const std::string& path, std::string_view section, std::string_view key, std::string_view value);
 
 }  // namespace kesta

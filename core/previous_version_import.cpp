@@ -8,25 +8,24 @@
 #include <vector>
 
 #include "core/convert.h"
+#include "core/display_names.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/schedule_file.h"
 #include "core/text_file.h"
 
-#if __has_include("core/display_names.h")
-#include "core/display_names.h"
-#endif
-
 namespace kesta {
-
-#if !__has_include("core/display_names.h")
-void BuildAgentDisplayNames(WorkingState& s);  // defined beside the schedule file reader until then
-#endif
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
 
 // What Stay.dat holds, read whole before anything in the state changes.
 struct StandingData {
@@ -51,7 +50,7 @@ struct MonthData {
     std::vector<std::pair<long long, std::string>> holidays;  // day, name
     std::vector<std::pair<long long, long long>> vacations;   // agent, day
     std::vector<std::pair<long long, std::string>> notes;     // day, text
-    std::array<std::string, 4> titles;  // calendar title, notes, grid title, notes
+    std::array<std::string, 4> titles;                        // calendar title, notes, grid title, notes
 };
 
 // A count of records that follow: a negative one means none.
@@ -149,15 +148,18 @@ std::optional<std::string> FindDataFile(const std::string& folder, const std::st
     const std::string exact = JoinPath(folder, name);
     if (FileExists(exact)) return exact;
     std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(folder, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec)) {
         const std::string candidate = it->path().filename().string();
         if (EqualsNoCase(candidate, name) && FileExists(it->path().string())) return it->path().string();
     }
     return std::nullopt;
 }
 
-bool InRange(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
+bool InRange(long long v, long long lo, long long hi)
+{
+    return v >= lo && v <= hi;
+}
 
 }  // namespace
 
@@ -204,7 +206,10 @@ std::optional<long long> SequentialFieldReader::Whole()
     return BankersRound(*v);
 }
 
-std::string PreviousVersionFolder() { return JoinPath(DataFolder(), "Kesta"); }
+std::string PreviousVersionFolder()
+{
+    return JoinPath(DataFolder(), "Kesta");
+}
 
 bool ImportPreviousVersionData(WorkingState& s, const std::string& folder)
 {
@@ -228,8 +233,8 @@ bool ImportPreviousVersionData(WorkingState& s, const std::string& folder)
             vary = ReadMonth(in);
         }
         if (!vary)
-            WriteLog(s, "Could not import " + *varyPath +
-                            ": the file ends early or holds a field that is not a number");
+            WriteLog(s,
+                     "Could not import " + *varyPath + ": the file ends early or holds a field that is not a number");
     }
 
     // The standing configuration.

@@ -6,51 +6,18 @@
 #include <optional>
 #include <string_view>
 
+#include "core/calendar.h"
 #include "core/convert.h"
+#include "core/display_names.h"
 #include "core/ini.h"
 #include "core/log.h"
 #include "core/text_file.h"
+#include "core/text_utils.h"
 #include "core/utf8.h"
 #include "core/version_value.h"
 #include "platform/services.h"
 
-#if __has_include("core/calendar.h")
-#include "core/calendar.h"
-#define KESTA_HAVE_CALENDAR 1
-#endif
-#if __has_include("core/display_names.h")
-#include "core/display_names.h"
-#define KESTA_HAVE_DISPLAY_NAMES 1
-#endif
-
 namespace kesta {
-
-// Stand-ins used only while the calendar and display-name modules are not
-// part of the build; the real ones replace them as soon as their headers exist.
-#ifndef KESTA_HAVE_CALENDAR
-void ComputeMonthLayout(WorkingState& s)
-{
-    static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    static constexpr int kOffset[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    const int y = s.gCurrentYear, m = s.gCurrentMonth;
-    if (m < 1 || m > 12) return;
-    for (int i = 1; i <= 12; ++i) s.gDaysInMonth.Set(kDays[i], i);
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    s.gDaysInMonth.Set(leap ? 29 : 28, 2);
-    const int yy = m < 3 ? y - 1 : y;
-    s.gFirstWeekday = ((yy + yy / 4 - yy / 100 + yy / 400 + kOffset[m - 1] + 1) % 7 + 7) % 7;
-    s.gSixWeekMonth = s.gFirstWeekday + s.gDaysInMonth(m) > 35 ? 1 : 0;
-}
-#endif
-#ifndef KESTA_HAVE_DISPLAY_NAMES
-void BuildAgentDisplayNames(WorkingState& s)
-{
-    for (int i = 1; i <= s.gAgentCount; ++i) {
-        s.gAgentDisplayName.Set(s.gAgentLastName(i), i);
-        s.gAgentFirstDisplayName.Set(s.gAgentFirstName(i), i);
-    }
-}
-#endif
 
 namespace {
 
@@ -58,7 +25,10 @@ namespace {
 constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
-std::string ShiftSection(int weekday) { return std::string(kWeekdays[static_cast<std::size_t>(weekday)]) + " Shifts"; }
+std::string ShiftSection(int weekday)
+{
+    return std::string(kWeekdays[static_cast<std::size_t>(weekday)]) + " Shifts";
+}
 
 struct TitleKey {
     const char* key;
@@ -105,13 +75,16 @@ const std::array<TitleDefault, 8> kTitleDefaults = {{
 
 constexpr const char* DEFAULT_PRINTER_FORMAT = "111000";
 
-bool IsWizardProgram(const WorkingState& s) { return s.gExeName == "KESTA40SETUP" || s.gExeName == "_SETUP"; }
+bool IsWizardProgram(const WorkingState& s)
+{
+    return s.gExeName == "KESTA40SETUP" || s.gExeName == "_SETUP";
+}
 
 int MonthLength(int month, int year)
 {
     static constexpr std::array<int, 13> kDays = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    if (month == 2 && IsLeapYear(year)) return 29;
     return kDays[static_cast<std::size_t>(month)];
 }
 
@@ -173,7 +146,10 @@ std::string VersionText(const WorkingState& s)
     return NumberText(s.gVersionMajor) + "." + NumberText(s.gVersionMinor) + "." + NumberText(s.gVersionRevision);
 }
 
-std::string MonthOrYearText(int v) { return v == 0 ? std::string() : NumberText(v); }
+std::string MonthOrYearText(int v)
+{
+    return v == 0 ? std::string() : NumberText(v);
+}
 
 // ---- Reader ----
 
@@ -205,7 +181,7 @@ int KeyCount(const IniDocument& doc, std::string_view section)
 
 void Refuse()
 {
-    MsgBox(SCHEDULE_FILE_REFUSED_MESSAGE, MSG_OK_ONLY | MSG_CRITICAL);
+    MsgBox(WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE), MSG_OK_ONLY | MSG_CRITICAL);
 }
 
 }  // namespace
@@ -400,8 +376,8 @@ bool LoadScheduleText(WorkingState& s, const std::string& text, const std::strin
             if (n >= 2) {
                 const double agentsOnShift = LeadingNumber(f[2]);
                 if (std::isfinite(agentsOnShift) && agentsOnShift > 0)
-                    staff = static_cast<int>(std::clamp<long long>(
-                        BankersRound(std::min(agentsOnShift, 100.0)) - 1, 0, MAX_SLOT));
+                    staff = static_cast<int>(
+                        std::clamp<long long>(BankersRound(std::min(agentsOnShift, 100.0)) - 1, 0, MAX_SLOT));
             }
             s.gShiftStaff.Set(staff, d, sh);
         }
@@ -448,8 +424,7 @@ bool LoadScheduleText(WorkingState& s, const std::string& text, const std::strin
     s.gSavedMonth = doc.Value("Settings", "Current Month");
     s.gSavedYear = doc.Value("Settings", "Current Year");
     s.gPrinterFormat = doc.Value("Settings", "Printer Format");
-    const auto engine = LeadingIn(doc.Value("Settings", "Scheduling Engine"), ENGINE_SMART_RANDOM,
-                                  ENGINE_SERIAL_MIXED);
+    const auto engine = LeadingIn(doc.Value("Settings", "Scheduling Engine"), ENGINE_SMART_RANDOM, ENGINE_SERIAL_MIXED);
     s.gSchedulingEngine = engine ? *engine : ENGINE_SMART_RANDOM;
 
     if (named) {
@@ -465,8 +440,7 @@ bool LoadScheduleText(WorkingState& s, const std::string& text, const std::strin
         bool added = false;
         for (const auto& d : kTitleDefaults) {
             std::string& v = s.*(d.value);
-            const bool missing =
-                v.empty() || (d.value == &WorkingState::gTearsheetFontsize && StrictNumber(v) == 0.0);
+            const bool missing = v.empty() || (d.value == &WorkingState::gTearsheetFontsize && StrictNumber(v) == 0.0);
             if (!missing) continue;
             v = d.text;
             if (!named) {

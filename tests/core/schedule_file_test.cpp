@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/ini.h"
+#include "core/text_utils.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"
-
-#if __has_include("core/calendar.h")
-#include "core/calendar.h"
-#endif
 
 namespace kesta {
 namespace {
@@ -27,15 +25,16 @@ using test::ReadAll;
 using test::TempDir;
 using test::WriteAll;
 
-std::string Fixture(const std::string& name) { return std::string(KESTA_FIXTURES) + "/" + name; }
+std::string Fixture(const std::string& name)
+{
+    return std::string(KESTA_FIXTURES) + "/" + name;
+}
 
 // A state as the start-up leaves it before anything is loaded.
 WorkingState FreshState()
 {
     WorkingState s;
-#if __has_include("core/calendar.h")
     InitCalendarTables(s);
-#endif
     s.gVersionMajor = VERSION_MAJOR;
     s.gVersionMinor = VERSION_MINOR;
     s.gVersionRevision = VERSION_REVISION;
@@ -134,17 +133,10 @@ std::string Snapshot(const WorkingState& s)
     for (int d = 0; d <= SCHEDULE_DAY_HI; ++d)
         for (int sh = 0; sh <= MAX_SHIFT; ++sh)
             for (int k = 0; k <= SCHEDULE_SLOT_HI; ++k)
-                if (!s.gSchedule(d, sh, k).empty()) o << "cell " << d << " " << sh << " " << k << " "
-                                                      << s.gSchedule(d, sh, k) << "\n";
+                if (!s.gSchedule(d, sh, k).empty())
+                    o << "cell " << d << " " << sh << " " << k << " " << s.gSchedule(d, sh, k) << "\n";
     o << "exists " << s.gScheduleExists << "\n";
     return o.str();
-}
-
-std::string OneLine(std::string text)
-{
-    for (auto& c : text)
-        if (c == '\r' || c == '\n') c = ' ';
-    return text;
 }
 
 // ---- Writer ----
@@ -383,8 +375,7 @@ struct ReaderCase {
     std::function<void(const WorkingState&)> check;
 };
 
-std::string Settings(const std::string& month = "7", const std::string& year = "2001",
-                     const std::string& extra = "")
+std::string Settings(const std::string& month = "7", const std::string& year = "2001", const std::string& extra = "")
 {
     return "[Settings]\r\nVersion=4.0.10\r\nCurrent Month=" + month + "\r\nCurrent Year=" + year + "\r\n" + extra;
 }
@@ -462,8 +453,7 @@ TEST(LoadSchedule, ReaderEdgeCases)
         {"an engine number is the number the text begins with", true,
          Settings("7", "2001", "Scheduling Engine=2 (serial)\r\n"),
          [](const WorkingState& s) { EXPECT_EQ(s.gSchedulingEngine, 2); }},
-        {"a printer format of another length gives the default", true,
-         Settings("7", "2001", "Printer Format=11\r\n"),
+        {"a printer format of another length gives the default", true, Settings("7", "2001", "Printer Format=11\r\n"),
          [](const WorkingState& s) {
              EXPECT_EQ(s.gPrinterFormat, "111000");
              EXPECT_EQ(s.gPrintBoxes, (std::array<int, 6>{1, 1, 1, 0, 0, 0}));
@@ -483,8 +473,7 @@ TEST(LoadSchedule, ReaderEdgeCases)
              EXPECT_EQ(s.gHolidayName(29), "Leap day");
              EXPECT_EQ(s.gVacation(29, 1), 1);
          }},
-        {"a common February has no 29th", true,
-         "[Holidays]\r\n29=No such day\r\n" + Settings("2", "2003"),
+        {"a common February has no 29th", true, "[Holidays]\r\n29=No such day\r\n" + Settings("2", "2003"),
          [](const WorkingState& s) {
              EXPECT_EQ(s.gDaysInMonth(2), 28);
              EXPECT_EQ(s.gHolidayFlag(29), 0);
@@ -542,7 +531,7 @@ TEST(LoadSchedule, ARefusedFileChangesNothing)
         EXPECT_FALSE(LoadSchedule(s, path));
         EXPECT_EQ(Snapshot(s), before);
         ASSERT_EQ(platform.messages.asked.size(), 1u);
-        EXPECT_EQ(OneLine(platform.messages.asked[0].text), OneLine(SCHEDULE_FILE_REFUSED_MESSAGE));
+        EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE));
         EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_CRITICAL);
         EXPECT_EQ(ReadAll(path), text);
     }
