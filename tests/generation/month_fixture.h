@@ -76,21 +76,25 @@ inline WorkingState RandomMonth(unsigned long long seed, const MonthShape& shape
     auto below = [&](int n) { return static_cast<int>(g() % static_cast<unsigned long long>(n)); };
     auto chance = [&](double p) { return static_cast<double>(g() >> 11) * (1.0 / 9007199254740992.0) < p; };
     WorkingState s = MakeMonth(1 + below(shape.maxAgents), 28 + below(4), below(7));
+    // Each month draws its own busiest shape and density of marks, so that
+    // light and heavy months (and every staffing ratio) both come up often.
+    const int maxShifts = below(7);
+    const int maxStaff = below(4);
+    const double vacationChance = shape.vacationChance * 2 * below(101) / 100.0;
+    const double restrictionChance = shape.restrictionChance * 2 * below(101) / 100.0;
     for (int w = 0; w <= 6; ++w) {
-        // Weekdays without shifts are common in offices; make them likelier.
-        const int shifts = chance(0.2) ? 0 : below(7);
-        s.gShiftCount.Set(shifts, w);
-        for (int sh = 1; sh <= 6; ++sh) s.gShiftStaff.Set(below(4), w, sh);
+        s.gShiftCount.Set(chance(0.2) ? 0 : below(maxShifts + 1), w);
+        for (int sh = 1; sh <= 6; ++sh) s.gShiftStaff.Set(below(maxStaff + 1), w, sh);
     }
     const int days = s.DaysInWorkingMonth();
     for (int d = 1; d <= days; ++d)
         if (chance(shape.holidayChance)) s.gHolidayFlag.Set(1, d);
     for (int a = 1; a <= s.gAgentCount; ++a) {
         for (int d = 1; d <= days; ++d)
-            if (chance(shape.vacationChance)) s.gVacation.Set(1, d, a);
+            if (chance(vacationChance)) s.gVacation.Set(1, d, a);
         for (int w = 0; w <= 6; ++w)
             for (int sh = 1; sh <= 6; ++sh)
-                if (chance(shape.restrictionChance)) s.gRestriction.Set(1, w, sh, a);
+                if (chance(restrictionChance)) s.gRestriction.Set(1, w, sh, a);
     }
     return s;
 }
