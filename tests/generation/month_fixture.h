@@ -20,7 +20,11 @@ private:
     std::mt19937_64 engine_;
 };
 
-inline std::string AgentName(int a) { return "Agent" + std::to_string(a); }
+inline std::string AgentName(int a)
+{
+    std::string name = "Agent";
+    return name += std::to_string(a);
+}
 
 // `agents` agents named Agent1.., a month of `days` days starting on
 // `firstWeekday`, no shifts, no marks.
@@ -31,7 +35,7 @@ inline WorkingState MakeMonth(int agents, int days, int firstWeekday)
     s.ResetAgentTables();
     for (int a = 1; a <= agents; ++a) {
         s.gAgentLastName.Set(AgentName(a), a);
-        s.gAgentFirstName.Set("F" + std::to_string(a), a);
+        s.gAgentFirstName.Set(std::string(1, 'F').append(std::to_string(a)), a);
         s.gAgentDisplayName.Set(AgentName(a), a);
     }
     s.ResetVacations();
