@@ -50,7 +50,10 @@ WorkingState TypicalOffice()
     return s;
 }
 
-WorkingState Month(const benchmark::State& state) { return state.range(0) == 0 ? LargestMonth() : TypicalOffice(); }
+WorkingState Month(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? LargestMonth() : TypicalOffice();
+}
 
 void BM_SmartRandom(benchmark::State& state)
 {

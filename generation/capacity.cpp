@@ -40,6 +40,9 @@ int DrawAgent(int agentCount, double r)
     return std::min(pick, agentCount);
 }
 
-int RandomBaseAgent(const WorkingState& s, IRandom& random) { return DrawAgent(s.gAgentCount, random.Next()); }
+int RandomBaseAgent(const WorkingState& s, IRandom& random)
+{
+    return DrawAgent(s.gAgentCount, random.Next());
+}
 
 }  // namespace kesta

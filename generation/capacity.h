@@ -17,8 +17,8 @@ std::optional<double> AgentsPerMaxDaySlots(const WorkingState& s);
 
 enum class CapacityWarning {
     None,
-    TwiceInADay,    // below 1: some agent must work twice on a day
-    AdjacentDays,   // 1 up to below 2: some agent must work two days in a row
+    TwiceInADay,   // below 1: some agent must work twice on a day
+    AdjacentDays,  // 1 up to below 2: some agent must work two days in a row
 };
 CapacityWarning CapacityWarningFor(double agentsPerMaxDaySlots);
 

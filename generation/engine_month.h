@@ -61,7 +61,7 @@ private:
 // always valid indices.
 class DayCounts {
 public:
-    DayCounts(int agents) : stride_(static_cast<std::size_t>(agents) + 1), n_(33 * stride_, 0) {}
+    explicit DayCounts(int agents) : stride_(static_cast<std::size_t>(agents) + 1), n_(33 * stride_, 0) {}
     int operator()(int day, int agent) const { return n_[static_cast<std::size_t>(day) * stride_ + agent]; }
     void Add(int day, int agent, int delta) { n_[static_cast<std::size_t>(day) * stride_ + agent] += delta; }
 

@@ -21,7 +21,10 @@ int SpreadWindowOf(int monthDays, int monthSlots, int agents)
 
 }  // namespace
 
-int MonthSlots(const WorkingState& s) { return EngineMonth(s).OpenPositions(); }
+int MonthSlots(const WorkingState& s)
+{
+    return EngineMonth(s).OpenPositions();
+}
 
 int SpreadWindow(const WorkingState& s)
 {
@@ -65,10 +68,10 @@ void FillSmartRandom(WorkingState& s, IRandom& random, IEngineObserver& observer
 
     // Running counts stand in for rescanning the grid for every cell and
     // agent; each term is still the sum the cells would give.
-    DayCounts held(n);                                          // cells of a day holding a
-    std::vector<long long> before(static_cast<std::size_t>(n) + 1, 0);       // cells of days 1..d-1
+    DayCounts held(n);                                                          // cells of a day holding a
+    std::vector<long long> before(static_cast<std::size_t>(n) + 1, 0);          // cells of days 1..d-1
     std::vector<long long> vacationBefore(static_cast<std::size_t>(n) + 1, 0);  // positions of vacation days 1..d-1
-    std::vector<int> inShift(static_cast<std::size_t>(n) + 1, 0);            // earlier slots of this shift
+    std::vector<int> inShift(static_cast<std::size_t>(n) + 1, 0);               // earlier slots of this shift
     std::vector<double> penalty(static_cast<std::size_t>(n) + 1, 0.0);
     int slotsDone = 0;
 

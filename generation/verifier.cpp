@@ -7,13 +7,25 @@ namespace kesta {
 
 namespace {
 
-int Weekday(const WorkingState& s, int day) { return ((day + 6 + s.gFirstWeekday) % 7 + 7) % 7; }
+int Weekday(const WorkingState& s, int day)
+{
+    return ((day + 6 + s.gFirstWeekday) % 7 + 7) % 7;
+}
 
-int MonthLength(const WorkingState& s) { return std::clamp(s.gDaysInMonth(s.gCurrentMonth), 0, MAX_DAY); }
+int MonthLength(const WorkingState& s)
+{
+    return std::clamp(s.gDaysInMonth(s.gCurrentMonth), 0, MAX_DAY);
+}
 
-int SlotsOf(const WorkingState& s, int w, int shift) { return std::clamp(s.gShiftStaff(w, shift), -1, MAX_SLOT) + 1; }
+int SlotsOf(const WorkingState& s, int w, int shift)
+{
+    return std::clamp(s.gShiftStaff(w, shift), -1, MAX_SLOT) + 1;
+}
 
-int ShiftsOf(const WorkingState& s, int w) { return std::clamp(s.gShiftCount(w), 0, MAX_SHIFT); }
+int ShiftsOf(const WorkingState& s, int w)
+{
+    return std::clamp(s.gShiftCount(w), 0, MAX_SHIFT);
+}
 
 }  // namespace
 

@@ -23,7 +23,7 @@ struct Swap {
 
 class Balancer {
 public:
-    Balancer(WorkingState& s) : s_(s), m_(s), held_(m_.agents)
+    explicit Balancer(WorkingState& s) : s_(s), m_(s), held_(m_.agents)
     {
         const int n = m_.agents;
         window_ = SpreadWindow(s);

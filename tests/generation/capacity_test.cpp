@@ -20,7 +20,7 @@ TEST(Capacity, BusiestWeekdayCountsEveryShiftsAgents)
     s.gShiftCount.Set(2, 1);  // Monday: 2 + 3 agents
     s.gShiftStaff.Set(1, 1, 1);
     s.gShiftStaff.Set(2, 1, 2);
-    s.gShiftCount.Set(3, 3);  // Wednesday: three shifts of one
+    s.gShiftCount.Set(3, 3);     // Wednesday: three shifts of one
     s.gShiftStaff.Set(3, 2, 4);  // Tuesday's spare shift 4 is beyond its count
     EXPECT_EQ(MaxDaySlots(s), 5);
     EXPECT_DOUBLE_EQ(*AgentsPerMaxDaySlots(s), 1.0);
@@ -35,9 +35,9 @@ TEST(Capacity, WarningThresholds)
         double ratio;
         CapacityWarning expected;
     };
-    const Case cases[] = {{0, CapacityWarning::TwiceInADay},      {0.99, CapacityWarning::TwiceInADay},
-                          {1, CapacityWarning::AdjacentDays},     {1.99, CapacityWarning::AdjacentDays},
-                          {2, CapacityWarning::None},             {7.5, CapacityWarning::None}};
+    const Case cases[] = {{0, CapacityWarning::TwiceInADay},  {0.99, CapacityWarning::TwiceInADay},
+                          {1, CapacityWarning::AdjacentDays}, {1.99, CapacityWarning::AdjacentDays},
+                          {2, CapacityWarning::None},         {7.5, CapacityWarning::None}};
     for (const Case& c : cases) EXPECT_EQ(CapacityWarningFor(c.ratio), c.expected) << c.ratio;
 }
 

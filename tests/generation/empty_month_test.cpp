@@ -39,14 +39,16 @@ struct EmptyCase {
 };
 
 const EmptyCase kCases[] = {
-    {"no agents", [](WorkingState& s) {
+    {"no agents",
+     [](WorkingState& s) {
          s.gAgentCount = 0;
          s.ResetAgentTables();
          s.ResetVacations();
          s.ResetRestrictions();
      }},
     {"no shifts", [](WorkingState& s) { SetEveryDay(s, 0, 1); }},
-    {"every day a holiday", [](WorkingState& s) {
+    {"every day a holiday",
+     [](WorkingState& s) {
          for (int d = 1; d <= 31; ++d) s.gHolidayFlag.Set(1, d);
      }},
     {"no working month", [](WorkingState& s) { s.gCurrentMonth = 0; }},

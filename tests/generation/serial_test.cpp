@@ -39,8 +39,8 @@ TEST(SerialEngines, ThreeAgentsOverFourWeeks)
     EXPECT_EQ(agent, 1);
     // Sundays 1, 8, 15, 22 take 1, 2, 3, 1; Saturdays 28, 21, 14, 7 take 2, 3, 1, 2;
     // the other days then continue with 3, 1, 2, ...
-    EXPECT_EQ(DayAgents(m), (std::vector<int>{1, 3, 1, 2, 3, 1, 2, 2, 2, 3, 1, 2, 3, 1,
-                                              3, 1, 2, 3, 1, 2, 3, 1, 3, 1, 2, 3, 1, 2}));
+    EXPECT_EQ(DayAgents(m),
+              (std::vector<int>{1, 3, 1, 2, 3, 1, 2, 2, 2, 3, 1, 2, 3, 1, 3, 1, 2, 3, 1, 2, 3, 1, 3, 1, 2, 3, 1, 2}));
 }
 
 // With more agents than cells, agent i marks the i-th cell visited.
@@ -95,7 +95,7 @@ TEST(SerialEngines, PassesOverVacationAndRestrictionOnly)
 {
     WorkingState s = MakeMonth(3, 28, 0);
     SetEveryDay(s, 2, 1);
-    s.gVacation.Set(1, 2, 2);     // agent 2 off on day 2
+    s.gVacation.Set(1, 2, 2);        // agent 2 off on day 2
     s.gRestriction.Set(1, 2, 2, 3);  // agent 3 never on Tuesday's second shift
     int agent = 0;
     GenerateSerialHorizontal(s, agent);
@@ -103,10 +103,9 @@ TEST(SerialEngines, PassesOverVacationAndRestrictionOnly)
         int day, shift, agent;
     };
     const Expect expected[] = {
-        {1, 1, 1}, {1, 2, 2},
-        {2, 1, 3}, {2, 2, 1},  // agent 2 is away on day 2; the rotation moves on
-        {3, 1, 2}, {3, 2, 1},  // Tuesday: agent 3 passed over on shift 2 only
-        {4, 1, 2}, {4, 2, 3},  // and works the next day's shifts as usual
+        {1, 1, 1}, {1, 2, 2}, {2, 1, 3}, {2, 2, 1},  // agent 2 is away on day 2; the rotation moves on
+        {3, 1, 2}, {3, 2, 1},                        // Tuesday: agent 3 passed over on shift 2 only
+        {4, 1, 2}, {4, 2, 3},                        // and works the next day's shifts as usual
     };
     for (const Expect& e : expected) EXPECT_EQ(AgentAt(s, e.day, e.shift, 0), e.agent) << e.day << "/" << e.shift;
     const MonthReport r = VerifyMonth(s);

@@ -44,12 +44,10 @@ TEST(Shuffled, StaffingRatioDecidesTheSameDayAndDayBeforeTests)
     // who worked day 2, is drawn first for day 3, followed by 1 and 2.
     const std::vector<double> fourAgents = {0.1, 0.3, 0.6, 0.9, 0.6, 0.1, 0.3};
     const Case cases[] = {
-        {3, 2, threeAgents, 0.99, {3, 3}},  // below 1: an agent may work twice a day
-        {3, 2, threeAgents, 0.0, {3, 3}},
-        {3, 2, threeAgents, 1.0, {3, 1}},   // from 1: not twice a day
-        {4, 3, fourAgents, 1.0, {3, 1}},    // below 2: the day before does not count
-        {4, 3, fourAgents, 1.99, {3, 1}},
-        {4, 3, fourAgents, 2.0, {1, 2}},    // from 2: nobody who worked the day before
+        {3, 2, threeAgents, 0.99, {3, 3}},                                    // below 1: an agent may work twice a day
+        {3, 2, threeAgents, 0.0, {3, 3}},  {3, 2, threeAgents, 1.0, {3, 1}},  // from 1: not twice a day
+        {4, 3, fourAgents, 1.0, {3, 1}},                                      // below 2: the day before does not count
+        {4, 3, fourAgents, 1.99, {3, 1}},  {4, 3, fourAgents, 2.0, {1, 2}},  // from 2: nobody who worked the day before
     };
     for (const Case& c : cases)
         EXPECT_EQ(LastDay(c.agents, c.days, c.draws, c.ratio), c.lastDay) << c.agents << " agents, ratio " << c.ratio;

@@ -74,21 +74,30 @@ TEST(SmartRandom, PenaltiesOfTheLastCell)
         std::vector<double> lastPenalties;  // agents 1..n for the month's last cell
     };
     const Case cases[] = {
-        {"same shift and same day", 1, 1, 0,
+        {"same shift and same day",
+         1,
+         1,
+         0,
          [](WorkingState& s) {
              s.gShiftCount.Set(2, 0);
              s.gShiftStaff.Set(0, 0, 1);
              s.gShiftStaff.Set(2, 0, 2);  // last cell: shift 2, slot 2
          },
          {2 * 1e9 + 30000000}},
-        {"same weekday a week back", 2, 8, 0,
+        {"same weekday a week back",
+         2,
+         8,
+         0,
          [](WorkingState& s) {
              s.gShiftCount.Set(1, 0);  // Sundays only: days 1 and 8; spreadWindow 5
          },
          // The scan from start 1 gives day 1 to agent 1: 750 for that cell and
          // 900 for a week back on day 8; day 1 lies outside the window 3..7.
          {750 + 900, 0}},
-        {"over share after vacation", 1, 3, 0,
+        {"over share after vacation",
+         1,
+         3,
+         0,
          [](WorkingState& s) {
              SetEveryDay(s, 1, 1);
              s.gVacation.Set(1, 1, 1);
@@ -96,7 +105,10 @@ TEST(SmartRandom, PenaltiesOfTheLastCell)
          },
          // 2 earlier cells (1500), spreadWindow 0; over share: 3e7 x (2/3) / 1.
          {1500 + 2e7}},
-        {"vacation and restriction count once", 2, 2, 0,
+        {"vacation and restriction count once",
+         2,
+         2,
+         0,
          [](WorkingState& s) {
              SetEveryDay(s, 1, 1);
              s.gVacation.Set(1, 2, 2);
@@ -177,8 +189,8 @@ TEST(SmartRandom, OneAgentTakesEveryCellAndHolidaysStayEmpty)
 // term must choose exactly the same agents, ties included.
 TEST(SmartRandom, SameChoicesAsRescanningTheGrid)
 {
-    for (unsigned long long seed = 1; seed <= 40; ++seed) {
-        WorkingState a = testing::RandomMonth(seed, {.maxAgents = 6});
+    for (unsigned long long seed = 1; seed <= 120; ++seed) {
+        WorkingState a = testing::RandomMonth(seed);
         WorkingState b = a;
         testing::SeededRandom ra(seed), rb(seed);
         SilentObserver quiet;

@@ -22,9 +22,9 @@ TEST(Verifier, ReportsEachKindOfFault)
             if (fill[d][k]) s.gSchedule.Set(AgentName(fill[d][k]), d, 1, k);
     s.gSchedule.Set(LEAVE_EMPTY, 4, 1, 0);  // chosen by the user: neither empty nor an agent
     s.gHolidayFlag.Set(5, 0);
-    s.gHolidayFlag.Set(1, 5);               // day 5 holds 2 and 3 although a holiday
-    s.gVacation.Set(1, 3, 3);               // agent 3 away on day 3
-    s.gRestriction.Set(1, 6, 1, 1);         // agent 1 never on Saturday
+    s.gHolidayFlag.Set(1, 5);        // day 5 holds 2 and 3 although a holiday
+    s.gVacation.Set(1, 3, 3);        // agent 3 away on day 3
+    s.gRestriction.Set(1, 6, 1, 1);  // agent 1 never on Saturday
 
     const MonthReport r = VerifyMonth(s);
     EXPECT_EQ(r.onVacation, (std::vector<GridCell>{{3, 1, 0, 3}}));
