@@ -103,8 +103,13 @@ void frmCredit::timSplash_Timer()
     Repaint();
 }
 
-void frmCredit::Form_KeyDown(int, Qt::KeyboardModifiers shift)
+void frmCredit::Form_KeyDown(int key, Qt::KeyboardModifiers shift)
 {
+    // Some systems report a modifier key's own press without its modifier;
+    // the shift state counts the key being pressed.
+    if (key == Qt::Key_Shift) shift |= Qt::ShiftModifier;
+    if (key == Qt::Key_Control) shift |= Qt::ControlModifier;
+    if (key == Qt::Key_Alt) shift |= Qt::AltModifier;
     if (!SplashKeyReveals(shift.testFlag(Qt::ShiftModifier), shift.testFlag(Qt::ControlModifier),
                           shift.testFlag(Qt::AltModifier)))
         return;
