@@ -52,11 +52,13 @@ frmAbout::frmAbout(WorkingState& state, int rollStepMs, QWidget* parent)
     picArrow->setGeometry(TwipRect(240, 360, 2715, 885));
     picArrow->setPixmap(ProductPicture(picArrow->size()));
 
-    labTitle = Label(fraMain, "labTitle", QStringLiteral("Kesta for Windows"), 1560, 1440, 1530, 225, Qt::AlignRight);
-    labVersion = Label(fraMain, "labVersion", QString(), 1560, 1650, 1530, 225, Qt::AlignRight);
-    labCompany = Label(fraMain, "labCompany", QStringLiteral("Morvane Software"), 1560, 1830, 1530, 210,
+    // The labels end where the credits window ends, which covers them while
+    // the roll runs.
+    labTitle = Label(fraMain, "labTitle", QStringLiteral("Kesta for Windows"), 1560, 1440, 1455, 225, Qt::AlignRight);
+    labVersion = Label(fraMain, "labVersion", QString(), 1560, 1650, 1455, 225, Qt::AlignRight);
+    labCompany = Label(fraMain, "labCompany", QStringLiteral("Morvane Software"), 1560, 1830, 1455, 210,
                        Qt::AlignRight);
-    labContinue = Label(fraMain, "labContinue", QStringLiteral("Click or press any key"), 1080, 2040, 2010, 225,
+    labContinue = Label(fraMain, "labContinue", QStringLiteral("Click or press any key"), 1080, 2040, 1935, 225,
                         Qt::AlignRight);
 
     // The roll's window over the picture and the labels, hidden until E.

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QTimer>
@@ -130,12 +131,18 @@ TEST_F(HubWindowsTest, AboutBoxRollsOnEAndClosesOnAnyOtherKey)
     EXPECT_EQ(about->labVersion->text(), QStringLiteral("rev 4.0.10"));
     EXPECT_EQ(about->labTitle->text(), QStringLiteral("Kesta for Windows"));
 
+    const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
+    if (shots) about->grab().save(QString::fromUtf8(shots) + "/kesta_about.png");
     QTest::keyClick(about, 'e');
     EXPECT_TRUE(about->Rolling());
     EXPECT_TRUE(about->picCredits->isVisibleTo(about));
     EXPECT_FALSE(about->picArrow->isVisibleTo(about));
     EXPECT_TRUE(about->labCredits->text().startsWith(QStringLiteral("Kesta for Windows rev 4.0\nis the creation of")));
     QTRY_VERIFY_WITH_TIMEOUT(about->labCredits->y() < 150, 3000);
+    if (shots) {
+        about->labCredits->move(0, 10);
+        about->grab().save(QString::fromUtf8(shots) + "/kesta_credits.png");
+    }
     QTest::keyClick(about, 'E');  // again: from the bottom
     EXPECT_EQ(about->labCredits->y(), 150);
     QTest::keyPress(about, Qt::Key_Shift, Qt::ShiftModifier);  // types nothing
@@ -201,6 +208,12 @@ TEST_F(HubWindowsTest, HelpShowsTheManualBesideTheProgram)
     if (const char* dir = std::getenv("KESTA_SCREENSHOT_DIR")) {
         hub.grab().save(QString::fromUtf8(dir) + "/kesta_main.png");
         help->grab().save(QString::fromUtf8(dir) + "/kesta_help.png");
+        hub.findChild<QAction*>("mnuHOpenDump")->setVisible(true);
+        for (const char* name : {"mnuFile", "mnuFPrint", "mnuFExport", "mnuEdit", "mnuGenerate", "mnuHelp"}) {
+            auto* menu = hub.findChild<QMenu*>(name);
+            menu->adjustSize();
+            menu->grab().save(QString::fromUtf8(dir) + "/kesta_" + name + ".png");
+        }
     }
     help->close();
 
