@@ -154,7 +154,9 @@ double Rnd() { return Services().random->Next(); }
 void Pause(double seconds)
 {
     if (!(seconds > 0)) return;
-    const long steps = static_cast<long>(seconds * 10.0 + 1e-9);
+    // A day at most: a wild value must not overflow the step count.
+    const double capped = seconds > 86400.0 ? 86400.0 : seconds;
+    const long steps = static_cast<long>(capped * 10.0 + 1e-9);
     for (long i = 0; i < steps; ++i) {
         Services().eventPump->SleepMs(100);
         Services().eventPump->ProcessEvents();

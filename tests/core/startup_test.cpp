@@ -55,3 +55,92 @@ TEST(Startup, OneInstancePerProgram)
 
 }  // namespace
 }  // namespace kesta
+
+#include "core/calendar.h"
+#include "platform/scripted_services.h"
+#include "core/log.h"
+
+namespace kesta {
+namespace {
+
+struct RolloverCase {
+    LocalDateTime today;
+    const char* savedMonth;
+    const char* savedYear;
+    int month, year;
+    bool reset;
+};
+
+TEST(Startup, MonthRollover)
+{
+    const RolloverCase cases[] = {
+        {{2026, 12, 14}, "1", "2027", 1, 2027, false},  // December: January of the next year
+        {{2026, 12, 14}, "", "", 1, 2027, true},        // first start: saved month is today's month
+        {{2026, 6, 3}, "7", "2026", 7, 2026, false},     // same month as the last save: marks stay
+        {{2026, 6, 3}, "8", "2026", 7, 2026, true},      // saved while the selector was moved on
+        {{2026, 6, 3}, "7", "2025", 7, 2026, true},
+        {{2026, 6, 3}, "July", "2026", 7, 2026, true},   // no leading number reads as 0
+    };
+    for (const auto& c : cases) {
+        ScriptedPlatform p;
+        p.clock.now = c.today;
+        test::TempDir dir;
+        WorkingState s;
+        InitCalendarTables(s);
+        s.gLogFile = dir.File("Kesta40.log");
+        s.gSavedMonth = c.savedMonth;
+        s.gSavedYear = c.savedYear;
+        s.gAgentCount = 2;
+        s.ResetVacations();
+        s.gVacation.Set(1, 5, 2);
+        s.gHolidayFlag.Set(1, 4);
+        s.gHolidayName.Set(std::string("Fair"), 4);
+        s.gNotedDayFlag.Set(1, 9);
+        s.gCalendarTitle = "T";
+        s.gCalendarNotes = "N";
+        s.gOutlookBody = "B";
+        s.gHasHolidays = s.gHasVacations = s.gHasNotedDays = 1;
+        s.ResetRestrictions();
+        s.gRestriction.Set(1, 1, 1, 2);
+        s.gHasRestrictions = 1;
+
+        CheckMonthRollover(s);
+
+        const std::string log = test::ReadAll(s.gLogFile);
+        EXPECT_EQ(s.gCurrentMonth, c.month) << c.savedMonth;
+        EXPECT_EQ(s.gCurrentYear, c.year) << c.savedMonth;
+        EXPECT_EQ(log.find("Month number has changed") != std::string::npos, c.reset) << c.savedMonth;
+        EXPECT_NE(log.find("Next month is " + s.gMonthName(c.month) + " " + std::to_string(c.year)),
+                  std::string::npos);
+        EXPECT_EQ(s.gVacation(5, 2), c.reset ? 0 : 1);
+        EXPECT_EQ(s.gHolidayFlag(4), c.reset ? 0 : 1);
+        EXPECT_EQ(s.gHolidayName(4), c.reset ? "" : "Fair");
+        EXPECT_EQ(s.gNotedDayFlag(9), c.reset ? 0 : 1);
+        EXPECT_EQ(s.gCalendarTitle, c.reset ? "" : "T");
+        EXPECT_EQ(s.gHasHolidays, c.reset ? 0 : 1);
+        // Never month data: restrictions, notes, the Outlook body.
+        EXPECT_EQ(s.gRestriction(1, 1, 2), 1);
+        EXPECT_EQ(s.gHasRestrictions, 1);
+        EXPECT_EQ(s.gCalendarNotes, "N");
+        EXPECT_EQ(s.gOutlookBody, "B");
+    }
+}
+
+TEST(Startup, FirstStartLogsTodaysMonthAsSaved)
+{
+    ScriptedPlatform p;
+    p.clock.now = {2026, 12, 14};
+    test::TempDir dir;
+    WorkingState s;
+    InitCalendarTables(s);
+    s.gLogFile = dir.File("Kesta40.log");
+    CheckMonthRollover(s);
+    EXPECT_EQ(s.gSavedMonth, "12");
+    EXPECT_EQ(s.gSavedYear, "2026");
+    const std::string log = test::ReadAll(s.gLogFile);
+    EXPECT_NE(log.find("Saved month is December 2026\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Next month is January 2027\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kesta

@@ -1,0 +1,125 @@
+// Loading and saving a large configuration: 300 agents, every vacation day and
+// every restriction set, six shifts of four agents on every weekday, and a
+// full month in the schedule file.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/schedule_file.h"
+#include "core/working_state.h"
+
+namespace {
+
+using namespace kesta;
+
+constexpr int AGENTS = 300;
+
+std::string TempFolder()
+{
+    std::string tmpl = std::filesystem::temp_directory_path().string() + "/kesta-bench-XXXXXX";
+    if (!::mkdtemp(tmpl.data())) std::abort();
+    return tmpl;
+}
+
+WorkingState LargeState(const std::string& folder)
+{
+    WorkingState s;
+    s.gVersionMajor = VERSION_MAJOR;
+    s.gVersionMinor = VERSION_MINOR;
+    s.gVersionRevision = VERSION_REVISION;
+    s.gExeName = "KESTA40";
+    s.gIniFile = folder + "/Kesta40.ini";
+    s.gCurrentMonth = 1;
+    s.gCurrentYear = 2027;
+    s.gDaysInMonth.Set(31, 1);
+    s.gFirstWeekday = 5;
+    s.gAgentCount = AGENTS;
+    s.ResetAgentTables();
+    s.ResetVacations();
+    s.ResetRestrictions();
+    for (int a = 1; a <= AGENTS; ++a) {
+        s.gAgentLastName.Set("Lastname" + std::to_string(a), a);
+        s.gAgentFirstName.Set("Firstname" + std::to_string(a), a);
+        s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
+        s.gAgentDisplayName.Set("Lastname" + std::to_string(a), a);
+        for (int d = 1; d <= 31; ++d) s.gVacation.Set(1, d, a);
+        for (int w = 0; w <= 6; ++w)
+            for (int sh = 0; sh <= MAX_SHIFT; ++sh) s.gRestriction.Set(1, w, sh, a);
+    }
+    for (int w = 0; w <= 6; ++w) {
+        s.gShiftCount.Set(MAX_SHIFT, w);
+        for (int sh = 1; sh <= MAX_SHIFT; ++sh) {
+            s.gShiftText.Set(std::to_string(sh + 6) + "am-" + std::to_string(sh) + "pm", w, sh);
+            s.gShiftStaff.Set(MAX_SLOT, w, sh);
+        }
+    }
+    for (int d = 1; d <= 31; ++d) {
+        s.gHolidayFlag.Set(1, d);
+        s.gHolidayName.Set("Holiday " + std::to_string(d), d);
+        s.gNotedDayFlag.Set(1, d);
+        s.gNotedDayText.Set("Note " + std::to_string(d), d);
+        for (int sh = 1; sh <= MAX_SHIFT; ++sh)
+            for (int k = 0; k <= MAX_SLOT; ++k)
+                s.gSchedule.Set("Lastname" + std::to_string((d * 24 + sh * 4 + k) % AGENTS + 1), d, sh, k);
+    }
+    s.gCalendarFont = s.gGridFont = s.gTearsheetFont = "Times New Roman";
+    s.gCalendarCopies = s.gGridCopies = "1";
+    s.gCalendarUseFirstName = s.gCalendarHideTimeText = "0";
+    s.gTearsheetFontsize = "12";
+    return s;
+}
+
+void BM_SaveWorkingFile(benchmark::State& state)
+{
+    const std::string folder = TempFolder();
+    WorkingState s = LargeState(folder);
+    for (auto _ : state) benchmark::DoNotOptimize(SaveSchedule(s, ""));
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(s.gIniFile));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveWorkingFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWorkingFile(benchmark::State& state)
+{
+    const std::string folder = TempFolder();
+    WorkingState saved = LargeState(folder);
+    if (!SaveSchedule(saved, "")) std::abort();
+    for (auto _ : state) {
+        WorkingState s;
+        s.gExeName = "KESTA40";
+        s.gIniFile = saved.gIniFile;
+        benchmark::DoNotOptimize(LoadSchedule(s, ""));
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadWorkingFile)->Unit(benchmark::kMillisecond);
+
+void BM_SaveScheduleFile(benchmark::State& state)
+{
+    const std::string folder = TempFolder();
+    WorkingState s = LargeState(folder);
+    const std::string path = folder + "/January.kst";
+    for (auto _ : state) benchmark::DoNotOptimize(SaveSchedule(s, path));
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveScheduleFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadScheduleFile(benchmark::State& state)
+{
+    const std::string folder = TempFolder();
+    WorkingState saved = LargeState(folder);
+    const std::string path = folder + "/January.kst";
+    if (!SaveSchedule(saved, path)) std::abort();
+    for (auto _ : state) {
+        WorkingState s;
+        s.gExeName = "KESTA40";
+        benchmark::DoNotOptimize(LoadSchedule(s, path));
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadScheduleFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,482 @@
+#include "core/schedule_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "core/calendar.h"
+#include "core/convert.h"
+#include "core/display_names.h"
+#include "core/ini.h"
+#include "core/log.h"
+#include "core/text_file.h"
+#include "core/text_utils.h"
+#include "core/utf8.h"
+#include "core/version_value.h"
+#include "platform/services.h"
+
+namespace kesta {
+
+namespace {
+
+// The file format names the weekdays in English whatever the tables hold.
+constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                  "Thursday", "Friday", "Saturday"};
+
+std::string ShiftSection(int weekday)
+{
+    return std::string(kWeekdays[static_cast<std::size_t>(weekday)]) + " Shifts";
+}
+
+struct TitleKey {
+    const char* key;
+    std::string WorkingState::*value;
+};
+
+// The sixteen report and export texts, in the order they are written.
+const std::array<TitleKey, 16> kTitleKeys = {{
+    {"Calendar Title", &WorkingState::gCalendarTitle},
+    {"Calendar Notes", &WorkingState::gCalendarNotes},
+    {"Calendar Font", &WorkingState::gCalendarFont},
+    {"Calendar Copies", &WorkingState::gCalendarCopies},
+    {"Calendar Use First Name", &WorkingState::gCalendarUseFirstName},
+    {"Calendar Hide Time Text", &WorkingState::gCalendarHideTimeText},
+    {"Office Grid Title", &WorkingState::gGridTitle},
+    {"Office Grid Notes", &WorkingState::gGridNotes},
+    {"Office Grid Font", &WorkingState::gGridFont},
+    {"Office Grid Copies", &WorkingState::gGridCopies},
+    {"Tearsheet Font", &WorkingState::gTearsheetFont},
+    {"Tearsheet Fontsize", &WorkingState::gTearsheetFontsize},
+    {"Email Subject", &WorkingState::gEmailSubject},
+    {"Email Body", &WorkingState::gEmailBody},
+    {"Outlook Subject", &WorkingState::gOutlookSubject},
+    {"Outlook Body", &WorkingState::gOutlookBody},
+}};
+
+struct TitleDefault {
+    const char* key;
+    std::string WorkingState::*value;
+    const char* text;
+};
+
+// Print settings that a file may lack, with the values a missing one takes.
+const std::array<TitleDefault, 8> kTitleDefaults = {{
+    {"Calendar Font", &WorkingState::gCalendarFont, "Times New Roman"},
+    {"Office Grid Font", &WorkingState::gGridFont, "Times New Roman"},
+    {"Tearsheet Font", &WorkingState::gTearsheetFont, "Times New Roman"},
+    {"Calendar Copies", &WorkingState::gCalendarCopies, "1"},
+    {"Office Grid Copies", &WorkingState::gGridCopies, "1"},
+    {"Calendar Use First Name", &WorkingState::gCalendarUseFirstName, "0"},
+    {"Calendar Hide Time Text", &WorkingState::gCalendarHideTimeText, "0"},
+    {"Tearsheet Fontsize", &WorkingState::gTearsheetFontsize, "12"},
+}};
+
+constexpr const char* DEFAULT_PRINTER_FORMAT = "111000";
+
+bool IsWizardProgram(const WorkingState& s)
+{
+    return s.gExeName == "KESTA40SETUP" || s.gExeName == "_SETUP";
+}
+
+int MonthLength(int month, int year)
+{
+    static constexpr std::array<int, 13> kDays = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    if (month == 2 && IsLeapYear(year)) return 29;
+    return kDays[static_cast<std::size_t>(month)];
+}
+
+// ---- Writer ----
+
+// Keeps the writer's line structure whatever the tables hold: a line break
+// inside a value would start a new line, and a "|" inside one field of a
+// joined value would shift every field after it.
+class ValueGuard {
+public:
+    std::string Field(std::string_view v) { return Clean(v, true); }
+    std::string Single(std::string_view v) { return Clean(v, false); }
+    int replaced = 0;
+
+private:
+    std::string Clean(std::string_view v, bool field)
+    {
+        if (v.find_first_of(field ? "|\r\n" : "\r\n") == std::string_view::npos) return std::string(v);
+        ++replaced;
+        std::string out;
+        out.reserve(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const char c = v[i];
+            if (c == '\r' || c == '\n') {
+                if (c == '\r' && i + 1 < v.size() && v[i + 1] == '\n') ++i;
+                out += ' ';
+            } else if (field && c == '|') {
+                out += '/';
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+};
+
+class Lines {
+public:
+    void Add(std::string_view a) { (text += a) += "\r\n"; }
+    void Entry(long n, std::string_view value)
+    {
+        text += std::to_string(n);
+        text += '=';
+        text += value;
+        text += "\r\n";
+    }
+    void Entry(std::string_view key, std::string_view value)
+    {
+        text += key;
+        text += '=';
+        text += value;
+        text += "\r\n";
+    }
+    std::string text;
+};
+
+std::string VersionText(const WorkingState& s)
+{
+    return NumberText(s.gVersionMajor) + "." + NumberText(s.gVersionMinor) + "." + NumberText(s.gVersionRevision);
+}
+
+std::string MonthOrYearText(int v)
+{
+    return v == 0 ? std::string() : NumberText(v);
+}
+
+// ---- Reader ----
+
+// A whole number from a field: the text a number (blanks around allowed, a
+// fraction rounded), inside lo..hi.
+std::optional<int> WholeIn(std::string_view text, int lo, int hi)
+{
+    const auto v = StrictNumber(text);
+    if (!v || !std::isfinite(*v) || *v < lo - 1.0 || *v > hi + 1.0) return std::nullopt;
+    const long long r = BankersRound(*v);
+    if (r < lo || r > hi) return std::nullopt;
+    return static_cast<int>(r);
+}
+
+// The number a field begins with, rounded, inside lo..hi.
+std::optional<int> LeadingIn(std::string_view text, int lo, int hi)
+{
+    const double v = LeadingNumber(text);
+    if (!std::isfinite(v) || v < lo - 1.0 || v > hi + 1.0) return std::nullopt;
+    const long long r = BankersRound(v);
+    if (r < lo || r > hi) return std::nullopt;
+    return static_cast<int>(r);
+}
+
+int KeyCount(const IniDocument& doc, std::string_view section)
+{
+    return static_cast<int>(std::min<std::size_t>(doc.Keys(section).size(), 1u << 30));
+}
+
+void Refuse()
+{
+    MsgBox(WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE), MSG_OK_ONLY | MSG_CRITICAL);
+}
+
+}  // namespace
+
+bool SaveSchedule(WorkingState& s, const std::string& name)
+{
+    const bool named = !name.empty();
+    const std::string path = named ? name : s.gIniFile;
+    ValueGuard guard;
+    Lines out;
+    const int agents = std::max(0, s.gAgentCount);
+    const int days = std::clamp(s.DaysInWorkingMonth(), 0, MAX_DAY);
+
+    s.gHasVacations = s.gHasRestrictions = s.gHasHolidays = s.gHasNotedDays = 0;
+
+    out.Add("[Agents]");
+    for (int i = 1; i <= agents; ++i)
+        out.Entry(i, guard.Field(s.gAgentLastName(i)) + "|" + guard.Field(s.gAgentFirstName(i)) + "|" +
+                         guard.Field(s.gAgentEmail(i)));
+    out.Add("");
+
+    for (int d = 0; d <= 6; ++d) {
+        out.Add("[" + ShiftSection(d) + "]");
+        const int shifts = std::clamp(s.gShiftCount(d), 0, MAX_SHIFT);
+        for (int sh = 1; sh <= shifts; ++sh)
+            out.Entry(sh, guard.Field(s.gShiftText(d, sh)) + "|" + NumberText(s.gShiftStaff(d, sh) + 1));
+        out.Add("");
+    }
+
+    out.Add("[Holidays]");
+    for (int d = 1; d <= days; ++d)
+        if (s.gHolidayFlag(d) == 1) {
+            out.Entry(d, guard.Single(s.gHolidayName(d)));
+            s.gHasHolidays = 1;
+        }
+    out.Add("");
+
+    out.Add("[Noted Days]");
+    for (int d = 1; d <= days; ++d)
+        if (s.gNotedDayFlag(d) == 1) {
+            out.Entry(d, guard.Single(s.gNotedDayText(d)));
+            s.gHasNotedDays = 1;
+        }
+    out.Add("");
+
+    out.Add("[Vacations]");
+    long running = 0;
+    for (int a = 1; a <= agents; ++a)
+        for (int d = 1; d <= days; ++d)
+            if (s.gVacation(d, a) == 1) out.Entry(++running, NumberText(a) + "|" + NumberText(d));
+    if (running > 0) s.gHasVacations = 1;
+    out.Add("");
+
+    out.Add("[Restrictions]");
+    running = 0;
+    for (int a = 1; a <= agents; ++a)
+        for (int w = 0; w <= 6; ++w)
+            for (int sh = 0; sh <= MAX_SHIFT; ++sh)
+                if (s.gRestriction(w, sh, a) == 1)
+                    out.Entry(++running, NumberText(a) + "|" + NumberText(w) + "|" + NumberText(sh));
+    if (running > 0) s.gHasRestrictions = 1;
+    out.Add("");
+
+    out.Add("[Titles]");
+    for (const auto& t : kTitleKeys) out.Entry(t.key, guard.Single(s.*(t.value)));
+    out.Add("");
+
+    const std::string version = VersionText(s);
+    s.gPrinterFormat.clear();
+    for (int box : s.gPrintBoxes) s.gPrinterFormat += static_cast<char>('0' + std::clamp(box, 0, 9));
+
+    out.Add("[Settings]");
+    out.Entry("Version", version);
+    out.Entry("Current Month", MonthOrYearText(s.gCurrentMonth));
+    out.Entry("Current Year", MonthOrYearText(s.gCurrentYear));
+    out.Entry("Printer Format", s.gPrinterFormat);
+    out.Entry("Scheduling Engine", NumberText(s.gSchedulingEngine));
+
+    if (named) {
+        out.Add("");
+        out.Add("[Schedule]");
+        running = 0;
+        for (int d = 1; d <= days; ++d) {
+            const int w = s.WeekdayOfDay(d);
+            const int shifts = std::clamp(s.gShiftCount(w), 0, MAX_SHIFT);
+            for (int sh = 1; sh <= shifts; ++sh) {
+                const int slots = std::min(s.gShiftStaff(w, sh), MAX_SLOT);
+                for (int k = 0; k <= slots; ++k)
+                    out.Entry(++running, NumberText(d) + "|" + NumberText(sh) + "|" + NumberText(k) + "|" +
+                                             guard.Field(s.gSchedule(d, sh, k)));
+            }
+        }
+    }
+
+    if (guard.replaced > 0)
+        WriteLog(s, "Replaced line breaks or field separators in " + NumberText(guard.replaced) +
+                        " values written to " + path);
+
+    const WriteResult result = path.empty() ? WriteResult::Failed : WriteFileAtomic(path, out.text);
+    if (result != WriteResult::Ok) {
+        WriteLog(s, "Could not save " + (path.empty() ? std::string("the working file") : path) +
+                        (result == WriteResult::ReadOnly ? ": the file is read-only" : ""));
+        return false;
+    }
+    WriteVersionValue(s, version);
+    return true;
+}
+
+bool LoadSchedule(WorkingState& s, const std::string& name)
+{
+    const bool named = !name.empty();
+    const std::string path = named ? name : s.gIniFile;
+    std::optional<std::string> text;
+    if (named) {
+        text = ReadTextFile(path);
+        if (!text) {
+            Refuse();
+            return false;
+        }
+    } else if (FileExists(path)) {
+        text = ReadTextFile(path);
+        if (!text) {
+            WriteLog(s, "Could not read " + path);
+            return false;
+        }
+    } else if (path.empty() || FolderExists(path)) {
+        WriteLog(s, "Could not read " + (path.empty() ? std::string("the working file") : path));
+        return false;
+    } else {
+        text = std::string();  // no working file yet: an empty configuration
+    }
+    return LoadScheduleText(s, *text, path, named);
+}
+
+bool LoadScheduleText(WorkingState& s, const std::string& text, const std::string& path, bool named)
+{
+    IniDocument doc = IniDocument::Parse(text);
+
+    // Everything that can refuse the file is decided before the state changes.
+    int fileMonth = 0, fileYear = 0;
+    if (named) {
+        const auto version = doc.Find("Settings", "Version");
+        const auto month = WholeIn(doc.Value("Settings", "Current Month"), 1, 12);
+        const auto year = WholeIn(doc.Value("Settings", "Current Year"), 1000, 9999);
+        if (!version || version->rfind("4.0.", 0) != 0 || !month || !year) {
+            Refuse();
+            return false;
+        }
+        fileMonth = *month;
+        fileYear = *year;
+    }
+
+    // Days a mark may fall on: those of the file's month, or of the month the
+    // working file was saved in.
+    int maxDay = MAX_DAY;
+    if (named) {
+        maxDay = MonthLength(fileMonth, fileYear);
+    } else {
+        const auto m = WholeIn(doc.Value("Settings", "Current Month"), 1, 12);
+        const auto y = WholeIn(doc.Value("Settings", "Current Year"), 1000, 9999);
+        if (m && y) maxDay = MonthLength(*m, *y);
+    }
+
+    FieldArray f;
+
+    // Agents.
+    s.gAgentCount = KeyCount(doc, "Agents");
+    s.ResetAgentTables();
+    s.ResetRestrictions();
+    s.ResetVacations();
+    s.ClearDayMarks();
+    s.gHasVacations = s.gHasRestrictions = s.gHasHolidays = s.gHasNotedDays = 0;
+    for (int i = 1; i <= s.gAgentCount; ++i) {
+        const int n = SplitString(doc.Value("Agents", std::to_string(i)), "|", f);
+        if (n >= 2) {
+            s.gAgentLastName.Set(f[1], i);
+            s.gAgentFirstName.Set(f[2], i);
+        }
+        if (n >= 3) s.gAgentEmail.Set(f[3], i);
+    }
+    BuildAgentDisplayNames(s);
+
+    // The weekly pattern.
+    for (int d = 0; d <= 6; ++d) {
+        const std::string section = ShiftSection(d);
+        const int count = std::min(KeyCount(doc, section), MAX_SHIFT);
+        s.gShiftCount.Set(count, d);
+        for (int sh = 1; sh <= count; ++sh) {
+            const int n = SplitString(doc.Value(section, std::to_string(sh)), "|", f);
+            s.gShiftText.Set(f[1], d, sh);
+            int staff = 0;
+            if (n >= 2) {
+                const double agentsOnShift = LeadingNumber(f[2]);
+                if (std::isfinite(agentsOnShift) && agentsOnShift > 0)
+                    staff = static_cast<int>(
+                        std::clamp<long long>(BankersRound(std::min(agentsOnShift, 100.0)) - 1, 0, MAX_SLOT));
+            }
+            s.gShiftStaff.Set(staff, d, sh);
+        }
+    }
+
+    // Restrictions: counted keys, each "agent|weekday|shift".
+    const int restrictions = KeyCount(doc, "Restrictions");
+    for (int i = 1; i <= restrictions; ++i) {
+        if (SplitString(doc.Value("Restrictions", std::to_string(i)), "|", f) != 3) continue;
+        const auto a = WholeIn(f[1], 1, s.gAgentCount);
+        const auto w = WholeIn(f[2], 0, 6);
+        const auto sh = WholeIn(f[3], 0, MAX_SHIFT);
+        if (!a || !w || !sh) continue;
+        s.gRestriction.Set(1, *w, *sh, *a);
+        s.gHasRestrictions = 1;
+    }
+
+    // Holidays and noted days: the key is the day.
+    for (const auto& key : doc.Keys("Holidays")) {
+        const auto day = WholeIn(key, 1, maxDay);
+        if (!day) continue;
+        s.gHolidayFlag.Set(1, *day);
+        s.gHolidayName.Set(doc.Value("Holidays", key), *day);
+        s.gHasHolidays = 1;
+    }
+    for (const auto& key : doc.Keys("Vacations")) {
+        if (SplitString(doc.Value("Vacations", key), "|", f) != 2) continue;
+        const auto a = WholeIn(f[1], 1, s.gAgentCount);
+        const auto day = WholeIn(f[2], 1, maxDay);
+        if (!a || !day) continue;
+        s.gVacation.Set(1, *day, *a);
+        s.gHasVacations = 1;
+    }
+    for (const auto& key : doc.Keys("Noted Days")) {
+        const auto day = WholeIn(key, 1, maxDay);
+        if (!day) continue;
+        s.gNotedDayFlag.Set(1, *day);
+        s.gNotedDayText.Set(doc.Value("Noted Days", key), *day);
+        s.gHasNotedDays = 1;
+    }
+
+    // Titles and settings, as texts.
+    for (const auto& t : kTitleKeys) s.*(t.value) = doc.Value("Titles", t.key);
+    s.gSavedMonth = doc.Value("Settings", "Current Month");
+    s.gSavedYear = doc.Value("Settings", "Current Year");
+    s.gPrinterFormat = doc.Value("Settings", "Printer Format");
+    const auto engine = LeadingIn(doc.Value("Settings", "Scheduling Engine"), ENGINE_SMART_RANDOM, ENGINE_SERIAL_MIXED);
+    s.gSchedulingEngine = engine ? *engine : ENGINE_SMART_RANDOM;
+
+    if (named) {
+        s.gCurrentMonth = fileMonth;
+        s.gCurrentYear = fileYear;
+        ComputeMonthLayout(s);
+    }
+
+    // Missing print settings take their defaults. Only the working file gets
+    // them written back (it is rewritten whole at the next save anyway); a
+    // schedule file the user opens is never written to.
+    if (!IsWizardProgram(s)) {
+        bool added = false;
+        for (const auto& d : kTitleDefaults) {
+            std::string& v = s.*(d.value);
+            const bool missing = v.empty() || (d.value == &WorkingState::gTearsheetFontsize && StrictNumber(v) == 0.0);
+            if (!missing) continue;
+            v = d.text;
+            if (!named) {
+                doc.Set("Titles", d.key, v);
+                added = true;
+            }
+        }
+        if (added && !path.empty() && WriteFileAtomic(path, doc.Text()) != WriteResult::Ok)
+            WriteLog(s, "Could not write the default print settings into " + path);
+    }
+
+    // Report and export boxes from "Printer Format".
+    auto boxes = SplitCodePoints(s.gPrinterFormat);
+    if (boxes.size() != s.gPrintBoxes.size()) {
+        s.gPrinterFormat = DEFAULT_PRINTER_FORMAT;
+        boxes = SplitCodePoints(s.gPrinterFormat);
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const std::string& c = boxes[i];
+        if (c == "0" || c == "1" || c == "2") s.gPrintBoxes[i] = c[0] - '0';
+    }
+
+    if (named) {
+        s.gSchedule.Reset();
+        const int entries = KeyCount(doc, "Schedule");
+        for (int i = 1; i <= entries; ++i) {
+            if (SplitString(doc.Value("Schedule", std::to_string(i)), "|", f) != 4) continue;
+            const auto day = LeadingIn(f[1], 1, maxDay);
+            const auto sh = LeadingIn(f[2], 1, MAX_SHIFT);
+            const auto slot = LeadingIn(f[3], 0, MAX_SLOT);
+            if (!day || !sh || !slot) continue;
+            s.gSchedule.Set(f[4], *day, *sh, *slot);
+        }
+        s.gScheduleExists = 1;
+    }
+    return true;
+}
+
+}  // namespace kesta

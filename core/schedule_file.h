@@ -1,0 +1,40 @@
+// The working file and saved schedule files.
+//
+// Both are INI files with fixed sections: the agents, the shifts of each
+// weekday, the month's holidays, noted days and vacation days, the shift
+// restrictions, the report titles and the settings. A saved schedule file
+// (normally "*.kst") adds the section [Schedule] with every slot of the month.
+#pragma once
+
+#include <string>
+
+#include "core/working_state.h"
+
+namespace kesta {
+
+// The text Open shows for a file this version cannot read.
+inline constexpr const char* SCHEDULE_FILE_REFUSED_MESSAGE =
+    "The file you are attempting to open cannot be read by this version of the program.  Please open this KST "
+    "file using the version of Kesta for Windows with which it was created.";
+
+// Writes the working file (empty name) or a saved schedule file (any other
+// name, used as given). The file is replaced atomically: when the write fails
+// the old file stays as it was, a line goes to the log and the result is
+// false. The four presence flags are recomputed from the tables and
+// gPrinterFormat rebuilt from the report boxes either way.
+bool SaveSchedule(WorkingState& s, const std::string& name);
+
+// Reads the working file (empty name) or a saved schedule file into the state.
+// A saved schedule file must carry a version "4.0.*" and a valid month and
+// year; otherwise, or when it cannot be read, the refusal message is shown,
+// nothing in the state changes and the result is false. Opening a saved
+// schedule file never writes into it; missing print settings of the working
+// file are given their defaults and written back into it (not by the wizard).
+bool LoadSchedule(WorkingState& s, const std::string& name);
+
+// The same with an already read text (decoded to UTF-8), for callers that hold
+// the file's content; the path is only used for messages, the log and the
+// write-back into the working file.
+bool LoadScheduleText(WorkingState& s, const std::string& text, const std::string& path, bool named);
+
+}  // namespace kesta
