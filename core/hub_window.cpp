@@ -49,8 +49,14 @@ HubWindow& Hub()
     return h ? *h : Quiet();
 }
 
-HubScope::HubScope(HubWindow& hub) : saved_(Current()) { Current() = &hub; }
+HubScope::HubScope(HubWindow& hub) : saved_(Current())
+{
+    Current() = &hub;
+}
 
-HubScope::~HubScope() { Current() = saved_; }
+HubScope::~HubScope()
+{
+    Current() = saved_;
+}
 
 }  // namespace kesta

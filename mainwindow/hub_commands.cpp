@@ -19,9 +19,15 @@ Wiring& Wires()
     return w;
 }
 
-std::size_t Slot(HubCommand c) { return static_cast<std::size_t>(c); }
+std::size_t Slot(HubCommand c)
+{
+    return static_cast<std::size_t>(c);
+}
 
-bool Valid(HubCommand c) { return Slot(c) < Slot(HubCommand::COUNT_); }
+bool Valid(HubCommand c)
+{
+    return Slot(c) < Slot(HubCommand::COUNT_);
+}
 
 }  // namespace
 
@@ -45,9 +51,15 @@ void RunHubCommand(HubCommand command)
     handler();
 }
 
-void SetMonthScrollHandler(std::function<void(int)> handler) { Wires().monthScroll = std::move(handler); }
+void SetMonthScrollHandler(std::function<void(int)> handler)
+{
+    Wires().monthScroll = std::move(handler);
+}
 
-bool MonthScrollWired() { return Wires().monthScroll != nullptr; }
+bool MonthScrollWired()
+{
+    return Wires().monthScroll != nullptr;
+}
 
 void RunMonthScroll(int position)
 {
@@ -56,7 +68,10 @@ void RunMonthScroll(int position)
     handler(position);
 }
 
-void SetHubCloseHandler(std::function<bool()> handler) { Wires().close = std::move(handler); }
+void SetHubCloseHandler(std::function<bool()> handler)
+{
+    Wires().close = std::move(handler);
+}
 
 bool RunHubClose()
 {

@@ -61,11 +61,16 @@ ViewEditTarget ViewEditTargetOf(std::string_view entry)
 HubCommand ViewEditCommand(ViewEditTarget target)
 {
     switch (target) {
-    case ViewEditTarget::PrintSetup: return HubCommand::OpenPrintSetup;
-    case ViewEditTarget::Constraints: return HubCommand::OpenConstraints;
-    case ViewEditTarget::Calendar: return HubCommand::OpenCalendar;
-    case ViewEditTarget::DailyShifts: return HubCommand::OpenDailyShifts;
-    case ViewEditTarget::None: break;
+        case ViewEditTarget::PrintSetup:
+            return HubCommand::OpenPrintSetup;
+        case ViewEditTarget::Constraints:
+            return HubCommand::OpenConstraints;
+        case ViewEditTarget::Calendar:
+            return HubCommand::OpenCalendar;
+        case ViewEditTarget::DailyShifts:
+            return HubCommand::OpenDailyShifts;
+        case ViewEditTarget::None:
+            break;
     }
     return HubCommand::COUNT_;
 }
@@ -73,12 +78,11 @@ HubCommand ViewEditCommand(ViewEditTarget target)
 const std::vector<std::string>& BusyControls()
 {
     static const std::vector<std::string> names{
-        "lstAgents", "cmdAdd",      "cmdChange",  "cmdDelete",  "cmdVacations", "cmdRestrictions",
-        "cmdHolidays", "cmdNotes",  "labDate",    "cmbViewEdit", "cmdViewEdit", "cmbGenerate",
-        "cmdGenerate", "mnuFPrint", "mnuFExport", "chkPrint0",  "chkPrint1",    "chkPrint2",
-        "chkPrint3",  "chkPrint4",  "chkPrint5",  "fraPrint",   "fraExport",    "cmdPrint",
-        "cmdExport",  "vscDate",    "mnuFile",    "mnuEdit",    "mnuGenerate",  "mnuHelp",
-        "fraAgents",  "fraDate",    "fraViewEdit", "fraGenerate"};
+        "lstAgents",   "cmdAdd",    "cmdChange",   "cmdDelete",   "cmdVacations", "cmdRestrictions", "cmdHolidays",
+        "cmdNotes",    "labDate",   "cmbViewEdit", "cmdViewEdit", "cmbGenerate",  "cmdGenerate",     "mnuFPrint",
+        "mnuFExport",  "chkPrint0", "chkPrint1",   "chkPrint2",   "chkPrint3",    "chkPrint4",       "chkPrint5",
+        "fraPrint",    "fraExport", "cmdPrint",    "cmdExport",   "vscDate",      "mnuFile",         "mnuEdit",
+        "mnuGenerate", "mnuHelp",   "fraAgents",   "fraDate",     "fraViewEdit",  "fraGenerate"};
     return names;
 }
 
@@ -175,8 +179,7 @@ std::string PrintBoxDigits(const std::array<int, 6>& boxes)
 }
 
 void PrintIndividualFormat(WorkingState& s, int n, const std::function<void()>& print,
-                           const std::function<void()>& exportSchedule,
-                           const std::function<void()>& boxesChanged)
+                           const std::function<void()>& exportSchedule, const std::function<void()>& boxesChanged)
 {
     if (n < 1 || n > 6) return;
     const std::array<int, 6> userBoxes = s.gPrintBoxes;

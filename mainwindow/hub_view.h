@@ -24,7 +24,7 @@ inline constexpr const char* VIEW_EDIT_FONTS = "Fonts & printer setup";
 
 // The engine list, in engine-index order.
 inline constexpr std::array<const char*, 4> ENGINE_NAMES{"SmartRandom", "Shuffled", "Serial (horizontal)",
-                                                          "Serial (mixed)"};
+                                                         "Serial (mixed)"};
 
 // "Kesta for Windows rev 4.0 " and, in the main program (gExeName "KESTA40"),
 // gFileTitle, which brings its own leading blank.
@@ -84,8 +84,7 @@ HubView ComputeHubView(const WorkingState& s, const WiredFn& wired);
 // command run, and the user's ticks come back afterwards. gPrinterFormat
 // holds the user's six digits again at the end.
 void PrintIndividualFormat(WorkingState& s, int n, const std::function<void()>& print,
-                           const std::function<void()>& exportSchedule,
-                           const std::function<void()>& boxesChanged);
+                           const std::function<void()>& exportSchedule, const std::function<void()>& boxesChanged);
 
 // "Printer Format" digits of the six boxes ("1" ticked, else "0").
 std::string PrintBoxDigits(const std::array<int, 6>& boxes);

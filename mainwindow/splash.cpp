@@ -30,8 +30,14 @@ SplashScene SplashTick(WorkingState& s)
     return SplashSceneAt(s.gSplashTicks);
 }
 
-bool SplashKeyReveals(bool shift, bool ctrl, bool alt) { return shift && !ctrl && !alt; }
+bool SplashKeyReveals(bool shift, bool ctrl, bool alt)
+{
+    return shift && !ctrl && !alt;
+}
 
-void SplashRevealed(WorkingState& s) { s.gSplashTicks = SPLASH_LAST_TICK; }
+void SplashRevealed(WorkingState& s)
+{
+    s.gSplashTicks = SPLASH_LAST_TICK;
+}
 
 }  // namespace kesta

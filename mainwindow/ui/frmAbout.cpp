@@ -56,10 +56,10 @@ frmAbout::frmAbout(WorkingState& state, int rollStepMs, QWidget* parent)
     // the roll runs.
     labTitle = Label(fraMain, "labTitle", QStringLiteral("Kesta for Windows"), 1560, 1440, 1455, 225, Qt::AlignRight);
     labVersion = Label(fraMain, "labVersion", QString(), 1560, 1650, 1455, 225, Qt::AlignRight);
-    labCompany = Label(fraMain, "labCompany", QStringLiteral("Morvane Software"), 1560, 1830, 1455, 210,
-                       Qt::AlignRight);
-    labContinue = Label(fraMain, "labContinue", QStringLiteral("Click or press any key"), 1080, 2040, 1935, 225,
-                        Qt::AlignRight);
+    labCompany =
+        Label(fraMain, "labCompany", QStringLiteral("Morvane Software"), 1560, 1830, 1455, 210, Qt::AlignRight);
+    labContinue =
+        Label(fraMain, "labContinue", QStringLiteral("Click or press any key"), 1080, 2040, 1935, 225, Qt::AlignRight);
 
     // The roll's window over the picture and the labels, hidden until E.
     picCredits = new QWidget(fraMain);
@@ -110,7 +110,10 @@ frmAbout* frmAbout::Open(WorkingState& state, int rollStepMs)
     return box;
 }
 
-void frmAbout::Form_Load() { labVersion->setText(ToQ(AboutVersionText(s_))); }
+void frmAbout::Form_Load()
+{
+    labVersion->setText(ToQ(AboutVersionText(s_)));
+}
 
 void frmAbout::Form_Click()
 {
@@ -118,7 +121,10 @@ void frmAbout::Form_Click()
     close();
 }
 
-bool frmAbout::Rolling() const { return roll_->isActive(); }
+bool frmAbout::Rolling() const
+{
+    return roll_->isActive();
+}
 
 void frmAbout::modEasterEgg()
 {
@@ -135,7 +141,10 @@ void frmAbout::modEasterEgg()
     roll_->start();
 }
 
-void frmAbout::RollStep() { labCredits->move(0, NextRollTop(labCredits->y())); }
+void frmAbout::RollStep()
+{
+    labCredits->move(0, NextRollTop(labCredits->y()));
+}
 
 bool frmAbout::event(QEvent* event)
 {
@@ -143,9 +152,14 @@ bool frmAbout::event(QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (AboutKeyAction(FromQ(key->text()))) {
-        case AboutKey::Roll: modEasterEgg(); break;
-        case AboutKey::Close: close(); break;
-        case AboutKey::Ignore: break;
+            case AboutKey::Roll:
+                modEasterEgg();
+                break;
+            case AboutKey::Close:
+                close();
+                break;
+            case AboutKey::Ignore:
+                break;
         }
         return true;
     }

@@ -69,7 +69,10 @@ frmCredit::frmCredit(WorkingState& state, int tickMs, QWidget* parent)
     }
 }
 
-frmCredit::~frmCredit() { qApp->removeEventFilter(this); }
+frmCredit::~frmCredit()
+{
+    qApp->removeEventFilter(this);
+}
 
 void frmCredit::Apply(const SplashScene& scene)
 {

@@ -55,6 +55,9 @@ bool ShowHelpWindow(const WorkingState& s, const std::string& path)
     return true;
 }
 
-frmHelp* HelpWindow() { return Instance().data(); }
+frmHelp* HelpWindow()
+{
+    return Instance().data();
+}
 
 }  // namespace kesta

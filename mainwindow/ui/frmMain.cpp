@@ -174,8 +174,8 @@ void frmMain::BuildControls()
     // ---- Print and export ----
     fraPrint = Frame(central, "fraPrint", "Print schedule", 4515, 3285, 2055, 2595);
     fraExport = Frame(central, "fraExport", "Export schedule", 6765, 3285, 2055, 2595);
-    static const char* const boxCaptions[6] = {"Full calendar", "Office grid", "Tearsheet",
-                                               "E-mail", "Outlook calendar", "Calendar Creator"};
+    static const char* const boxCaptions[6] = {"Full calendar", "Office grid",      "Tearsheet",
+                                               "E-mail",        "Outlook calendar", "Calendar Creator"};
     static const int boxTops[3] = {480, 920, 1360};
     for (int i = 0; i < 6; ++i) {
         const bool print = i < 3;
@@ -228,11 +228,10 @@ void frmMain::BuildControls()
     connect(cmdExport, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::Export); });
 
     // Names of the switched widgets.
-    const std::vector<QWidget*> widgets{fraAgents,  lstAgents,   cmdAdd,      cmdChange,   cmdDelete,
-                                        cmdVacations, cmdRestrictions, cmdHolidays, cmdNotes, fraDate,
-                                        labDate,    vscDate,     fraGenerate, cmbGenerate, cmdGenerate,
-                                        fraViewEdit, cmbViewEdit, cmdViewEdit, fraPrint,   fraExport,
-                                        cmdPrint,   cmdExport};
+    const std::vector<QWidget*> widgets{
+        fraAgents,   lstAgents,   cmdAdd,   cmdChange, cmdDelete,   cmdVacations, cmdRestrictions, cmdHolidays,
+        cmdNotes,    fraDate,     labDate,  vscDate,   fraGenerate, cmbGenerate,  cmdGenerate,     fraViewEdit,
+        cmbViewEdit, cmdViewEdit, fraPrint, fraExport, cmdPrint,    cmdExport};
     for (QWidget* w : widgets) switches_[w->objectName().toStdString()] = [w](bool on) { w->setEnabled(on); };
     for (QCheckBox* b : chkPrint) switches_[b->objectName().toStdString()] = [b](bool on) { b->setEnabled(on); };
 }
@@ -293,7 +292,8 @@ void frmMain::BuildMenus()
     mnuHelp = addMenu(this, "mnuHelp", "&Help");
     addItem(mnuHelp, "mnuHHelp", "Kesta for Windows &Help...", [this] { mnuHHelp_Click(); });
     addItem(mnuHelp, "mnuHDump", "&Create a configuration dump file...", command(HubCommand::DumpCreate));
-    mnuHOpenDump = addItem(mnuHelp, "mnuHOpenDump", "&Open a configuration dump file...", command(HubCommand::DumpOpen));
+    mnuHOpenDump =
+        addItem(mnuHelp, "mnuHOpenDump", "&Open a configuration dump file...", command(HubCommand::DumpOpen));
     mnuHOpenDump->setVisible(false);
     mnuHelp->addSeparator();
     addItem(mnuHelp, "mnuHAbout", "&About Kesta for Windows...", [this] { mnuHAbout_Click(); });
@@ -306,7 +306,10 @@ void frmMain::Switch(const std::string& name, bool on)
     if (it != switches_.end()) it->second(on);
 }
 
-void frmMain::ApplyEnabled(const std::string& name, bool on) { Switch(name, on); }
+void frmMain::ApplyEnabled(const std::string& name, bool on)
+{
+    Switch(name, on);
+}
 
 // ---------------------------------------------------------------- handlers
 
@@ -397,7 +400,10 @@ void frmMain::mnuHAbout_Click()
     frmAbout::Open(s_);
 }
 
-void frmMain::mnuHHelp_Click() { ShowHelpWindow(s_, helpFile_); }
+void frmMain::mnuHHelp_Click()
+{
+    ShowHelpWindow(s_, helpFile_);
+}
 
 void frmMain::OpenAgentWindow(const std::function<void(int row)>& setVariables, HubCommand opener)
 {
@@ -517,7 +523,10 @@ void frmMain::SetProgress(double fraction)
     shpStatus->setGeometry(0, Px(-60), width, Px(225));
 }
 
-void frmMain::HideProgress() { picStatus->hide(); }
+void frmMain::HideProgress()
+{
+    picStatus->hide();
+}
 
 void frmMain::SelectAgentRow(int row)
 {
@@ -546,12 +555,17 @@ void frmMain::ShowChoices()
     }
 }
 
-void frmMain::RevealOpenDump() { mnuHOpenDump->setVisible(true); }
+void frmMain::RevealOpenDump()
+{
+    mnuHOpenDump->setVisible(true);
+}
 
 void frmMain::SetHubPointerBusy(bool busy)
 {
-    if (busy) setCursor(Qt::WaitCursor);
-    else unsetCursor();
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
 }
 
 int frmMain::TextWidth(std::string_view text) const
@@ -567,15 +581,23 @@ HubPlacement frmMain::Placement() const
     p.top = g.y();
     p.width = g.width();
     p.height = g.height();
-    if (isMinimized()) p.state = HubWindowState::Minimized;
-    else if (isMaximized()) p.state = HubWindowState::Maximized;
+    if (isMinimized())
+        p.state = HubWindowState::Minimized;
+    else if (isMaximized())
+        p.state = HubWindowState::Maximized;
     p.caption = FromQ(windowTitle());
     return p;
 }
 
-void frmMain::HideHub() { hide(); }
+void frmMain::HideHub()
+{
+    hide();
+}
 
-void frmMain::ReturnToHub() { ShowHubWindow(); }
+void frmMain::ReturnToHub()
+{
+    ShowHubWindow();
+}
 
 bool frmMain::NoControlCanTakeFocus() const
 {

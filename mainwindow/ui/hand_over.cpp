@@ -27,6 +27,9 @@ void TakeHubPlace(QWidget* window)
     Hub().HideHub();
 }
 
-void GiveHubBack() { Hub().ReturnToHub(); }
+void GiveHubBack()
+{
+    Hub().ReturnToHub();
+}
 
 }  // namespace kesta

@@ -12,9 +12,9 @@ namespace kesta {
 namespace {
 
 const QColor kGrey(0xC0, 0xC0, 0xC0);
-const QColor kInk(0x1F, 0x3A, 0x5F);      // deep blue of the product name
-const QColor kHeader(0xB0, 0x30, 0x30);   // red header band of the calendar sheet
-const QColor kShiftA(0x2E, 0x7D, 0x32);   // shift blocks
+const QColor kInk(0x1F, 0x3A, 0x5F);     // deep blue of the product name
+const QColor kHeader(0xB0, 0x30, 0x30);  // red header band of the calendar sheet
+const QColor kShiftA(0x2E, 0x7D, 0x32);  // shift blocks
 const QColor kShiftB(0x15, 0x65, 0xC0);
 const QColor kShiftC(0xEF, 0x8F, 0x00);
 
@@ -59,8 +59,8 @@ void DrawMark(QPainter& p, const QRectF& box)
 
     // Rings.
     p.setPen(QPen(QColor(0x40, 0x40, 0x40), std::max(1.5, w * 0.035), Qt::SolidLine, Qt::RoundCap));
-    for (double x : {0.28, 0.72}) p.drawLine(QPointF(box.left() + w * x, box.top()),
-                                                 QPointF(box.left() + w * x, box.top() + h * 0.16));
+    for (double x : {0.28, 0.72})
+        p.drawLine(QPointF(box.left() + w * x, box.top()), QPointF(box.left() + w * x, box.top() + h * 0.16));
 
     // Week grid: 7 columns, 4 rows.
     const double gx = sheet.left() + w * 0.07;
@@ -73,16 +73,16 @@ void DrawMark(QPainter& p, const QRectF& box)
     for (int i = 0; i <= 7; ++i) p.drawLine(QPointF(gx + i * cw, gy), QPointF(gx + i * cw, gy + gh));
     for (int j = 0; j <= 4; ++j) p.drawLine(QPointF(gx, gy + j * ch), QPointF(gx + gw, gy + j * ch));
     p.setPen(Qt::NoPen);
-    static const int filled[4][7] = {{0, 1, 2, 3, 1, 2, 0}, {0, 2, 3, 1, 2, 3, 0}, {0, 3, 1, 0, 3, 1, 0},
-                                     {0, 1, 2, 3, 1, 0, 0}};
+    static const int filled[4][7] = {
+        {0, 1, 2, 3, 1, 2, 0}, {0, 2, 3, 1, 2, 3, 0}, {0, 3, 1, 0, 3, 1, 0}, {0, 1, 2, 3, 1, 0, 0}};
     const QColor colours[] = {Qt::transparent, kShiftA, kShiftB, kShiftC};
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 7; ++i) {
             const int c = filled[j][i];
             if (c == 0) continue;
             p.setBrush(colours[c]);
-            p.drawRoundedRect(QRectF(gx + i * cw + cw * 0.15, gy + j * ch + ch * 0.22, cw * 0.7, ch * 0.56),
-                              cw * 0.12, cw * 0.12);
+            p.drawRoundedRect(QRectF(gx + i * cw + cw * 0.15, gy + j * ch + ch * 0.22, cw * 0.7, ch * 0.56), cw * 0.12,
+                              cw * 0.12);
         }
     p.restore();
 }
@@ -208,8 +208,7 @@ QPixmap ProductPicture(QSize size)
     const double textLeft = markW + 10;
     p.setPen(kInk);
     p.setFont(NameFont(h * 0.55));
-    p.drawText(QRectF(textLeft, 0, w - textLeft, h * 0.72), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Kesta"));
+    p.drawText(QRectF(textLeft, 0, w - textLeft, h * 0.72), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kesta"));
     p.setPen(QPen(kHeader, 2.5, Qt::SolidLine, Qt::RoundCap));
     const double y = h * 0.82;
     const double x1 = w - 6;

@@ -11,9 +11,9 @@ namespace {
 void RegisterSubstitutes()
 {
     static const bool done = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-                                    QStringLiteral("Arial")});
+        QFont::insertSubstitutions(
+            QStringLiteral("MS Sans Serif"),
+            {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
         QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")});
         QFont::insertSubstitutions(QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif")});
         return true;
@@ -33,8 +33,14 @@ QFont LegacyFont(const QString& face, double points, bool bold)
     return f;
 }
 
-QFont ControlFont() { return LegacyFont(QStringLiteral("MS Sans Serif"), 8.25, false); }
+QFont ControlFont()
+{
+    return LegacyFont(QStringLiteral("MS Sans Serif"), 8.25, false);
+}
 
-QFont HubFont() { return HubWindowFont(); }
+QFont HubFont()
+{
+    return HubWindowFont();
+}
 
 }  // namespace kesta

@@ -12,7 +12,10 @@ namespace kesta {
 
 constexpr int TWIPS_PER_PIXEL = 15;
 
-inline int Px(double twips) { return static_cast<int>(std::lround(twips / TWIPS_PER_PIXEL)); }
+inline int Px(double twips)
+{
+    return static_cast<int>(std::lround(twips / TWIPS_PER_PIXEL));
+}
 
 inline QRect TwipRect(int left, int top, int width, int height)
 {

@@ -70,9 +70,9 @@ TEST(HubView, EnabledStatesFollowAgentsScheduleAndConstraints)
                 for (const char* name : {"cmdChange", "cmdDelete", "cmdVacations", "cmdRestrictions", "cmdHolidays",
                                          "cmdNotes", "cmdGenerate", "cmbGenerate"})
                     EXPECT_EQ(v.Enabled(name), agents > 0) << name;
-                for (const char* name : {"fraPrint", "fraExport", "chkPrint0", "chkPrint1", "chkPrint2", "chkPrint3",
-                                         "chkPrint4", "chkPrint5", "cmdPrint", "cmdExport", "mnuFPrint", "mnuFExport",
-                                         "mnuESchedule"})
+                for (const char* name :
+                     {"fraPrint", "fraExport", "chkPrint0", "chkPrint1", "chkPrint2", "chkPrint3", "chkPrint4",
+                      "chkPrint5", "cmdPrint", "cmdExport", "mnuFPrint", "mnuFExport", "mnuESchedule"})
                     EXPECT_EQ(v.Enabled(name), schedule) << name;
                 EXPECT_EQ(v.Enabled("mnuEConstraints"), constraints);
             }
@@ -84,8 +84,10 @@ TEST(HubView, AnyOneConstraintFlagOffersAllConstraints)
 {
     for (int flag = 0; flag < 4; ++flag) {
         WorkingState s = StateWith(1, false, false);
-        (flag == 0 ? s.gHasVacations : flag == 1 ? s.gHasHolidays : flag == 2 ? s.gHasNotedDays : s.gHasRestrictions) =
-            1;
+        (flag == 0   ? s.gHasVacations
+         : flag == 1 ? s.gHasHolidays
+         : flag == 2 ? s.gHasNotedDays
+                     : s.gHasRestrictions) = 1;
         EXPECT_TRUE(HasConstraints(s)) << flag;
         EXPECT_TRUE(ComputeHubView(s, kAllWired).Enabled("mnuEConstraints")) << flag;
     }
@@ -96,10 +98,11 @@ TEST(HubView, UnwiredCommandsStayGreyWhateverTheState)
 {
     const WorkingState s = StateWith(12, true, true);
     const HubView v = ComputeHubView(s, [](HubCommand) { return false; });
-    for (const char* name : {"cmdAdd", "cmdChange", "cmdDelete", "cmdVacations", "cmdRestrictions", "cmdHolidays",
-                             "cmdNotes", "cmdGenerate", "cmdViewEdit", "cmdPrint", "cmdExport", "mnuFNew", "mnuFOpen",
-                             "mnuFSaveAs", "mnuFExit", "mnuFPCalendar", "mnuFECreator", "mnuESchedule", "mnuEShifts",
-                             "mnuEConstraints", "mnuEFonts", "mnuGSmartRandom", "mnuHDump", "mnuHOpenDump"})
+    for (const char* name :
+         {"cmdAdd",     "cmdChange",       "cmdDelete",   "cmdVacations",    "cmdRestrictions", "cmdHolidays",
+          "cmdNotes",   "cmdGenerate",     "cmdViewEdit", "cmdPrint",        "cmdExport",       "mnuFNew",
+          "mnuFOpen",   "mnuFSaveAs",      "mnuFExit",    "mnuFPCalendar",   "mnuFECreator",    "mnuESchedule",
+          "mnuEShifts", "mnuEConstraints", "mnuEFonts",   "mnuGSmartRandom", "mnuHDump",        "mnuHOpenDump"})
         EXPECT_FALSE(v.Enabled(name)) << name;
     // Choices kept in the working state, help and about work on their own.
     for (const char* name : {"lstAgents", "cmbGenerate", "cmbViewEdit", "chkPrint0", "chkPrint5", "mnuHHelp",
@@ -180,8 +183,10 @@ TEST(HubView, PrintIndividualFormatTicksOneBoxAndRestores)
     }
     WorkingState s;
     int runs = 0;
-    PrintIndividualFormat(s, 7, [&] { ++runs; }, [&] { ++runs; }, nullptr);
-    PrintIndividualFormat(s, 0, [&] { ++runs; }, [&] { ++runs; }, nullptr);
+    PrintIndividualFormat(
+        s, 7, [&] { ++runs; }, [&] { ++runs; }, nullptr);
+    PrintIndividualFormat(
+        s, 0, [&] { ++runs; }, [&] { ++runs; }, nullptr);
     EXPECT_EQ(runs, 0);
 }
 

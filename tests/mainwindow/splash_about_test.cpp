@@ -38,8 +38,8 @@ TEST(Splash, TicksCountInTheStateAndShiftAloneReveals)
 
     struct Case {
         bool shift, ctrl, alt, reveals;
-    } keys[] = {{true, false, false, true},  {true, true, false, false}, {true, false, true, false},
-                {true, true, true, false},   {false, false, false, false}, {false, true, false, false}};
+    } keys[] = {{true, false, false, true}, {true, true, false, false},   {true, false, true, false},
+                {true, true, true, false},  {false, false, false, false}, {false, true, false, false}};
     for (const auto& k : keys) EXPECT_EQ(SplashKeyReveals(k.shift, k.ctrl, k.alt), k.reveals);
 
     WorkingState r;
@@ -58,10 +58,12 @@ TEST(AboutBox, VersionKeysAndRoll)
 
     EXPECT_EQ(AboutKeyAction("e"), AboutKey::Roll);
     EXPECT_EQ(AboutKeyAction("E"), AboutKey::Roll);
-    for (const char* key : {"a", "x", "\x1b", "\r", " ", "\t", "é"}) EXPECT_EQ(AboutKeyAction(key), AboutKey::Close) << key;
+    for (const char* key : {"a", "x", "\x1b", "\r", " ", "\t", "é"})
+        EXPECT_EQ(AboutKeyAction(key), AboutKey::Close) << key;
     EXPECT_EQ(AboutKeyAction(""), AboutKey::Ignore);
 
-    EXPECT_EQ(CreditsRollText().rfind("Kesta for Windows rev 4.0\r\nis the creation of\r\nMorvane Software\r\n", 0), 0u);
+    EXPECT_EQ(CreditsRollText().rfind("Kesta for Windows rev 4.0\r\nis the creation of\r\nMorvane Software\r\n", 0),
+              0u);
     EXPECT_EQ(CreditsRollText().substr(CreditsRollText().size() - 2), "\r\n");
 
     // From 150 up to -150, then from the bottom again.

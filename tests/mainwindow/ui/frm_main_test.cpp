@@ -57,7 +57,7 @@ TEST_F(FrmMainTest, FirstShowWithAnEmptyConfiguration)
     EXPECT_EQ(w.lstAgents->count(), 0);
     EXPECT_FALSE(w.cmdPrint->isEnabled());
     EXPECT_FALSE(w.cmdExport->isEnabled());
-    const Qt::CheckState expected[6] = {Qt::Checked, Qt::Checked, Qt::Checked,
+    const Qt::CheckState expected[6] = {Qt::Checked,   Qt::Checked,   Qt::Checked,
                                         Qt::Unchecked, Qt::Unchecked, Qt::Unchecked};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(w.chkPrint[static_cast<std::size_t>(i)]->checkState(), expected[i]) << i;
     EXPECT_FALSE(w.fraStatus->isVisible());
@@ -129,9 +129,9 @@ TEST_F(FrmMainTest, EnabledStatesAndCaptionsAfterEveryReturn)
                 EXPECT_EQ(Entries(w.cmbViewEdit), entries);
                 EXPECT_EQ(w.cmbViewEdit->currentIndex(), 0);
 
-                for (const char* name : {"fraAgents", "lstAgents", "cmdAdd", "vscDate", "labDate", "cmbViewEdit",
-                                         "cmdViewEdit", "mnuFile", "mnuEdit", "mnuGenerate", "mnuHelp", "mnuEShifts",
-                                         "mnuEFonts", "mnuHAbout", "mnuHHelp"})
+                for (const char* name :
+                     {"fraAgents", "lstAgents", "cmdAdd", "vscDate", "labDate", "cmbViewEdit", "cmdViewEdit", "mnuFile",
+                      "mnuEdit", "mnuGenerate", "mnuHelp", "mnuEShifts", "mnuEFonts", "mnuHAbout", "mnuHHelp"})
                     EXPECT_TRUE(EnabledByName(&w, name)) << name;
                 for (const char* name : {"cmdChange", "cmdDelete", "cmdVacations", "cmdRestrictions", "cmdHolidays",
                                          "cmdNotes", "cmdGenerate", "cmbGenerate"})
@@ -152,12 +152,13 @@ TEST_F(FrmMainTest, UnwiredCommandsAreGreyedAndDoNothing)
     s.gScheduleExists = 1;
     frmMain w(s);
     w.ShowHubWindow();
-    for (const char* name : {"cmdAdd", "cmdChange", "cmdDelete", "cmdVacations", "cmdRestrictions", "cmdHolidays",
-                             "cmdNotes", "cmdGenerate", "cmdViewEdit", "cmdPrint", "cmdExport", "vscDate", "mnuFNew",
-                             "mnuFOpen", "mnuFSaveAs", "mnuFExit", "mnuFPCalendar", "mnuFPGrid", "mnuFPTearsheet",
-                             "mnuFEEmail", "mnuFEOutlook", "mnuFECreator", "mnuESchedule", "mnuEShifts",
-                             "mnuEConstraints", "mnuEFonts", "mnuGSmartRandom", "mnuGShuffled", "mnuGMixed",
-                             "mnuGHorizontal", "mnuHDump", "mnuHOpenDump"})
+    for (const char* name :
+         {"cmdAdd",          "cmdChange",   "cmdDelete",       "cmdVacations", "cmdRestrictions", "cmdHolidays",
+          "cmdNotes",        "cmdGenerate", "cmdViewEdit",     "cmdPrint",     "cmdExport",       "vscDate",
+          "mnuFNew",         "mnuFOpen",    "mnuFSaveAs",      "mnuFExit",     "mnuFPCalendar",   "mnuFPGrid",
+          "mnuFPTearsheet",  "mnuFEEmail",  "mnuFEOutlook",    "mnuFECreator", "mnuESchedule",    "mnuEShifts",
+          "mnuEConstraints", "mnuEFonts",   "mnuGSmartRandom", "mnuGShuffled", "mnuGMixed",       "mnuGHorizontal",
+          "mnuHDump",        "mnuHOpenDump"})
         EXPECT_FALSE(EnabledByName(&w, name)) << name;
     for (const char* name : {"lstAgents", "cmbGenerate", "chkPrint0", "mnuHHelp", "mnuHAbout"})
         EXPECT_TRUE(EnabledByName(&w, name)) << name;
@@ -253,7 +254,8 @@ TEST_F(FrmMainTest, WindowHandOverCopiesThePlaceAndGivesTheHubBack)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.fraAgents->title(), QStringLiteral("Agent list (1 agent)"));
     EXPECT_EQ(w.lstAgents->currentItem()->text(), QStringLiteral("Agent101, Pat"));
-    EXPECT_EQ(Entries(w.cmbViewEdit), QStringList({"Daily shifts & times", "All constraints", "Fonts & printer setup"}));
+    EXPECT_EQ(Entries(w.cmbViewEdit),
+              QStringList({"Daily shifts & times", "All constraints", "Fonts & printer setup"}));
 
     // DisableMainWindow brings back a hub that an editor hid.
     w.HideHub();
@@ -337,8 +339,8 @@ TEST_F(FrmMainTest, EditMenuAndViewEditOpenTheirWindowsOverAGreyedHub)
     QTest::mouseClick(w.cmdViewEdit, Qt::LeftButton);
     w.ReturnToHub();
     QTest::mouseClick(w.cmdViewEdit, Qt::LeftButton);  // back on Schedule
-    EXPECT_EQ(opened, (std::vector<std::string>{"setup busy hourglass", "shifts busy hourglass",
-                                                "calendar busy hourglass"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"setup busy hourglass", "shifts busy hourglass", "calendar busy hourglass"}));
 }
 
 TEST_F(FrmMainTest, OneFormatItemsRunWithOneBoxAndRestoreTheRest)
