@@ -359,3 +359,51 @@ TEST_F(FrmMainTest, OneFormatItemsRunWithOneBoxAndRestoreTheRest)
 
 }  // namespace
 }  // namespace kesta
+
+namespace kesta {
+namespace {
+
+class FrmMainFocusTest : public ::testing::Test {
+protected:
+    FrmMainFocusTest() { test::EmptyConfiguration(s); }
+    ScriptedPlatform platform;
+    HubCommandsScope commands;
+    WorkingState s;
+};
+
+TEST_F(FrmMainFocusTest, FocusRequestIsHonouredOnceOrDropped)
+{
+    frmMain w(s);
+    w.ShowHubWindow();
+    // Add cannot take the focus (its command is not wired): the request is dropped.
+    s.gFocusPending = 1;
+    w.EnableMainWindow();
+    EXPECT_EQ(s.gFocusPending, 0);
+
+    int runs = 0;
+    test::WireEverything(runs);
+    s.gFocusPending = 1;
+    w.EnableMainWindow();
+    EXPECT_EQ(s.gFocusPending, 0);
+    EXPECT_EQ(w.focusWidget(), static_cast<QWidget*>(w.cmdAdd));
+}
+
+TEST_F(FrmMainFocusTest, TheWindowsOwnFocusRestoresPointerAndSelectionButNotTheWorkingState)
+{
+    test::AddAgents(s, 3);
+    s.gAgentListIndex = 2;
+    frmMain w(s);
+    w.ShowHubWindow();
+    w.DisableMainWindow();
+    platform.busy.SetBusy(true);
+    w.lstAgents->setCurrentRow(0);
+    s.gAgentListIndex = 2;
+    w.Form_GotFocus();
+    EXPECT_FALSE(platform.busy.IsBusy());
+    EXPECT_EQ(w.lstAgents->currentRow(), 2);
+    EXPECT_TRUE(w.IsBusy());
+    EXPECT_FALSE(w.lstAgents->isEnabled());
+}
+
+}  // namespace
+}  // namespace kesta
