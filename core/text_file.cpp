@@ -41,7 +41,9 @@ WriteResult WriteFileAtomic(const std::string& path, const std::string& content)
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return WriteResult::Failed;
-        if (::access(path.c_str(), W_OK) != 0) return WriteResult::ReadOnly;
+        // A file without its owner's write bit was made read-only on purpose;
+        // root could write it anyway, but we leave it as the user set it.
+        if ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) return WriteResult::ReadOnly;
         mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
         return WriteResult::Failed;

@@ -158,7 +158,6 @@ TEST(IniFiles, WriteIniValueLeavesAReadOnlyFileAsItWas)
     const std::string path = dir.File("ro.ini");
     WriteAll(path, "[A]\r\n1=x\r\n");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    if (::access(path.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permission bits";
     EXPECT_FALSE(WriteIniValue(path, "A", "1", "changed"));
     EXPECT_EQ(ReadAll(path), "[A]\r\n1=x\r\n");
     struct stat st {};

@@ -275,7 +275,7 @@ TEST(SaveSchedule, AReadOnlyFileOrFolderIsLeftAlone)
     s.gIniFile = dir.File("Kesta40.ini");
     WriteAll(s.gIniFile, "old");
     ASSERT_EQ(::chmod(s.gIniFile.c_str(), 0444), 0);
-    if (::access(s.gIniFile.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permission bits";
+    // The read-only bit is honoured even by an account that could ignore it.
     EXPECT_FALSE(SaveSchedule(s, ""));
     EXPECT_EQ(ReadAll(s.gIniFile), "old");
     EXPECT_EQ(s.gHasHolidays, 1);
@@ -284,6 +284,7 @@ TEST(SaveSchedule, AReadOnlyFileOrFolderIsLeftAlone)
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
     WriteAll(sub + "/x.kst", "old");
     ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
+    if (::access(sub.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore a folder's permission bits";
     EXPECT_FALSE(SaveSchedule(s, sub + "/x.kst"));
     EXPECT_EQ(ReadAll(sub + "/x.kst"), "old");
 }
