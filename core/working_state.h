@@ -26,6 +26,11 @@ inline constexpr int DAY_PAGE_DONE = 999;
 inline constexpr int DAY_PAGE_BACK = -999;
 inline constexpr int DAY_PAGE_ABORT = -777;
 
+// The month grid editor's modes (gHolidayFormMode).
+inline constexpr int HOLIDAY_MODE_HOLIDAYS = 0;
+inline constexpr int HOLIDAY_MODE_VACATIONS = 1;
+inline constexpr int HOLIDAY_MODE_NOTED_DAYS = 2;
+
 // Table bounds.
 inline constexpr int MAX_DAY = 31;         // days of a month, 1..31
 inline constexpr int MAX_SHIFT = 6;        // shifts of a weekday, 1..6

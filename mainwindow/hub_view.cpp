@@ -1,0 +1,204 @@
+#include "mainwindow/hub_view.h"
+
+namespace kesta {
+
+std::string HubCaption(const WorkingState& s)
+{
+    std::string caption = std::string(APP_TITLE) + " ";
+    // A main program run under another name shows no file title.
+    if (s.gExeName == "KESTA40") caption += s.gFileTitle;
+    return caption;
+}
+
+std::string AgentFrameCaption(int agentCount)
+{
+    if (agentCount == 0) return "Agent list (no agents)";
+    if (agentCount == 1) return "Agent list (1 agent)";
+    return "Agent list (" + std::to_string(agentCount) + " agents)";
+}
+
+bool HasConstraints(const WorkingState& s)
+{
+    return s.gHasVacations != 0 || s.gHasHolidays != 0 || s.gHasNotedDays != 0 || s.gHasRestrictions != 0;
+}
+
+std::vector<std::string> ViewEditEntries(const WorkingState& s)
+{
+    std::vector<std::string> entries;
+    if (s.gScheduleExists == 1) entries.emplace_back(VIEW_EDIT_SCHEDULE);
+    entries.emplace_back(VIEW_EDIT_SHIFTS);
+    if (HasConstraints(s)) entries.emplace_back(VIEW_EDIT_CONSTRAINTS);
+    entries.emplace_back(VIEW_EDIT_FONTS);
+    return entries;
+}
+
+std::string MonthLabel(const WorkingState& s)
+{
+    return s.gMonthName(s.gCurrentMonth) + " " + std::to_string(s.gCurrentYear);
+}
+
+std::string AgentRowText(const WorkingState& s, int agent)
+{
+    return s.gAgentLastName(agent) + ", " + s.gAgentFirstName(agent);
+}
+
+int AgentListSelection(int rows, int remembered)
+{
+    if (rows <= 0) return -1;
+    if (remembered >= 0 && remembered < rows) return remembered;
+    return 0;
+}
+
+ViewEditTarget ViewEditTargetOf(std::string_view entry)
+{
+    if (entry == VIEW_EDIT_FONTS) return ViewEditTarget::PrintSetup;
+    if (entry == VIEW_EDIT_CONSTRAINTS) return ViewEditTarget::Constraints;
+    if (entry == VIEW_EDIT_SCHEDULE) return ViewEditTarget::Calendar;
+    if (entry == VIEW_EDIT_SHIFTS) return ViewEditTarget::DailyShifts;
+    return ViewEditTarget::None;
+}
+
+HubCommand ViewEditCommand(ViewEditTarget target)
+{
+    switch (target) {
+        case ViewEditTarget::PrintSetup:
+            return HubCommand::OpenPrintSetup;
+        case ViewEditTarget::Constraints:
+            return HubCommand::OpenConstraints;
+        case ViewEditTarget::Calendar:
+            return HubCommand::OpenCalendar;
+        case ViewEditTarget::DailyShifts:
+            return HubCommand::OpenDailyShifts;
+        case ViewEditTarget::None:
+            break;
+    }
+    return HubCommand::COUNT_;
+}
+
+const std::vector<std::string>& BusyControls()
+{
+    static const std::vector<std::string> names{
+        "lstAgents",   "cmdAdd",    "cmdChange",   "cmdDelete",   "cmdVacations", "cmdRestrictions", "cmdHolidays",
+        "cmdNotes",    "labDate",   "cmbViewEdit", "cmdViewEdit", "cmbGenerate",  "cmdGenerate",     "mnuFPrint",
+        "mnuFExport",  "chkPrint0", "chkPrint1",   "chkPrint2",   "chkPrint3",    "chkPrint4",       "chkPrint5",
+        "fraPrint",    "fraExport", "cmdPrint",    "cmdExport",   "vscDate",      "mnuFile",         "mnuEdit",
+        "mnuGenerate", "mnuHelp",   "fraAgents",   "fraDate",     "fraViewEdit",  "fraGenerate"};
+    return names;
+}
+
+bool HubView::Enabled(std::string_view name) const
+{
+    for (const auto& [n, on] : enabled)
+        if (n == name) return on;
+    return false;
+}
+
+HubView ComputeHubView(const WorkingState& s, const WiredFn& wired)
+{
+    HubView v;
+    v.caption = HubCaption(s);
+    v.agentFrameCaption = AgentFrameCaption(s.gAgentCount);
+    v.viewEditEntries = ViewEditEntries(s);
+
+    const bool schedule = s.gScheduleExists == 1;
+    const bool agents = s.gAgentCount != 0;
+    const bool constraints = HasConstraints(s);
+    auto has = [&](HubCommand c) { return wired && wired(c); };
+    auto add = [&](const char* name, bool on) { v.enabled.emplace_back(name, on); };
+
+    // The agent frame: Add and the list always; the rest only with agents.
+    add("fraAgents", true);
+    add("lstAgents", true);
+    add("cmdAdd", has(HubCommand::AgentAdd));
+    add("cmdChange", agents && has(HubCommand::AgentEdit));
+    add("cmdDelete", agents && has(HubCommand::AgentDelete));
+    add("cmdVacations", agents && has(HubCommand::OpenMonthGrid));
+    add("cmdRestrictions", agents && has(HubCommand::OpenRestrictions));
+    add("cmdHolidays", agents && has(HubCommand::OpenMonthGrid));
+    add("cmdNotes", agents && has(HubCommand::OpenMonthGrid));
+
+    add("fraDate", true);
+    add("labDate", true);
+    add("vscDate", has(HubCommand::MonthScroll));
+
+    add("fraGenerate", true);
+    add("cmbGenerate", agents);
+    add("cmdGenerate", agents && has(HubCommand::Generate));
+
+    add("fraViewEdit", true);
+    add("cmbViewEdit", true);
+    add("cmdViewEdit", has(HubCommand::OpenCalendar) || has(HubCommand::OpenDailyShifts) ||
+                           has(HubCommand::OpenConstraints) || has(HubCommand::OpenPrintSetup));
+
+    // Print and export only while a schedule exists.
+    add("fraPrint", schedule);
+    add("fraExport", schedule);
+    for (int i = 0; i < 6; ++i) v.enabled.emplace_back("chkPrint" + std::to_string(i), schedule);
+    add("cmdPrint", schedule && has(HubCommand::Print));
+    add("cmdExport", schedule && has(HubCommand::Export));
+
+    add("mnuFile", true);
+    add("mnuEdit", true);
+    add("mnuGenerate", true);
+    add("mnuHelp", true);
+    add("mnuFPrint", schedule);
+    add("mnuFExport", schedule);
+
+    // Menu items below the top level: the busy state leaves them alone; they
+    // are usable when their command is.
+    add("mnuFNew", has(HubCommand::FileNew));
+    add("mnuFOpen", has(HubCommand::FileOpen));
+    add("mnuFSaveAs", has(HubCommand::FileSaveAs));
+    add("mnuFExit", has(HubCommand::FileExit));
+    add("mnuFPCalendar", has(HubCommand::Print));
+    add("mnuFPGrid", has(HubCommand::Print));
+    add("mnuFPTearsheet", has(HubCommand::Print));
+    add("mnuFEEmail", has(HubCommand::Export));
+    add("mnuFEOutlook", has(HubCommand::Export));
+    add("mnuFECreator", has(HubCommand::Export));
+    add("mnuESchedule", schedule && has(HubCommand::OpenCalendar));
+    add("mnuEShifts", has(HubCommand::OpenDailyShifts));
+    add("mnuEConstraints", constraints && has(HubCommand::OpenConstraints));
+    add("mnuEFonts", has(HubCommand::OpenPrintSetup));
+    add("mnuGSmartRandom", has(HubCommand::GenerateSmartRandom));
+    add("mnuGShuffled", has(HubCommand::GenerateShuffled));
+    add("mnuGMixed", has(HubCommand::GenerateSerialMixed));
+    add("mnuGHorizontal", has(HubCommand::GenerateSerialHorizontal));
+    add("mnuHHelp", true);
+    add("mnuHDump", has(HubCommand::DumpCreate));
+    add("mnuHOpenDump", has(HubCommand::DumpOpen));
+    add("mnuHAbout", true);
+    return v;
+}
+
+std::string PrintBoxDigits(const std::array<int, 6>& boxes)
+{
+    std::string digits;
+    for (int b : boxes) digits += b == 1 ? '1' : '0';
+    return digits;
+}
+
+void PrintIndividualFormat(WorkingState& s, int n, const std::function<void()>& print,
+                           const std::function<void()>& exportSchedule, const std::function<void()>& boxesChanged)
+{
+    if (n < 1 || n > 6) return;
+    const std::array<int, 6> userBoxes = s.gPrintBoxes;
+    s.gPrinterFormat = PrintBoxDigits(userBoxes);
+    const std::string saved = s.gPrinterFormat;
+
+    std::string one = "000000";
+    one[static_cast<std::size_t>(n - 1)] = '1';
+    s.gPrinterFormat = one;
+    for (std::size_t i = 0; i < 6; ++i) s.gPrintBoxes[i] = one[i] == '1' ? 1 : 0;
+    if (boxesChanged) boxesChanged();
+
+    if (print) print();
+    if (exportSchedule) exportSchedule();
+
+    // The user's ticks come back as they were (a greyed box stays greyed).
+    s.gPrinterFormat = saved;
+    s.gPrintBoxes = userBoxes;
+    if (boxesChanged) boxesChanged();
+}
+
+}  // namespace kesta

@@ -1,0 +1,92 @@
+// What the hub window shows, computed from the working state: its caption,
+// the agent frame's caption, the View/edit entries and the enabled state of
+// every control that the busy and working states switch. The window applies
+// the result by control name; tests check it without a window.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/working_state.h"
+#include "mainwindow/hub_commands.h"
+
+namespace kesta {
+
+// The View/edit entries, always in this order when present.
+inline constexpr const char* VIEW_EDIT_SCHEDULE = "Schedule";
+inline constexpr const char* VIEW_EDIT_SHIFTS = "Daily shifts & times";
+inline constexpr const char* VIEW_EDIT_CONSTRAINTS = "All constraints";
+inline constexpr const char* VIEW_EDIT_FONTS = "Fonts & printer setup";
+
+// The engine list, in engine-index order.
+inline constexpr std::array<const char*, 4> ENGINE_NAMES{"SmartRandom", "Shuffled", "Serial (horizontal)",
+                                                         "Serial (mixed)"};
+
+// "Kesta for Windows rev 4.0 " and, in the main program (gExeName "KESTA40"),
+// gFileTitle, which brings its own leading blank.
+std::string HubCaption(const WorkingState& s);
+
+// "Agent list (no agents)", "Agent list (1 agent)", "Agent list (n agents)".
+std::string AgentFrameCaption(int agentCount);
+
+// The View/edit entries for the working state: two to four of the above.
+std::vector<std::string> ViewEditEntries(const WorkingState& s);
+
+// Any holiday, noted day, vacation day or restriction present.
+bool HasConstraints(const WorkingState& s);
+
+// The month label: the working month's name, a blank and the year.
+std::string MonthLabel(const WorkingState& s);
+
+// Row a - 1 of the agent list: last name, ", ", first name.
+std::string AgentRowText(const WorkingState& s, int agent);
+
+// The row the agent list selects after a refill: the remembered row when the
+// list has it, else row 0; -1 for an empty list.
+int AgentListSelection(int rows, int remembered);
+
+// The window the View/edit button opens for an entry's text (exact match).
+enum class ViewEditTarget { None, PrintSetup, Constraints, Calendar, DailyShifts };
+ViewEditTarget ViewEditTargetOf(std::string_view entry);
+HubCommand ViewEditCommand(ViewEditTarget target);
+
+// Controls by name. The six report and export boxes are "chkPrint0" to
+// "chkPrint5"; menus and menu items carry their menu names.
+using ControlStates = std::vector<std::pair<std::string, bool>>;
+
+// The controls the busy state greys, in the order they are greyed.
+const std::vector<std::string>& BusyControls();
+
+// Which commands are wired (HubCommandWired in the program; anything in tests).
+using WiredFn = std::function<bool(HubCommand)>;
+
+struct HubView {
+    std::string caption;
+    std::string agentFrameCaption;
+    std::vector<std::string> viewEditEntries;
+    // Every switched control and every command item of the hub, with the
+    // state the working state gives it. A control whose command is not wired
+    // is greyed whatever the state says.
+    ControlStates enabled;
+
+    // The state of one control by name (false for a name not listed).
+    bool Enabled(std::string_view name) const;
+};
+
+HubView ComputeHubView(const WorkingState& s, const WiredFn& wired);
+
+// One-format print or export (n = 1 to 6, the position in "Printer Format"):
+// only box n - 1 is ticked while the print command and then the export
+// command run, and the user's ticks come back afterwards. gPrinterFormat
+// holds the user's six digits again at the end.
+void PrintIndividualFormat(WorkingState& s, int n, const std::function<void()>& print,
+                           const std::function<void()>& exportSchedule, const std::function<void()>& boxesChanged);
+
+// "Printer Format" digits of the six boxes ("1" ticked, else "0").
+std::string PrintBoxDigits(const std::array<int, 6>& boxes);
+
+}  // namespace kesta

@@ -1,0 +1,635 @@
+#include "mainwindow/ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include "core/log.h"
+#include "core/text_utils.h"
+#include "mainwindow/help.h"
+#include "mainwindow/hub_view.h"
+#include "mainwindow/ui/frmAbout.h"
+#include "mainwindow/ui/frmHelp.h"
+#include "mainwindow/ui/pictures.h"
+#include "mainwindow/ui/twips.h"
+#include "platform/services.h"
+#include "platform/ui/qt_services.h"
+
+namespace kesta {
+
+namespace {
+
+// The design size of the area under the menu bar.
+constexpr int DESIGN_WIDTH_TWIPS = 9015;
+constexpr int DESIGN_HEIGHT_TWIPS = 6060;
+// Highest position of the month selector's scroll bar (its design range).
+constexpr int DATE_SCROLL_MAX = 32767;
+constexpr int DATE_SCROLL_START = 1600;
+// The engine and View/edit lists, centred in their 2055-twip frames.
+constexpr int LIST_LEFT_TWIPS = 105;
+constexpr int LIST_WIDTH_TWIPS = 1845;
+
+template <class W>
+W* Control(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(TwipRect(left, top, width, height));
+    w->setFont(ControlFont());
+    return w;
+}
+
+QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
+{
+    auto* f = Control<QGroupBox>(parent, name, left, top, width, height);
+    f->setTitle(QString::fromUtf8(caption));
+    return f;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top)
+{
+    auto* b = Control<QPushButton>(parent, name, left, top, 1335, 375);
+    b->setText(QString::fromUtf8(caption));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QAction* Item(QMenu* menu, const char* name, const char* caption)
+{
+    QAction* a = menu->addAction(QString::fromUtf8(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    return a;
+}
+
+QMenu* Menu(QWidget* parent, const char* name, const char* caption)
+{
+    auto* m = new QMenu(QString::fromUtf8(caption), parent);
+    m->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    m->setFont(ControlFont());
+    return m;
+}
+
+}  // namespace
+
+frmMain::frmMain(WorkingState& state, QWidget* parent) : QMainWindow(parent), s_(state), hubScope_(*this)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    // A single fixed border with minimise and maximise buttons.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(ProgramIcon());
+    setWindowTitle(QString::fromUtf8(APP_TITLE));
+    // The window's own font measures message texts; its controls use the
+    // regular face.
+    setFont(HubFont());
+    helpFile_ = HelpFilePath(s_);
+
+    BuildControls();
+    BuildMenus();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::BuildControls()
+{
+    central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    central->setFixedSize(Px(DESIGN_WIDTH_TWIPS), Px(DESIGN_HEIGHT_TWIPS));
+    central->setFont(ControlFont());
+    setCentralWidget(central);
+
+    fraMenuBorder = Control<QFrame>(central, "fraMenuBorder", -45, 0, 9300, 30);
+    fraMenuBorder->setFrameShape(QFrame::HLine);
+    fraMenuBorder->setFrameShadow(QFrame::Sunken);
+
+    // ---- Agent frame ----
+    fraAgents = Frame(central, "fraAgents", "", 180, 165, 4125, 5715);
+    lstAgents = Control<QListWidget>(fraAgents, "lstAgents", 240, 360, 2070, 5130);
+    lstAgents->setSelectionMode(QAbstractItemView::SingleSelection);
+    cmdAdd = Button(fraAgents, "cmdAdd", "&Add", 2535, 360);
+    cmdChange = Button(fraAgents, "cmdChange", "Ed&it", 2535, 840);
+    cmdDelete = Button(fraAgents, "cmdDelete", "&Delete", 2535, 1320);
+    cmdVacations = Button(fraAgents, "cmdVacations", "&Vacations", 2535, 3660);
+    cmdRestrictions = Button(fraAgents, "cmdRestrictions", "&Restrictions", 2535, 4140);
+    cmdHolidays = Button(fraAgents, "cmdHolidays", "Holida&ys", 2535, 4620);
+    cmdNotes = Button(fraAgents, "cmdNotes", "&Notes", 2535, 5100);
+
+    // ---- Month of schedule, and the status panel in its place ----
+    fraDate = Frame(central, "fraDate", "Month of schedule", 4515, 165, 4305, 1095);
+    labDate = Control<QLabel>(fraDate, "labDate", 240, 360, 3600, 495);
+    labDate->setFont(LegacyFont(QStringLiteral("Arial"), 18, true));
+    labDate->setAlignment(Qt::AlignCenter);
+    labDate->setAutoFillBackground(true);
+    labDate->setBackgroundRole(QPalette::Window);
+    labDate->setText(QStringLiteral("January 2000"));
+    vscDate = Control<QScrollBar>(fraDate, "vscDate", 3840, 350, 250, 510);
+    vscDate->setOrientation(Qt::Vertical);
+    vscDate->setRange(0, DATE_SCROLL_MAX);
+    vscDate->setSingleStep(1);
+    vscDate->setPageStep(1);
+    vscDate->setValue(DATE_SCROLL_START);
+
+    fraStatus = Frame(central, "fraStatus", "Status", 4515, 165, 4305, 1095);
+    fraStatus->hide();
+    labStatusHigh = Control<QLabel>(fraStatus, "labStatusHigh", 120, 360, 4005, 255);
+    labStatusHigh->setAlignment(Qt::AlignCenter);
+    labStatus = Control<QLabel>(fraStatus, "labStatus", 120, 480, 4005, 255);
+    labStatus->setAlignment(Qt::AlignCenter);
+    picStatus = Control<QWidget>(fraStatus, "picStatus", 240, 660, 3825, 210);
+    picStatus->setAutoFillBackground(true);
+    picStatus->setBackgroundRole(QPalette::Window);
+    picStatus->hide();
+    shpStatus = Control<QFrame>(picStatus, "shpStatus", 0, -60, 15, 225);
+    shpStatus->setAutoFillBackground(true);
+    shpStatus->setBackgroundRole(QPalette::Highlight);
+
+    // ---- Generate ----
+    fraGenerate = Frame(central, "fraGenerate", "Generate schedule", 4515, 1365, 2055, 1815);
+    // The two lists are widened inside their frames (design: left 240, width
+    // 1575) so that their longest entries show whole in the substitute font.
+    cmbGenerate = Control<QComboBox>(fraGenerate, "cmbGenerate", LIST_LEFT_TWIPS, 480, LIST_WIDTH_TWIPS, 315);
+    cmdGenerate = Button(fraGenerate, "cmdGenerate", "Genera&te", 375, 1170);
+
+    // ---- View/edit ----
+    fraViewEdit = Frame(central, "fraViewEdit", "View/edit current . . .", 6765, 1365, 2055, 1815);
+    cmbViewEdit = Control<QComboBox>(fraViewEdit, "cmbViewEdit", LIST_LEFT_TWIPS, 480, LIST_WIDTH_TWIPS, 315);
+    cmdViewEdit = Button(fraViewEdit, "cmdViewEdit", "&View/edit", 375, 1185);
+
+    // ---- Print and export ----
+    fraPrint = Frame(central, "fraPrint", "Print schedule", 4515, 3285, 2055, 2595);
+    fraExport = Frame(central, "fraExport", "Export schedule", 6765, 3285, 2055, 2595);
+    static const char* const boxCaptions[6] = {"Full calendar", "Office grid",      "Tearsheet",
+                                               "E-mail",        "Outlook calendar", "Calendar Creator"};
+    static const int boxTops[3] = {480, 920, 1360};
+    for (int i = 0; i < 6; ++i) {
+        const bool print = i < 3;
+        const std::string name = "chkPrint" + std::to_string(i);
+        const int width = (i == 4 || i == 5) ? 1605 : 1600;
+        chkPrint[static_cast<std::size_t>(i)] = Control<QCheckBox>(print ? fraPrint : fraExport, name.c_str(),
+                                                                   print ? 255 : 240, boxTops[i % 3], width, 255);
+        chkPrint[static_cast<std::size_t>(i)]->setText(QString::fromUtf8(boxCaptions[i]));
+    }
+    cmdPrint = Button(fraPrint, "cmdPrint", "&Print", 360, 1965);
+    cmdExport = Button(fraExport, "cmdExport", "E&xport", 360, 1965);
+
+    // The agent panel takes the place of the four command frames while an
+    // agent is added or edited.
+    fraEditAgent = Frame(central, "fraEditAgent", "Add an agent", 4515, 1365, 4305, 4515);
+    fraEditAgent->hide();
+
+    // ---- Handlers ----
+    connect(lstAgents, &QListWidget::currentRowChanged, this, [this](int row) {
+        // The list's click: remember the selection.
+        if (row >= 0) s_.gAgentListIndex = row;
+    });
+    connect(cmdAdd, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::AgentAdd); });
+    connect(cmdChange, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::AgentEdit); });
+    connect(cmdDelete, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::AgentDelete); });
+    connect(cmdVacations, &QPushButton::clicked, this, [this] { cmdVacations_Click(); });
+    connect(cmdRestrictions, &QPushButton::clicked, this, [this] { cmdRestrictions_Click(); });
+    connect(cmdHolidays, &QPushButton::clicked, this, [this] { cmdHolidays_Click(); });
+    connect(cmdNotes, &QPushButton::clicked, this, [this] { cmdNotes_Click(); });
+    connect(vscDate, &QScrollBar::valueChanged, this, [](int position) { RunMonthScroll(position); });
+    connect(cmbGenerate, &QComboBox::activated, this, [this](int index) {
+        // The engine choice lives in the working state.
+        if (index >= 0 && index < static_cast<int>(ENGINE_NAMES.size())) s_.gSchedulingEngine = index;
+    });
+    connect(cmdGenerate, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::Generate); });
+    connect(cmdViewEdit, &QPushButton::clicked, this, [this] { cmdViewEdit_Click(); });
+    for (std::size_t i = 0; i < chkPrint.size(); ++i) {
+        QCheckBox* box = chkPrint[i];
+        connect(box, &QCheckBox::clicked, this, [this, box, i] {
+            // A greyed box becomes a plain two-state box once the user ticks it.
+            const bool on = box->checkState() == Qt::Checked;
+            if (box->isTristate()) {
+                box->setTristate(false);
+                box->setChecked(on);
+            }
+            s_.gPrintBoxes[i] = on ? 1 : 0;
+        });
+    }
+    connect(cmdPrint, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::Print); });
+    connect(cmdExport, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::Export); });
+
+    // Names of the switched widgets.
+    const std::vector<QWidget*> widgets{
+        fraAgents,   lstAgents,   cmdAdd,   cmdChange, cmdDelete,   cmdVacations, cmdRestrictions, cmdHolidays,
+        cmdNotes,    fraDate,     labDate,  vscDate,   fraGenerate, cmbGenerate,  cmdGenerate,     fraViewEdit,
+        cmbViewEdit, cmdViewEdit, fraPrint, fraExport, cmdPrint,    cmdExport};
+    for (QWidget* w : widgets) switches_[w->objectName().toStdString()] = [w](bool on) { w->setEnabled(on); };
+    for (QCheckBox* b : chkPrint) switches_[b->objectName().toStdString()] = [b](bool on) { b->setEnabled(on); };
+}
+
+void frmMain::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuBar"));
+    bar->setFont(ControlFont());
+
+    auto addItem = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> run) {
+        QAction* a = Item(menu, name, caption);
+        connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+        switches_[name] = [a](bool on) { a->setEnabled(on); };
+        return a;
+    };
+    auto command = [](HubCommand c) { return [c] { RunHubCommand(c); }; };
+    auto addMenu = [this](QWidget* parent, const char* name, const char* caption) {
+        QMenu* m = Menu(parent, name, caption);
+        switches_[name] = [m](bool on) { m->menuAction()->setEnabled(on); };
+        return m;
+    };
+
+    mnuFile = addMenu(this, "mnuFile", "&File");
+    addItem(mnuFile, "mnuFNew", "&New kesta schedule", command(HubCommand::FileNew));
+    addItem(mnuFile, "mnuFOpen", "&Open kesta schedule...", command(HubCommand::FileOpen));
+    addItem(mnuFile, "mnuFSaveAs", "&Save kesta schedule as...", command(HubCommand::FileSaveAs));
+    mnuFile->addSeparator();
+    mnuFPrint = addMenu(mnuFile, "mnuFPrint", "&Print kesta schedule");
+    mnuFile->addMenu(mnuFPrint);
+    addItem(mnuFPrint, "mnuFPCalendar", "&Full calendar", [this] { modPrintIndividualFormat(1); });
+    addItem(mnuFPrint, "mnuFPGrid", "&Office grid", [this] { modPrintIndividualFormat(2); });
+    addItem(mnuFPrint, "mnuFPTearsheet", "&Tearsheet", [this] { modPrintIndividualFormat(3); });
+    mnuFExport = addMenu(mnuFile, "mnuFExport", "E&xport kesta schedule");
+    mnuFile->addMenu(mnuFExport);
+    addItem(mnuFExport, "mnuFEEmail", "E-&mail", [this] { modPrintIndividualFormat(4); });
+    addItem(mnuFExport, "mnuFEOutlook", "&Outlook calendar", [this] { modPrintIndividualFormat(5); });
+    addItem(mnuFExport, "mnuFECreator", "Calendar C&reator", [this] { modPrintIndividualFormat(6); });
+    mnuFile->addSeparator();
+    addItem(mnuFile, "mnuFExit", "E&xit", command(HubCommand::FileExit));
+    bar->addMenu(mnuFile);
+
+    mnuEdit = addMenu(this, "mnuEdit", "&Edit");
+    addItem(mnuEdit, "mnuESchedule", "&Schedule", [this] { OpenFromEditMenu(HubCommand::OpenCalendar); });
+    addItem(mnuEdit, "mnuEShifts", "&Daily shifts && times", [this] { OpenFromEditMenu(HubCommand::OpenDailyShifts); });
+    addItem(mnuEdit, "mnuEConstraints", "&All constraints", [this] { OpenFromEditMenu(HubCommand::OpenConstraints); });
+    addItem(mnuEdit, "mnuEFonts", "&Fonts && printer setup", [this] { OpenFromEditMenu(HubCommand::OpenPrintSetup); });
+    bar->addMenu(mnuEdit);
+
+    // The menu lists mixed before horizontal; the engine list does the reverse.
+    mnuGenerate = addMenu(this, "mnuGenerate", "&Generate");
+    addItem(mnuGenerate, "mnuGSmartRandom", "Smart&Random", command(HubCommand::GenerateSmartRandom));
+    addItem(mnuGenerate, "mnuGShuffled", "S&huffled", command(HubCommand::GenerateShuffled));
+    addItem(mnuGenerate, "mnuGMixed", "Serial (&mixed)", command(HubCommand::GenerateSerialMixed));
+    addItem(mnuGenerate, "mnuGHorizontal", "Serial (&horizontal)", command(HubCommand::GenerateSerialHorizontal));
+    bar->addMenu(mnuGenerate);
+
+    mnuHelp = addMenu(this, "mnuHelp", "&Help");
+    addItem(mnuHelp, "mnuHHelp", "Kesta for Windows &Help...", [this] { mnuHHelp_Click(); });
+    addItem(mnuHelp, "mnuHDump", "&Create a configuration dump file...", command(HubCommand::DumpCreate));
+    mnuHOpenDump =
+        addItem(mnuHelp, "mnuHOpenDump", "&Open a configuration dump file...", command(HubCommand::DumpOpen));
+    mnuHOpenDump->setVisible(false);
+    mnuHelp->addSeparator();
+    addItem(mnuHelp, "mnuHAbout", "&About Kesta for Windows...", [this] { mnuHAbout_Click(); });
+    bar->addMenu(mnuHelp);
+}
+
+void frmMain::Switch(const std::string& name, bool on)
+{
+    const auto it = switches_.find(name);
+    if (it != switches_.end()) it->second(on);
+}
+
+void frmMain::ApplyEnabled(const std::string& name, bool on)
+{
+    Switch(name, on);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void frmMain::Form_Load()
+{
+    modUpdateCmbViewEdit();
+    cmbGenerate->clear();
+    for (const char* engine : ENGINE_NAMES) cmbGenerate->addItem(QString::fromUtf8(engine));
+    if (cmbViewEdit->count() > 0) cmbViewEdit->setCurrentIndex(0);
+    cmbGenerate->setCurrentIndex(0);
+    s_.gDateScrollValue = vscDate->value();
+    ShowChoices();
+
+    // Every command starts out as the working state and the wiring allow.
+    const HubView view = ComputeHubView(s_, HubCommandWired);
+    for (const auto& [name, on] : view.enabled) ApplyEnabled(name, on);
+
+    // Centred on the screen.
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        const QSize size = frameGeometry().size();
+        move(avail.left() + (avail.width() - size.width()) / 2, avail.top() + (avail.height() - size.height()) / 2);
+    }
+}
+
+void frmMain::ShowHubWindow()
+{
+    show();
+    raise();
+    activateWindow();
+    Form_Activate();
+}
+
+void frmMain::Form_Activate()
+{
+    EnableMainWindow();
+    FillAgentList();
+    labDate->setText(ToQ(MonthLabel(s_)));
+    if (s_.gFocusPending == 1) cmdAdd->setDefault(true);
+}
+
+void frmMain::Form_GotFocus()
+{
+    SetBusyPointer(false);
+    if (s_.gAgentCount > 0) SelectAgentRow(s_.gAgentListIndex);
+    if (s_.gFocusPending == 1 && cmdAdd->isEnabled()) {
+        cmdAdd->setFocus();
+        s_.gFocusPending = 0;
+    }
+}
+
+void frmMain::OpenFromEditMenu(HubCommand opener)
+{
+    SetBusyPointer(true);
+    DisableMainWindow();
+    DoEvents();
+    RunHubCommand(opener);
+    SetBusyPointer(false);
+}
+
+void frmMain::cmdViewEdit_Click()
+{
+    SetBusyPointer(true);
+    const ViewEditTarget target = ViewEditTargetOf(FromQ(cmbViewEdit->currentText()));
+    const HubCommand opener = ViewEditCommand(target);
+    if (target == ViewEditTarget::None || !HubCommandWired(opener)) {
+        SetBusyPointer(false);
+        return;
+    }
+    DisableMainWindow();
+    DoEvents();
+    // The opened window sets the default pointer when it shows.
+    RunHubCommand(opener);
+}
+
+void frmMain::modPrintIndividualFormat(int n)
+{
+    auto print = [] { RunHubCommand(HubCommand::Print); };
+    auto exportSchedule = [] { RunHubCommand(HubCommand::Export); };
+    PrintIndividualFormat(s_, n, print, exportSchedule, [this] { ShowChoices(); });
+}
+
+void frmMain::mnuHAbout_Click()
+{
+    DisableMainWindow();
+    SetHubPointerBusy(true);
+    frmAbout::Open(s_);
+}
+
+void frmMain::mnuHHelp_Click()
+{
+    ShowHelpWindow(s_, helpFile_);
+}
+
+void frmMain::OpenAgentWindow(const std::function<void(int row)>& setVariables, HubCommand opener)
+{
+    const int row = lstAgents->currentRow();
+    if (row < 0 || lstAgents->selectedItems().isEmpty()) {
+        MsgBox(WrapMessage("Please select an agent from the agent list."), MSG_OK_ONLY | MSG_EXCLAMATION);
+        return;
+    }
+    SetBusyPointer(true);
+    setVariables(row);
+    // The opened window hides the hub and gives it back when it closes.
+    RunHubCommand(opener);
+}
+
+void frmMain::cmdVacations_Click()
+{
+    OpenAgentWindow(
+        [this](int row) {
+            s_.gHolidayFormMode = HOLIDAY_MODE_VACATIONS;
+            s_.gVacationAgent = row + 1;
+        },
+        HubCommand::OpenMonthGrid);
+}
+
+void frmMain::cmdRestrictions_Click()
+{
+    OpenAgentWindow([this](int row) { s_.gRestrictionAgent = row + 1; }, HubCommand::OpenRestrictions);
+}
+
+void frmMain::cmdHolidays_Click()
+{
+    OpenAgentWindow([this](int) { s_.gHolidayFormMode = HOLIDAY_MODE_HOLIDAYS; }, HubCommand::OpenMonthGrid);
+}
+
+void frmMain::cmdNotes_Click()
+{
+    OpenAgentWindow([this](int) { s_.gHolidayFormMode = HOLIDAY_MODE_NOTED_DAYS; }, HubCommand::OpenMonthGrid);
+}
+
+// ---------------------------------------------------------------- hub
+
+void frmMain::DisableMainWindow()
+{
+    busy_ = true;
+    for (const std::string& name : BusyControls()) Switch(name, false);
+    DoEvents();
+    if (!isVisible()) show();
+    raise();
+}
+
+void frmMain::EnableMainWindow()
+{
+    busy_ = false;
+    const HubView view = ComputeHubView(s_, HubCommandWired);
+    setWindowTitle(ToQ(view.caption));
+    for (const auto& [name, on] : view.enabled) ApplyEnabled(name, on);
+    modUpdateCmbViewEdit();
+    ShowChoices();
+
+    fraStatus->hide();
+    fraDate->show();
+    labStatus->clear();
+    labStatusHigh->clear();
+    fraAgents->setTitle(ToQ(view.agentFrameCaption));
+
+    if (s_.gFocusPending == 1) {
+        // A focus request that cannot be honoured is dropped all the same.
+        if (cmdAdd->isEnabled() && cmdAdd->isVisible()) cmdAdd->setFocus();
+        s_.gFocusPending = 0;
+    }
+    SetBusyPointer(false);
+    DoEvents();
+    if (!isVisible()) show();
+}
+
+void frmMain::FillAgentList()
+{
+    lstAgents->blockSignals(true);
+    lstAgents->clear();
+    for (int a = 1; a <= s_.gAgentCount; ++a) lstAgents->addItem(ToQ(AgentRowText(s_, a)));
+    lstAgents->blockSignals(false);
+    const int row = AgentListSelection(lstAgents->count(), s_.gAgentListIndex);
+    if (row >= 0) {
+        lstAgents->setCurrentRow(row);
+        s_.gAgentListIndex = row;
+    }
+}
+
+void frmMain::modUpdateCmbViewEdit()
+{
+    cmbViewEdit->clear();
+    for (const std::string& entry : ViewEditEntries(s_)) cmbViewEdit->addItem(ToQ(entry));
+    Switch("mnuESchedule", s_.gScheduleExists == 1 && HubCommandWired(HubCommand::OpenCalendar));
+    Switch("mnuEConstraints", HasConstraints(s_) && HubCommandWired(HubCommand::OpenConstraints));
+    cmbViewEdit->setCurrentIndex(0);
+}
+
+void frmMain::ShowStatus(std::string_view text)
+{
+    fraDate->hide();
+    fraStatus->show();
+    labStatus->setText(ToQ(std::string(text)));
+}
+
+void frmMain::ShowProgress(std::string_view text)
+{
+    labStatus->clear();
+    labStatusHigh->setText(ToQ(std::string(text)));
+    picStatus->show();
+}
+
+void frmMain::SetProgress(double fraction)
+{
+    if (!(fraction >= 0)) fraction = 0;
+    if (fraction > 1) fraction = 1;
+    const int width = std::max(1, Px(fraction * PROGRESS_FULL_TWIPS));
+    shpStatus->setGeometry(0, Px(-60), width, Px(225));
+}
+
+void frmMain::HideProgress()
+{
+    picStatus->hide();
+}
+
+void frmMain::SelectAgentRow(int row)
+{
+    if (row >= 0 && row < lstAgents->count()) {
+        lstAgents->setCurrentRow(row);
+    } else {
+        lstAgents->setCurrentRow(-1);
+        lstAgents->clearSelection();
+    }
+}
+
+void frmMain::ShowChoices()
+{
+    const int engine = s_.gSchedulingEngine;
+    if (engine >= 0 && engine < cmbGenerate->count()) cmbGenerate->setCurrentIndex(engine);
+    for (std::size_t i = 0; i < chkPrint.size(); ++i) {
+        QCheckBox* box = chkPrint[i];
+        const int v = s_.gPrintBoxes[i];
+        if (v == 2) {
+            box->setTristate(true);
+            box->setCheckState(Qt::PartiallyChecked);
+        } else {
+            box->setTristate(false);
+            box->setCheckState(v == 1 ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+}
+
+void frmMain::RevealOpenDump()
+{
+    mnuHOpenDump->setVisible(true);
+}
+
+void frmMain::SetHubPointerBusy(bool busy)
+{
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+int frmMain::TextWidth(std::string_view text) const
+{
+    return QFontMetrics(HubFont()).horizontalAdvance(ToQ(std::string(text)));
+}
+
+HubPlacement frmMain::Placement() const
+{
+    HubPlacement p;
+    const QRect g = geometry();
+    p.left = g.x();
+    p.top = g.y();
+    p.width = g.width();
+    p.height = g.height();
+    if (isMinimized())
+        p.state = HubWindowState::Minimized;
+    else if (isMaximized())
+        p.state = HubWindowState::Maximized;
+    p.caption = FromQ(windowTitle());
+    return p;
+}
+
+void frmMain::HideHub()
+{
+    hide();
+}
+
+void frmMain::ReturnToHub()
+{
+    ShowHubWindow();
+}
+
+bool frmMain::NoControlCanTakeFocus() const
+{
+    const auto children = central->findChildren<QWidget*>();
+    for (const QWidget* w : children)
+        if (w->focusPolicy() != Qt::NoFocus && w->isEnabled() && w->isVisible()) return false;
+    return true;
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // The window itself takes the focus only while none of its controls can:
+    // then it puts the pointer back and restores the list's selection. It
+    // never re-enables itself here; only an explicit hand-back does.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && NoControlCanTakeFocus()) Form_GotFocus();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // While long work runs the window cannot be closed under it.
+    if (busy_) {
+        WriteLog(s_, "Close request refused while the main window is busy");
+        event->ignore();
+        return;
+    }
+    if (!RunHubClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+}  // namespace kesta

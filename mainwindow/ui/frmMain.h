@@ -1,0 +1,150 @@
+// The main window: the hub of the main program.
+//
+// Controls keep their design names as Qt object names, so tests and other
+// windows find them with findChild. A control of a control array gets its
+// index appended without brackets: chkPrint(0) is "chkPrint0". Menus and menu
+// items carry their menu names ("mnuFile", "mnuESchedule"); a submenu's own
+// entry is its QMenu's menuAction().
+//
+// Geometry is the design's, in twips converted at 15 to a pixel. The design
+// size of the window, 9015 x 6060 twips, is the area under the menu bar, in
+// which the controls' positions are measured; the window is fixed at that
+// area plus its menu bar.
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "core/hub_window.h"
+#include "core/working_state.h"
+#include "mainwindow/hub_commands.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+
+namespace kesta {
+
+class frmMain : public QMainWindow, public HubWindow {
+    Q_OBJECT
+
+public:
+    // Creates the window hidden and runs its load handler; it becomes the
+    // program's hub for its lifetime.
+    explicit frmMain(WorkingState& state, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Shows the window and refreshes it as on activation (the first show at
+    // start-up, and every return from a window that took its place).
+    void ShowHubWindow();
+
+    // ---- HubWindow ----
+    void DisableMainWindow() override;
+    void EnableMainWindow() override;
+    void FillAgentList() override;
+    void modUpdateCmbViewEdit() override;
+    bool IsBusy() const override { return busy_; }
+    void ShowStatus(std::string_view text) override;
+    void ShowProgress(std::string_view text) override;
+    void SetProgress(double fraction) override;
+    void HideProgress() override;
+    void SelectAgentRow(int row) override;
+    void ShowChoices() override;
+    void RevealOpenDump() override;
+    void SetHubPointerBusy(bool busy) override;
+    int TextWidth(std::string_view text) const override;
+    HubPlacement Placement() const override;
+    void HideHub() override;
+    void ReturnToHub() override;
+
+    // ---- Handlers ----
+    void Form_Load();
+    void Form_Activate();
+    void Form_GotFocus();
+    void OpenFromEditMenu(HubCommand opener);
+    void cmdViewEdit_Click();
+    void modPrintIndividualFormat(int n);
+    void mnuHAbout_Click();
+    void mnuHHelp_Click();
+    void cmdVacations_Click();
+    void cmdRestrictions_Click();
+    void cmdHolidays_Click();
+    void cmdNotes_Click();
+
+    // The help file the Help item shows (tests point it elsewhere).
+    void SetHelpFile(const std::string& path) { helpFile_ = path; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void Switch(const std::string& name, bool on);
+    void ApplyEnabled(const std::string& name, bool on);
+    // Vacations, Restrictions, Holidays and Notes share one rule.
+    void OpenAgentWindow(const std::function<void(int row)>& setVariables, HubCommand opener);
+    bool NoControlCanTakeFocus() const;
+
+    WorkingState& s_;
+    HubScope hubScope_;
+    bool busy_ = false;
+    std::string helpFile_;
+    std::map<std::string, std::function<void(bool)>> switches_;
+
+public:
+    // The controls, under their design names.
+    QWidget* central = nullptr;
+    QFrame* fraMenuBorder = nullptr;
+    QGroupBox* fraAgents = nullptr;
+    QListWidget* lstAgents = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdChange = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdVacations = nullptr;
+    QPushButton* cmdRestrictions = nullptr;
+    QPushButton* cmdHolidays = nullptr;
+    QPushButton* cmdNotes = nullptr;
+    QGroupBox* fraDate = nullptr;
+    QLabel* labDate = nullptr;
+    QScrollBar* vscDate = nullptr;
+    QGroupBox* fraStatus = nullptr;
+    QLabel* labStatusHigh = nullptr;
+    QLabel* labStatus = nullptr;
+    QWidget* picStatus = nullptr;
+    QFrame* shpStatus = nullptr;
+    QGroupBox* fraGenerate = nullptr;
+    QComboBox* cmbGenerate = nullptr;
+    QPushButton* cmdGenerate = nullptr;
+    QGroupBox* fraViewEdit = nullptr;
+    QComboBox* cmbViewEdit = nullptr;
+    QPushButton* cmdViewEdit = nullptr;
+    QGroupBox* fraPrint = nullptr;
+    QGroupBox* fraExport = nullptr;
+    std::array<QCheckBox*, 6> chkPrint{};
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QGroupBox* fraEditAgent = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuFPrint = nullptr;
+    QMenu* mnuFExport = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuGenerate = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHOpenDump = nullptr;
+};
+
+}  // namespace kesta
