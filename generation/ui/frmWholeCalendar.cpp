@@ -1,0 +1,241 @@
+#include "generation/ui/frmWholeCalendar.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "core/hub_window.h"
+#include "core/log.h"
+#include "core/text_utils.h"
+#include "generation/calendar_cells.h"
+#include "generation/serial.h"
+#include "generation/shuffled.h"
+#include "mainwindow/ui/hand_over.h"
+#include "platform/services.h"
+#include "platform/ui/qt_services.h"
+#include "platform/ui/window_utils.h"
+
+namespace kesta {
+
+namespace {
+
+// Twips to pixels at 96 dpi.
+int Px(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
+
+std::function<void(frmWholeCalendar*)>& DayEditorOpener()
+{
+    static std::function<void(frmWholeCalendar*)> opener;
+    return opener;
+}
+
+QFont ControlFont()
+{
+    QFont f = HubWindowFont();
+    f.setBold(false);
+    return f;
+}
+
+}  // namespace
+
+void frmWholeCalendar::SetDayEditorOpener(std::function<void(frmWholeCalendar*)> opener)
+{
+    DayEditorOpener() = std::move(opener);
+}
+
+frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
+{
+    setObjectName("frmWholeCalendar");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(HubWindowFont());
+    resize(Px(9015), Px(6375));
+
+    static const char* kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    for (int i = 0; i < 7; ++i) {
+        auto* l = new QLabel(kDayNames[i], this);
+        l->setObjectName(QString("labDayName%1").arg(i));
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setGeometry(Px(180 + 1230 * i), Px(195), Px(1230), Px(255));
+        labDayName_[static_cast<std::size_t>(i)] = l;
+    }
+    for (int i = 0; i < 37; ++i) {
+        const int left = 180 + 1230 * (i % 7);
+        const int top = 495 + 900 * (i / 7);
+        auto* day = new QLabel(this);
+        day->setObjectName(QString("labDay%1").arg(i));
+        day->setGeometry(Px(left), Px(top), Px(1230), Px(900));
+        day->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        day->setFont(ControlFont());
+        day->setAutoFillBackground(true);
+        day->setBackgroundRole(QPalette::Base);
+        day->setFrameShape(QFrame::Box);
+        day->setWordWrap(false);
+        day->setContentsMargins(2, 1, Px(255), 0);
+        day->hide();
+        day->installEventFilter(this);
+        labDay_[static_cast<std::size_t>(i)] = day;
+
+        auto* number = new QLabel(this);
+        number->setObjectName(QString("labNumber%1").arg(i));
+        number->setGeometry(Px(left + 975), Px(top), Px(255), Px(255));
+        number->setAlignment(Qt::AlignCenter);
+        number->setFont(ControlFont());
+        number->setAutoFillBackground(true);
+        number->setBackgroundRole(QPalette::Base);
+        number->hide();
+        number->installEventFilter(this);
+        labNumber_[static_cast<std::size_t>(i)] = number;
+    }
+    labInstruction_ = new QLabel("Click a day to view or edit its contents.", this);
+    labInstruction_->setObjectName("labInstruction");
+    labInstruction_->setGeometry(Px(3000), Px(5280), Px(3015), Px(555));
+    labInstruction_->setWordWrap(true);
+    labInstruction_->setFont(ControlFont());
+
+    cmdOK_ = new QPushButton("&OK", this);
+    cmdOK_->setObjectName("cmdOK");
+    cmdOK_->setGeometry(Px(2985), Px(5850), Px(1335), Px(375));
+    cmdOK_->setDefault(true);
+    cmdOK_->setFont(ControlFont());
+    connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+
+    cmdReschedule_ = new QPushButton("&Reschedule", this);
+    cmdReschedule_->setObjectName("cmdReschedule");
+    cmdReschedule_->setGeometry(Px(4670), Px(5850), Px(1335), Px(375));
+    cmdReschedule_->setFont(ControlFont());
+    cmdReschedule_->hide();
+    connect(cmdReschedule_, &QPushButton::clicked, this, [this] { cmdReschedule_Click(); });
+
+    cmbAgents_ = new QComboBox(this);
+    cmbAgents_->setObjectName("cmbAgents");
+    cmbAgents_->setGeometry(Px(4680), Px(5880), Px(1335), Px(315));
+    cmbAgents_->setFont(ControlFont());
+    cmbAgents_->hide();
+    connect(cmbAgents_, &QComboBox::currentIndexChanged, this, [this] { cmbAgents_Click(); });
+}
+
+frmWholeCalendar* frmWholeCalendar::Open(WorkingState& s)
+{
+    auto* w = new frmWholeCalendar(s);
+    w->Form_Load();
+    return w;
+}
+
+void frmWholeCalendar::Form_Load()
+{
+    RemoveCloseFromSystemMenu(this);
+    WriteLog(s_, "Viewing generated schedule");
+    const int engine = s_.gSchedulingEngine;
+    if (engine == ENGINE_SERIAL_HORIZONTAL || engine == ENGINE_SERIAL_MIXED) {
+        labInstruction_->setText("Click on any day to view its contents.  Use the dropdown to change the initial agent.");
+        cmbAgents_->show();
+        for (int a = 1; a <= s_.gAgentCount; ++a) cmbAgents_->addItem(ToQ(s_.gAgentDisplayName(a)));
+        const int pos = s_.gLastBaseAgent == s_.gAgentCount ? 0 : s_.gLastBaseAgent;
+        cmbAgents_->setCurrentIndex(pos >= 0 && pos < cmbAgents_->count() ? pos : -1);
+    } else {
+        labInstruction_->move(Px(3175), labInstruction_->y());
+    }
+    if (engine == ENGINE_SMART_RANDOM) {
+        const double left = 180 + 1230 * 3 + 1230 / 2.0 - 1335 / 2.0;  // under Wednesday
+        cmdOK_->move(Px(left), cmdOK_->y());
+    }
+    if (engine == ENGINE_SHUFFLED) cmdReschedule_->show();
+    s_.gScheduleExists = 1;
+    SetBusyPointer(false);
+    DoEvents();
+    loading_ = false;
+    TakeHubPlace(this);
+    Form_Activate();
+}
+
+void frmWholeCalendar::Form_Activate()
+{
+    for (int c = 0; c < 37; ++c) {
+        labDay_[static_cast<std::size_t>(c)]->hide();
+        labNumber_[static_cast<std::size_t>(c)]->hide();
+    }
+    for (int d = 1; d <= s_.DaysInWorkingMonth(); ++d) {
+        const int c = CalendarCellOfDay(s_, d);
+        if (c < 0 || c > 36) continue;
+        QString text = ToQ(CalendarCellText(s_, d));
+        text.replace(QChar('\r'), QChar('\n'));
+        labDay_[static_cast<std::size_t>(c)]->setText(text);
+        labDay_[static_cast<std::size_t>(c)]->show();
+        labNumber_[static_cast<std::size_t>(c)]->setText(QString::number(d));
+        labNumber_[static_cast<std::size_t>(c)]->show();
+        labNumber_[static_cast<std::size_t>(c)]->raise();
+    }
+    show();
+    SetBusyPointer(false);
+}
+
+void frmWholeCalendar::cmbAgents_Click()
+{
+    if (loading_ || !isVisible()) return;
+    const int pos = cmbAgents_->currentIndex();
+    if (pos == s_.gCalendarAgentIndex) return;
+    SetBusyPointer(true);
+    for (auto* l : labDay_)
+        if (l->isVisible()) l->clear();
+    if (cmbAgents_->currentIndex() < 0 && cmbAgents_->count() > 0) cmbAgents_->setCurrentIndex(0);
+    int start = cmbAgents_->currentIndex();
+    s_.gScratch = start;
+    if (s_.gSchedulingEngine == ENGINE_SERIAL_HORIZONTAL) GenerateSerialHorizontal(s_, start);
+    else if (s_.gSchedulingEngine == ENGINE_SERIAL_MIXED) GenerateSerialMixed(s_, start);
+    s_.gCalendarAgentIndex = cmbAgents_->currentIndex();
+    Form_Activate();
+}
+
+void frmWholeCalendar::cmdReschedule_Click()
+{
+    SetBusyPointer(true);
+    int counter = 0;
+    GenerateShuffled(s_, counter, *Services().random);
+    Form_Activate();
+}
+
+void frmWholeCalendar::labDay_MouseDown(int cell)
+{
+    if (cell < 0 || cell > 36 || !labDay_[static_cast<std::size_t>(cell)]->isVisible()) return;
+    s_.gCalendarDay = CalendarDayOfCell(s_, cell);
+    if (s_.gHolidayFlag(s_.gCalendarDay) == 1) {
+        MsgBox(WrapMessage(s_.gMonthName(s_.gCurrentMonth) + " " + std::to_string(s_.gCalendarDay) + " is " +
+                           s_.gHolidayName(s_.gCalendarDay) + "."),
+               MSG_INFORMATION);
+        return;
+    }
+    if (!DayEditorOpener()) return;
+    SetBusyPointer(true);
+    DoEvents();
+    DayEditorOpener()(this);
+}
+
+void frmWholeCalendar::ShowAgain() { Form_Activate(); }
+
+void frmWholeCalendar::cmdOK_Click()
+{
+    SetBusyPointer(true);
+    DoEvents();
+    WriteLog(s_, "Closing generated schedule");
+    CloseByOwnButton(this);
+    GiveHubBack();
+    SetBusyPointer(false);
+}
+
+bool frmWholeCalendar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        for (int i = 0; i < 37; ++i) {
+            if (watched == labDay_[static_cast<std::size_t>(i)] || watched == labNumber_[static_cast<std::size_t>(i)]) {
+                labDay_MouseDown(i);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kesta

@@ -1,0 +1,60 @@
+// The calendar view: the working month's schedule as a wall calendar.
+//
+// It takes the hub's place while open; OK is the only way out. From it the
+// user re-runs a serial engine from another initial agent, reschedules a
+// Shuffled month, clicks a day to correct it or to be told a holiday's name.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+#include "core/working_state.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace kesta {
+
+class frmWholeCalendar : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmWholeCalendar(WorkingState& s);
+
+    // Opens the view over the hub (Form_Load, then shown, the hub hidden).
+    static frmWholeCalendar* Open(WorkingState& s);
+
+    // The window that corrects one day, opened on gCalendarDay. It hides the
+    // calendar view and shows it again (redrawn) when it closes.
+    static void SetDayEditorOpener(std::function<void(frmWholeCalendar*)> opener);
+
+    // Redraws the whole month.
+    void Form_Activate();
+    void cmbAgents_Click();
+    void cmdOK_Click();
+    void cmdReschedule_Click();
+    void labDay_MouseDown(int cell);
+
+    // Shows the view again after the day editor (redrawn).
+    void ShowAgain();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Form_Load();
+
+    WorkingState& s_;
+    std::array<QLabel*, 7> labDayName_{};
+    std::array<QLabel*, 37> labDay_{};
+    std::array<QLabel*, 37> labNumber_{};
+    QLabel* labInstruction_ = nullptr;
+    QPushButton* cmdOK_ = nullptr;
+    QPushButton* cmdReschedule_ = nullptr;
+    QComboBox* cmbAgents_ = nullptr;
+    bool loading_ = true;
+};
+
+}  // namespace kesta
