@@ -1,0 +1,198 @@
+#include "core/ui/program_main.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <cstdlib>
+
+#include "core/calendar.h"
+#include "core/display_names.h"
+#include "core/environment.h"
+#include "core/hub_window.h"
+#include "core/legacy_import.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "core/previous_version_import.h"
+#include "core/schedule_file.h"
+#include "core/startup.h"
+#include "core/text_file.h"
+#include "core/text_utils.h"
+#include "generation/ui/frmWholeCalendar.h"
+#include "mainwindow/hub_commands.h"
+#include "mainwindow/splash.h"
+#include "mainwindow/ui/frmCredit.h"
+#include "mainwindow/ui/frmMain.h"
+#include "mainwindow/ui/pictures.h"
+#include "output/ui/printer_fonts.h"
+#include "platform/services.h"
+#include "platform/ui/qt_services.h"
+#include "platform/ui/window_utils.h"
+
+namespace kesta {
+
+namespace {
+
+const char* const kOneInstance = "You may run only one instance of Kesta for Windows rev 4.0 at a time.";
+
+// Messages of an unattended run: written to standard error, answered with
+// the default button.
+class UnattendedMessageBox : public IMessageBox {
+public:
+    int Show(const std::string& text, int style, const std::string& title) override
+    {
+        // One line per message: a wrapped line break reads as the blank it replaced.
+        std::string flat;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            flat += (text[i] == '\r' || text[i] == '\n') ? ' ' : text[i];
+        }
+        std::fprintf(stderr, "MESSAGE [%s] style %d: %s\n", title.c_str(), style, flat.c_str());
+        std::fflush(stderr);
+        return DefaultMessageAnswer(style);
+    }
+};
+
+}  // namespace
+
+bool Unattended()
+{
+    const char* v = std::getenv("KESTA40_UNATTENDED");
+    return v && *v && std::string(v) != "0";
+}
+
+void WireStartupCommands(WorkingState& s)
+{
+    SetHubCommand(HubCommand::OpenCalendar, [&s] {
+        SetBusyPointer(true);
+        Hub().DisableMainWindow();
+        frmWholeCalendar::Open(s);
+    });
+    // Closing the main window: the working file is saved and the log closed.
+    SetHubCloseHandler([&s] {
+        SaveSchedule(s, "");
+        ExitProgram(s);
+        return true;
+    });
+}
+
+bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
+{
+    Hub().ShowStatus("Opening a kesta schedule . . .");
+    Hub().DisableMainWindow();
+    SetBusyPointer(true);
+    DoEvents();
+
+    // Hidden files are searched for with the normal ones here: on Linux a
+    // leading dot is only a naming habit.
+    bool loaded = false;
+    if (FileExists(path)) {
+        WriteLog(s, "Program started with command switch");
+        WriteLog(s, "Opening kesta schedule " + ProperCase(path));
+        // A refused or unreadable file changes nothing: no file title, no
+        // rewrite of the working file, gDirty as it was, no calendar view.
+        loaded = LoadSchedule(s, path);
+        if (loaded) {
+            s.gFileTitle = " [" + ProperCase(FileNameFromPath(path)) + "]";
+            SaveSchedule(s, "");
+            BuildAgentDisplayNames(s);
+            s.gDirty = DirtyState::Clean;
+            frmWholeCalendar::Open(s);
+        }
+    }
+    if (!loaded) Hub().EnableMainWindow();
+    return loaded;
+}
+
+void ExitProgram(WorkingState& s)
+{
+    CloseLog(s);
+    QCoreApplication::exit(0);
+}
+
+int Main(int argc, char** argv, ProgramKind kind)
+{
+    QApplication app(argc, argv);
+    // The program ends only through its own exits, never because its last
+    // visible window closed: windows hide the hub while they take its place.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(ProgramIcon());
+    const bool setupProgram = kind == ProgramKind::Setup;
+    QtPlatform platform(setupProgram ? SETUP_TITLE : APP_TITLE);
+    UnattendedMessageBox unattendedMessages;
+    std::optional<ServicesScope> unattended;
+    if (Unattended()) {
+        PlatformServices services = Services();
+        services.messageBox = &unattendedMessages;
+        unattended.emplace(services);
+    }
+    InstallMessageWidthFunction();
+
+    WorkingState& s = CurrentState();
+    s.gExeName = ExecutableNameFromArgv0(argc > 0 ? argv[0] : "");
+    s.gCommandLine = CommandLineFromArgs(argc, argv);
+
+    // 1. Failing statements never stop the program.
+    s.gDebugMode = false;
+
+    // 2. One running copy of each program.
+    InstanceLock instance(DataFolder(), setupProgram ? "Kesta40Setup" : "Kesta40");
+    if (instance.OtherInstanceRunning()) {
+        MsgBox(WrapMessage(kOneInstance), MSG_OK_ONLY + MSG_CRITICAL);
+        return 1;
+    }
+
+    // 3. Seed the random source from the clock.
+    Services().random->Seed(
+        static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
+
+    // 4. The splash window plays while the rest loads behind it.
+    frmCredit* splash = ShowSplash(s, Unattended() ? 1 : SPLASH_TICK_MS);
+
+    // 5.-6. First values, calendar tables.
+    InitGlobals(s);
+    InitCalendarTables(s);
+
+    // The hub exists, hidden, before the working file is read.
+    frmMain hub(s);
+    WireStartupCommands(s);
+
+    // The previous version's data files are taken over once, when there is no
+    // working file yet and they are found in the data folder's "Kesta" folder.
+    if (!FileExists(s.gIniFile)) ImportPreviousVersionData(s);
+
+    // 7. An older configuration kept in the settings store; a missing working file.
+    CheckConfiguration(s);
+    // 8. The machine, the account, the rights test.
+    CollectSystemInfo(s);
+    // 9. The log's start block.
+    OpenLog(s);
+    // 10. The working file.
+    LoadSchedule(s, "");
+    // 11. Display names.
+    BuildAgentDisplayNames(s);
+    // 12. The working month.
+    CheckMonthRollover(s);
+    // 13. Its layout.
+    ComputeMonthLayout(s);
+    // 14. The fonts the printer can use.
+    LoadPrinterFonts(s);
+    // 15. Wait for the splash window to close itself.
+    WaitForSplash(splash);
+
+    // 16. The wizard path.
+    if (IsWizardName(s.gExeName)) {
+        WriteLog(s, "The configuration wizard is not available in this version");
+        SetBusyPointer(false);
+        return 0;
+    }
+
+    // 17. The main path: the main window, then a schedule named on the command line.
+    hub.ShowHubWindow();
+    if (!s.gCommandLine.empty() && FileExists(s.gCommandLine)) OpenScheduleFromCommandLine(s, s.gCommandLine);
+
+    return app.exec();
+}
+
+}  // namespace kesta

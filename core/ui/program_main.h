@@ -1,0 +1,37 @@
+// The start-up sequence of both programs and the orderly end of the main one.
+#pragma once
+
+#include <string>
+
+#include "core/working_state.h"
+
+namespace kesta {
+
+// Which program this executable is: the main program or the setup wizard. It
+// decides the title of messages and which single-instance lock is taken; the
+// running executable's name decides the path (main window or wizard window).
+enum class ProgramKind { Main, Setup };
+
+// The entry point of both programs: runs start-up in order, then the event
+// loop. Returns the process's exit code.
+int Main(int argc, char** argv, ProgramKind kind);
+
+// Opens the schedule file named on the command line over the main window and
+// shows its month in the calendar view. Returns true when the file was loaded;
+// otherwise nothing changed and the main window is given back.
+bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path);
+
+// Writes the log's closing line and ends the program: the event loop stops,
+// every window goes without its closing handlers, nothing more is saved.
+void ExitProgram(WorkingState& s);
+
+// The hub commands start-up provides: the calendar view, and the closing of
+// the main window (the working file saved, the log closed, the program ended).
+void WireStartupCommands(WorkingState& s);
+
+// True when the program runs without a person at the screen (scripted runs,
+// end-to-end tests): KESTA40_UNATTENDED is set. Messages then go to standard
+// error and take their default answer, and the splash window hurries.
+bool Unattended();
+
+}  // namespace kesta

@@ -1,0 +1,201 @@
+// The real programs, started as processes on the offscreen platform with a
+// temporary data folder. KESTA40_UNATTENDED makes messages go to standard
+// error with their default answer, and the splash window hurry.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace kesta {
+namespace {
+
+using namespace std::chrono_literals;
+using test::ReadAll;
+using test::TempDir;
+using test::WriteAll;
+
+const std::string kApp = std::string(KESTA_BINARY_DIR) + "/app/";
+
+class Program {
+public:
+    Program(const std::string& exe, const std::string& home, const std::vector<std::string>& args,
+            const std::string& stderrFile)
+    {
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("KESTA40_HOME", home.c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+            ::setenv("KESTA40_UNATTENDED", "1", 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            FILE* err = std::fopen(stderrFile.c_str(), "w");
+            if (err) ::dup2(::fileno(err), 2);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(exe.c_str()));
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(exe.c_str(), argv.data());
+            ::_exit(127);
+        }
+    }
+    ~Program() { Kill(); }
+
+    // The exit code, or -1 when it did not end in time.
+    int Wait(std::chrono::milliseconds limit = 60s)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            const pid_t r = ::waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+    bool Running()
+    {
+        if (pid_ <= 0) return false;
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        return true;
+    }
+    void Kill()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
+
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
+    return n;
+}
+
+// Waits until the file holds the text (or the time is up).
+bool WaitFor(const std::string& file, const std::string& text, std::chrono::milliseconds limit = 60s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (ReadAll(file).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// Start-up has run to its end: the month is chosen and the fonts are read;
+// the main window and a command-line file follow at once.
+void WaitForStartup(const std::string& log, Program& p)
+{
+    ASSERT_TRUE(WaitFor(log, "Next month is ")) << ReadAll(log);
+    // Settle: showing the window and opening a file take a moment after the log line.
+    for (int i = 0; i < 30 && p.Running(); ++i) std::this_thread::sleep_for(50ms);
+}
+
+TEST(StartupEndToEnd, OneInstanceOfEachProgram)
+{
+    TempDir home;
+    const std::string log = home.File("Kesta40.log");
+    Program first(kApp + "Kesta40", home.path(), {}, home.File("first.err"));
+    WaitForStartup(log, first);
+    ASSERT_TRUE(first.Running());
+    EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 1u);
+
+    // A second copy is refused before it logs or loads anything.
+    Program second(kApp + "Kesta40", home.path(), {}, home.File("second.err"));
+    EXPECT_EQ(second.Wait(), 1);
+    EXPECT_NE(ReadAll(home.File("second.err"))
+                  .find("MESSAGE [Kesta for Windows rev 4.0] style 16: You may run only one instance of Kesta for "
+                        "Windows rev 4.0 at a time."),
+              std::string::npos);
+    EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 1u);
+
+    // The wizard program runs beside it (its window is not there yet, so it
+    // ends after start-up).
+    Program wizard(kApp + "Kesta40Setup", home.path(), {}, home.File("wizard.err"));
+    EXPECT_EQ(wizard.Wait(), 0);
+    EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 2u);
+    EXPECT_EQ(ReadAll(home.File("wizard.err")).find("only one instance"), std::string::npos);
+    EXPECT_TRUE(first.Running());
+}
+
+TEST(StartupEndToEnd, ScheduleFileOnTheCommandLine)
+{
+    TempDir home;
+    const std::string log = home.File("Kesta40.log");
+    const std::string kst = home.File("July 2001.kst");
+    WriteAll(kst, ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst"));
+
+    Program p(kApp + "Kesta40", home.path(), {kst}, home.File("p.err"));
+    ASSERT_TRUE(WaitFor(log, "Viewing generated schedule")) << ReadAll(log);
+    const std::string text = ReadAll(log);
+    EXPECT_NE(text.find("Software startup switch is " ), std::string::npos);
+    EXPECT_NE(text.find("Program started with command switch"), std::string::npos);
+    // The working file now holds the opened configuration, without the grid.
+    const std::string ini = ReadAll(home.File("Kesta40.ini"));
+    EXPECT_NE(ini.find("1=Adams|Ann|"), std::string::npos);
+    EXPECT_NE(ini.find("Current Month=7\r\nCurrent Year=2001"), std::string::npos);
+    EXPECT_EQ(ini.find("[Schedule]"), std::string::npos);
+    EXPECT_TRUE(p.Running());
+}
+
+TEST(StartupEndToEnd, CommandLineThatIsNoScheduleChangesNothing)
+{
+    struct Case {
+        const char* name;
+        std::string arg;  // relative to the home folder
+        bool refusal;
+    } cases[] = {
+        {"folder", "afolder", false},
+        {"missing file", "missing.kst", false},
+        {"other version", "v41.kst", true},
+    };
+    for (const auto& c : cases) {
+        TempDir home;
+        const std::string log = home.File("Kesta40.log");
+        ::mkdir(home.File("afolder").c_str(), 0755);
+        std::string v41 = ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst");
+        v41.replace(v41.find("Version=4.0.10"), 14, "Version=4.1.0");
+        WriteAll(home.File("v41.kst"), v41);
+        // A working file from an earlier run, which must stay as it is.
+        WriteAll(home.File("Kesta40.ini"), ReadAll(std::string(KESTA_FIXTURES) + "/july2001_working.ini"));
+        const std::string before = ReadAll(home.File("Kesta40.ini"));
+
+        Program p(kApp + "Kesta40", home.path(), {home.File(c.arg)}, home.File("p.err"));
+        WaitForStartup(log, p);
+        ASSERT_TRUE(p.Running()) << c.name;
+        const std::string text = ReadAll(log);
+        const std::string err = ReadAll(home.File("p.err"));
+        EXPECT_EQ(text.find("Viewing generated schedule"), std::string::npos) << c.name;
+        EXPECT_EQ(Count(text, "Program started with command switch"), c.refusal ? 1u : 0u) << c.name;
+        EXPECT_EQ(Count(err, "MESSAGE ["), c.refusal ? 1u : 0u) << c.name << "\n" << err;
+        if (c.refusal) {
+            EXPECT_NE(err.find("style 16"), std::string::npos) << err;
+        }
+        EXPECT_EQ(ReadAll(home.File("Kesta40.ini")), before) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kesta

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/log.h"
+#include "core/ui/program_main.h"
+#include "generation/ui/frmWholeCalendar.h"
+#include "mainwindow/hub_commands.h"
+#include "mainwindow/ui/frmMain.h"
+#include "platform/scripted_services.h"
+#include "tests/support/temp_dir.h"
+
+namespace kesta {
+namespace {
+
+WorkingState StateIn(const test::TempDir& dir)
+{
+    WorkingState s;
+    InitCalendarTables(s);
+    s.gLogFile = dir.File("Kesta40.log");
+    s.gIniFile = dir.File("Kesta40.ini");
+    s.gCurrentMonth = 7;
+    s.gCurrentYear = 2001;
+    ComputeMonthLayout(s);
+    s.gFileTitle = NOT_SAVED_TITLE;
+    s.gExeName = "KESTA40";
+    return s;
+}
+
+TEST(ProgramMain, ClosingTheMainWindowSavesAndEndsTheLog)
+{
+    ScriptedPlatform platform;
+    platform.clock.now = {2027, 1, 5, 17, 30, 0};
+    test::TempDir dir;
+    WorkingState s = StateIn(dir);
+    HubCommandsScope commands;
+    frmMain hub(s);
+    WireStartupCommands(s);
+    hub.ShowHubWindow();
+    EXPECT_TRUE(hub.close());
+    const std::string log = test::ReadAll(s.gLogFile);
+    const std::string last = "[17:30:00]     Closing Kesta40.log on 01/05/2027\r\n";
+    ASSERT_GE(log.size(), last.size());
+    EXPECT_EQ(log.substr(log.size() - last.size()), last);
+    EXPECT_FALSE(test::ReadAll(s.gIniFile).empty());
+}
+
+TEST(ProgramMain, RefusedScheduleGivesTheMainWindowBackUnchanged)
+{
+    ScriptedPlatform platform;
+    test::TempDir dir;
+    WorkingState s = StateIn(dir);
+    HubCommandsScope commands;
+    frmMain hub(s);
+    WireStartupCommands(s);
+    hub.ShowHubWindow();
+    test::WriteAll(dir.File("other.kst"), "[Settings]\r\nVersion=4.1.0\r\nCurrent Month=3\r\nCurrent Year=2005\r\n");
+
+    for (const std::string& path : std::vector<std::string>{dir.File("other.kst"), dir.File("missing.kst"), dir.path()}) {
+        EXPECT_FALSE(OpenScheduleFromCommandLine(s, path)) << path;
+        EXPECT_FALSE(hub.IsBusy()) << path;
+        EXPECT_TRUE(hub.isVisible()) << path;
+        EXPECT_EQ(s.gFileTitle, NOT_SAVED_TITLE);
+        EXPECT_EQ(s.gDirty, DirtyState::None);
+        EXPECT_EQ(s.gCurrentMonth, 7);
+        EXPECT_FALSE(platform.busy.IsBusy());
+    }
+    EXPECT_EQ(platform.messages.asked.size(), 1u);  // only the version refusal
+    EXPECT_FALSE(test::ReadAll(dir.File("Kesta40.log")).empty());
+    EXPECT_TRUE(test::ReadAll(s.gIniFile).empty());  // the working file was not rewritten
+}
+
+TEST(ProgramMain, OpenedScheduleShowsItsMonthInTheCalendarView)
+{
+    ScriptedPlatform platform;
+    test::TempDir dir;
+    WorkingState s = StateIn(dir);
+    s.gCurrentMonth = 1;
+    s.gCurrentYear = 2027;
+    ComputeMonthLayout(s);
+    HubCommandsScope commands;
+    frmMain hub(s);
+    WireStartupCommands(s);
+    hub.ShowHubWindow();
+    const std::string kst = dir.File("july 2001.kst");
+    test::WriteAll(kst, test::ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst"));
+
+    ASSERT_TRUE(OpenScheduleFromCommandLine(s, kst));
+    EXPECT_EQ(s.gCurrentMonth, 7);
+    EXPECT_EQ(s.gFileTitle, " [July 2001.kst]");
+    EXPECT_EQ(s.gDirty, DirtyState::Clean);
+    EXPECT_EQ(s.gScheduleExists, 1);
+    EXPECT_FALSE(hub.isVisible());
+    frmWholeCalendar* calendar = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<frmWholeCalendar*>(w); c && c->isVisible()) calendar = c;
+    ASSERT_NE(calendar, nullptr);
+    // July 2001 starts on a Sunday: day 4 is in cell 3, and it is the holiday.
+    auto* day4 = calendar->findChild<QLabel*>("labDay3");
+    ASSERT_NE(day4, nullptr);
+    EXPECT_TRUE(day4->isVisible());
+    EXPECT_TRUE(day4->text().endsWith("Independence Day"));
+    calendar->labDay_MouseDown(3);
+    ASSERT_EQ(platform.messages.asked.size(), 1u);
+    EXPECT_EQ(platform.messages.asked[0].text, "July 4 is Independence Day.");
+    EXPECT_EQ(platform.messages.asked[0].style, MSG_INFORMATION);
+
+    calendar->cmdOK_Click();
+    QApplication::processEvents();
+    EXPECT_TRUE(hub.isVisible());
+    EXPECT_FALSE(hub.IsBusy());
+    EXPECT_NE(hub.windowTitle().toStdString().find("[July 2001.kst]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kesta
