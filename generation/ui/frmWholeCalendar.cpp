@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QStringList>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -24,6 +26,8 @@ namespace {
 
 // Twips to pixels at 96 dpi.
 int Px(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
+
+const int kNumberHeight = 17;  // 255 twips
 
 std::function<void(frmWholeCalendar*)>& DayEditorOpener()
 {
@@ -69,11 +73,11 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
         day->setGeometry(Px(left), Px(top), Px(1230), Px(900));
         day->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         day->setFont(ControlFont());
-        day->setAutoFillBackground(true);
-        day->setBackgroundRole(QPalette::Base);
-        day->setFrameShape(QFrame::Box);
-        day->setWordWrap(false);
-        day->setContentsMargins(2, 1, Px(255), 0);
+        // The text starts below the day's number in the top right corner.
+        day->setStyleSheet(QString("QLabel { background: palette(base); border: 1px solid palette(mid);"
+                                   " padding: %1px 2px 0px 2px; }")
+                               .arg(kNumberHeight - 1));
+        day->setWordWrap(true);
         day->hide();
         day->installEventFilter(this);
         labDay_[static_cast<std::size_t>(i)] = day;
@@ -83,8 +87,7 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
         number->setGeometry(Px(left + 975), Px(top), Px(255), Px(255));
         number->setAlignment(Qt::AlignCenter);
         number->setFont(ControlFont());
-        number->setAutoFillBackground(true);
-        number->setBackgroundRole(QPalette::Base);
+        number->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         number->hide();
         number->installEventFilter(this);
         labNumber_[static_cast<std::size_t>(i)] = number;
@@ -160,9 +163,21 @@ void frmWholeCalendar::Form_Activate()
     for (int d = 1; d <= s_.DaysInWorkingMonth(); ++d) {
         const int c = CalendarCellOfDay(s_, d);
         if (c < 0 || c > 36) continue;
+        QLabel* cell = labDay_[static_cast<std::size_t>(c)];
         QString text = ToQ(CalendarCellText(s_, d));
         text.replace(QChar('\r'), QChar('\n'));
-        labDay_[static_cast<std::size_t>(c)]->setText(text);
+        // A cell shows what fits; the lines that only push a holiday's name or
+        // a note down to the sixth line go first, and the whole text is in the
+        // cell's tool tip.
+        const QFontMetrics fm(cell->font());
+        const int room = (cell->height() - kNumberHeight) / qMax(1, fm.lineSpacing());
+        if (text.count(QChar('\n')) + 1 > room) {
+            QStringList lines = text.split(QChar('\n'));
+            lines.removeAll(QString());
+            text = lines.join(QChar('\n'));
+        }
+        cell->setText(text);
+        cell->setToolTip(text);
         labDay_[static_cast<std::size_t>(c)]->show();
         labNumber_[static_cast<std::size_t>(c)]->setText(QString::number(d));
         labNumber_[static_cast<std::size_t>(c)]->show();
