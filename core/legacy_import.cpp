@@ -1,5 +1,7 @@
 #include "core/legacy_import.h"
 
+#include "core/title_keys.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,43 +26,6 @@ namespace {
 const char* const OLD_KEYS[] = {"\\Agents",   "\\Log",    "\\Holidays", "\\Noted Days", "\\Restrictions",
                                 "\\Settings", "\\Shifts", "\\Titles",   "\\Vacations"};
 
-struct TitleKey {
-    const char* name;
-    std::string WorkingState::*value;
-};
-const TitleKey TITLE_KEYS[] = {
-    {"Calendar Title", &WorkingState::gCalendarTitle},
-    {"Calendar Notes", &WorkingState::gCalendarNotes},
-    {"Calendar Font", &WorkingState::gCalendarFont},
-    {"Calendar Copies", &WorkingState::gCalendarCopies},
-    {"Calendar Use First Name", &WorkingState::gCalendarUseFirstName},
-    {"Calendar Hide Time Text", &WorkingState::gCalendarHideTimeText},
-    {"Office Grid Title", &WorkingState::gGridTitle},
-    {"Office Grid Notes", &WorkingState::gGridNotes},
-    {"Office Grid Font", &WorkingState::gGridFont},
-    {"Office Grid Copies", &WorkingState::gGridCopies},
-    {"Tearsheet Font", &WorkingState::gTearsheetFont},
-    {"Tearsheet Fontsize", &WorkingState::gTearsheetFontsize},
-    {"Email Subject", &WorkingState::gEmailSubject},
-    {"Email Body", &WorkingState::gEmailBody},
-    {"Outlook Subject", &WorkingState::gOutlookSubject},
-    {"Outlook Body", &WorkingState::gOutlookBody},
-};
-
-struct TitleDefault {
-    std::string WorkingState::*value;
-    const char* text;
-};
-const TitleDefault TITLE_DEFAULTS[] = {
-    {&WorkingState::gCalendarFont, "Times New Roman"},
-    {&WorkingState::gGridFont, "Times New Roman"},
-    {&WorkingState::gTearsheetFont, "Times New Roman"},
-    {&WorkingState::gCalendarCopies, "1"},
-    {&WorkingState::gGridCopies, "1"},
-    {&WorkingState::gCalendarUseFirstName, "0"},
-    {&WorkingState::gCalendarHideTimeText, "0"},
-    {&WorkingState::gTearsheetFontsize, "12"},
-};
 
 std::string BaseKey(const WorkingState& s)
 {
@@ -225,11 +190,11 @@ void ImportLegacyMonthData(WorkingState& s, const RegistryStore& store)
         s.gHasNotedDays = 1;
     }
 
-    for (const auto& t : TITLE_KEYS) s.*(t.value) = store.ReadString(HKEY_LOCAL_MACHINE, base + "\\Titles", t.name);
+    for (const auto& t : kTitleKeys) s.*(t.value) = store.ReadString(HKEY_LOCAL_MACHINE, base + "\\Titles", t.key);
     s.gSavedMonth = store.ReadString(HKEY_LOCAL_MACHINE, base + "\\Settings", "Current Month");
 
     if (!IsWizardName(s.gExeName))
-        for (const auto& d : TITLE_DEFAULTS) {
+        for (const auto& d : kTitleDefaults) {
             std::string& v = s.*(d.value);
             if (v.empty() || (d.value == &WorkingState::gTearsheetFontsize && v == "0")) v = d.text;
         }

@@ -74,20 +74,22 @@ std::optional<std::vector<std::string>> SplitPath(const std::string& path)
 struct Tree {
     Node roots[3];
 
+    // The subkey of that name, matched without regard to case; null when none.
+    static Node* Child(Node* n, const std::string& name)
+    {
+        for (auto& c : n->children)
+            if (EqualsNoCase(c->name, name)) return c.get();
+        return nullptr;
+    }
+
     Node* Find(RegRoot root, const std::vector<std::string>& parts)
     {
         const int slot = RootSlot(root);
         if (slot < 0) return nullptr;
         Node* n = &roots[slot];
         for (const auto& p : parts) {
-            Node* next = nullptr;
-            for (auto& c : n->children)
-                if (EqualsNoCase(c->name, p)) {
-                    next = c.get();
-                    break;
-                }
-            if (!next) return nullptr;
-            n = next;
+            n = Child(n, p);
+            if (!n) return nullptr;
         }
         return n;
     }
@@ -98,12 +100,7 @@ struct Tree {
         if (slot < 0) return nullptr;
         Node* n = &roots[slot];
         for (const auto& p : parts) {
-            Node* next = nullptr;
-            for (auto& c : n->children)
-                if (EqualsNoCase(c->name, p)) {
-                    next = c.get();
-                    break;
-                }
+            Node* next = Child(n, p);
             if (!next) {
                 auto child = std::make_unique<Node>();
                 child->name = p;

@@ -1,5 +1,8 @@
 #include "core/schedule_file.h"
 
+#include "core/startup.h"
+#include "core/title_keys.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,55 +33,8 @@ std::string ShiftSection(int weekday)
     return std::string(kWeekdays[static_cast<std::size_t>(weekday)]) + " Shifts";
 }
 
-struct TitleKey {
-    const char* key;
-    std::string WorkingState::*value;
-};
-
-// The sixteen report and export texts, in the order they are written.
-const std::array<TitleKey, 16> kTitleKeys = {{
-    {"Calendar Title", &WorkingState::gCalendarTitle},
-    {"Calendar Notes", &WorkingState::gCalendarNotes},
-    {"Calendar Font", &WorkingState::gCalendarFont},
-    {"Calendar Copies", &WorkingState::gCalendarCopies},
-    {"Calendar Use First Name", &WorkingState::gCalendarUseFirstName},
-    {"Calendar Hide Time Text", &WorkingState::gCalendarHideTimeText},
-    {"Office Grid Title", &WorkingState::gGridTitle},
-    {"Office Grid Notes", &WorkingState::gGridNotes},
-    {"Office Grid Font", &WorkingState::gGridFont},
-    {"Office Grid Copies", &WorkingState::gGridCopies},
-    {"Tearsheet Font", &WorkingState::gTearsheetFont},
-    {"Tearsheet Fontsize", &WorkingState::gTearsheetFontsize},
-    {"Email Subject", &WorkingState::gEmailSubject},
-    {"Email Body", &WorkingState::gEmailBody},
-    {"Outlook Subject", &WorkingState::gOutlookSubject},
-    {"Outlook Body", &WorkingState::gOutlookBody},
-}};
-
-struct TitleDefault {
-    const char* key;
-    std::string WorkingState::*value;
-    const char* text;
-};
-
-// Print settings that a file may lack, with the values a missing one takes.
-const std::array<TitleDefault, 8> kTitleDefaults = {{
-    {"Calendar Font", &WorkingState::gCalendarFont, "Times New Roman"},
-    {"Office Grid Font", &WorkingState::gGridFont, "Times New Roman"},
-    {"Tearsheet Font", &WorkingState::gTearsheetFont, "Times New Roman"},
-    {"Calendar Copies", &WorkingState::gCalendarCopies, "1"},
-    {"Office Grid Copies", &WorkingState::gGridCopies, "1"},
-    {"Calendar Use First Name", &WorkingState::gCalendarUseFirstName, "0"},
-    {"Calendar Hide Time Text", &WorkingState::gCalendarHideTimeText, "0"},
-    {"Tearsheet Fontsize", &WorkingState::gTearsheetFontsize, "12"},
-}};
-
 constexpr const char* DEFAULT_PRINTER_FORMAT = "111000";
 
-bool IsWizardProgram(const WorkingState& s)
-{
-    return s.gExeName == "KESTA40SETUP" || s.gExeName == "_SETUP";
-}
 
 int MonthLength(int month, int year)
 {
@@ -436,7 +392,7 @@ bool LoadScheduleText(WorkingState& s, const std::string& text, const std::strin
     // Missing print settings take their defaults. Only the working file gets
     // them written back (it is rewritten whole at the next save anyway); a
     // schedule file the user opens is never written to.
-    if (!IsWizardProgram(s)) {
+    if (!IsWizardName(s.gExeName)) {
         bool added = false;
         for (const auto& d : kTitleDefaults) {
             std::string& v = s.*(d.value);
