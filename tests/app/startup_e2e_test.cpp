@@ -197,5 +197,23 @@ TEST(StartupEndToEnd, CommandLineThatIsNoScheduleChangesNothing)
     }
 }
 
+TEST(StartupEndToEnd, FirstStartTakesOverThePreviousVersionsDataFiles)
+{
+    TempDir home;
+    const std::string log = home.File("Kesta40.log");
+    ::mkdir(home.File("Kesta").c_str(), 0755);
+    WriteAll(home.File("Kesta/Stay.dat"),
+             "2\r\n\"Adams\",\"Ann\"\r\n\"Baker\",\"Bob\"\r\n0,1,0,0,0,0,0\r\n\"9am-5pm\",1\r\n0\r\n"
+             "\"Arial\",\"1\",\"Arial\",\"1\",\"Arial\",\"10\"\r\n");
+
+    Program p(kApp + "Kesta40", home.path(), {}, home.File("p.err"));
+    WaitForStartup(log, p);
+    const std::string ini = ReadAll(home.File("Kesta40.ini"));
+    EXPECT_NE(ini.find("1=Adams|Ann|\r\n2=Baker|Bob|"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[Monday Shifts]\r\n1=9am-5pm|2"), std::string::npos) << ini;
+    // With the working file made from them, there is no missing-file warning.
+    EXPECT_EQ(ReadAll(home.File("p.err")).find("could not be"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kesta
