@@ -191,6 +191,11 @@ int Main(int argc, char** argv, ProgramKind kind)
     // 17. The main path: the main window, then a schedule named on the command line.
     hub.ShowHubWindow();
     if (!s.gCommandLine.empty() && FileExists(s.gCommandLine)) OpenScheduleFromCommandLine(s, s.gCommandLine);
+    // A script driving an unattended run learns here that start-up is over.
+    if (Unattended()) {
+        std::fprintf(stderr, "START-UP COMPLETE\n");
+        std::fflush(stderr);
+    }
 
     return app.exec();
 }

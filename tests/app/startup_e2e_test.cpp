@@ -104,13 +104,11 @@ bool WaitFor(const std::string& file, const std::string& text, std::chrono::mill
     return false;
 }
 
-// Start-up has run to its end: the month is chosen and the fonts are read;
-// the main window and a command-line file follow at once.
-void WaitForStartup(const std::string& log, Program& p)
+// Start-up has run to its end, the command line included: an unattended run
+// says so on standard error.
+void WaitForStartup(const std::string& errFile)
 {
-    ASSERT_TRUE(WaitFor(log, "Next month is ")) << ReadAll(log);
-    // Settle: showing the window and opening a file take a moment after the log line.
-    for (int i = 0; i < 30 && p.Running(); ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(WaitFor(errFile, "START-UP COMPLETE")) << ReadAll(errFile);
 }
 
 TEST(StartupEndToEnd, OneInstanceOfEachProgram)
@@ -118,7 +116,7 @@ TEST(StartupEndToEnd, OneInstanceOfEachProgram)
     TempDir home;
     const std::string log = home.File("Kesta40.log");
     Program first(kApp + "Kesta40", home.path(), {}, home.File("first.err"));
-    WaitForStartup(log, first);
+    WaitForStartup(home.File("first.err"));
     ASSERT_TRUE(first.Running());
     EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 1u);
 
@@ -183,7 +181,7 @@ TEST(StartupEndToEnd, CommandLineThatIsNoScheduleChangesNothing)
         const std::string before = ReadAll(home.File("Kesta40.ini"));
 
         Program p(kApp + "Kesta40", home.path(), {home.File(c.arg)}, home.File("p.err"));
-        WaitForStartup(log, p);
+        WaitForStartup(home.File("p.err"));
         ASSERT_TRUE(p.Running()) << c.name;
         const std::string text = ReadAll(log);
         const std::string err = ReadAll(home.File("p.err"));
@@ -200,14 +198,13 @@ TEST(StartupEndToEnd, CommandLineThatIsNoScheduleChangesNothing)
 TEST(StartupEndToEnd, FirstStartTakesOverThePreviousVersionsDataFiles)
 {
     TempDir home;
-    const std::string log = home.File("Kesta40.log");
     ::mkdir(home.File("Kesta").c_str(), 0755);
     WriteAll(home.File("Kesta/Stay.dat"),
              "2\r\n\"Adams\",\"Ann\"\r\n\"Baker\",\"Bob\"\r\n0,1,0,0,0,0,0\r\n\"9am-5pm\",1\r\n0\r\n"
              "\"Arial\",\"1\",\"Arial\",\"1\",\"Arial\",\"10\"\r\n");
 
     Program p(kApp + "Kesta40", home.path(), {}, home.File("p.err"));
-    WaitForStartup(log, p);
+    WaitForStartup(home.File("p.err"));
     const std::string ini = ReadAll(home.File("Kesta40.ini"));
     EXPECT_NE(ini.find("1=Adams|Ann|\r\n2=Baker|Bob|"), std::string::npos) << ini;
     EXPECT_NE(ini.find("[Monday Shifts]\r\n1=9am-5pm|2"), std::string::npos) << ini;
