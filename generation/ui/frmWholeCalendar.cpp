@@ -16,6 +16,7 @@
 #include "generation/serial.h"
 #include "generation/shuffled.h"
 #include "mainwindow/ui/hand_over.h"
+#include "mainwindow/ui/twips.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_utils.h"
@@ -24,22 +25,12 @@ namespace kesta {
 
 namespace {
 
-// Twips to pixels at 96 dpi.
-int Px(double twips) { return static_cast<int>(twips / 15.0 + 0.5); }
-
 const int kNumberHeight = 17;  // 255 twips
 
 std::function<void(frmWholeCalendar*)>& DayEditorOpener()
 {
     static std::function<void(frmWholeCalendar*)> opener;
     return opener;
-}
-
-QFont ControlFont()
-{
-    QFont f = HubWindowFont();
-    f.setBold(false);
-    return f;
 }
 
 }  // namespace
@@ -62,7 +53,7 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
         auto* l = new QLabel(kDayNames[i], this);
         l->setObjectName(QString("labDayName%1").arg(i));
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setGeometry(Px(180 + 1230 * i), Px(195), Px(1230), Px(255));
+        l->setGeometry(TwipRect(180 + 1230 * i, 195, 1230, 255));
         labDayName_[static_cast<std::size_t>(i)] = l;
     }
     for (int i = 0; i < 37; ++i) {
@@ -70,7 +61,7 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
         const int top = 495 + 900 * (i / 7);
         auto* day = new QLabel(this);
         day->setObjectName(QString("labDay%1").arg(i));
-        day->setGeometry(Px(left), Px(top), Px(1230), Px(900));
+        day->setGeometry(TwipRect(left, top, 1230, 900));
         day->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         day->setFont(ControlFont());
         // The text starts below the day's number in the top right corner.
@@ -84,7 +75,7 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
 
         auto* number = new QLabel(this);
         number->setObjectName(QString("labNumber%1").arg(i));
-        number->setGeometry(Px(left + 975), Px(top), Px(255), Px(255));
+        number->setGeometry(TwipRect(left + 975, top, 255, 255));
         number->setAlignment(Qt::AlignCenter);
         number->setFont(ControlFont());
         number->setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -94,27 +85,27 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
     }
     labInstruction_ = new QLabel("Click a day to view or edit its contents.", this);
     labInstruction_->setObjectName("labInstruction");
-    labInstruction_->setGeometry(Px(3000), Px(5280), Px(3015), Px(555));
+    labInstruction_->setGeometry(TwipRect(3000, 5280, 3015, 555));
     labInstruction_->setWordWrap(true);
     labInstruction_->setFont(ControlFont());
 
     cmdOK_ = new QPushButton("&OK", this);
     cmdOK_->setObjectName("cmdOK");
-    cmdOK_->setGeometry(Px(2985), Px(5850), Px(1335), Px(375));
+    cmdOK_->setGeometry(TwipRect(2985, 5850, 1335, 375));
     cmdOK_->setDefault(true);
     cmdOK_->setFont(ControlFont());
     connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
     cmdReschedule_ = new QPushButton("&Reschedule", this);
     cmdReschedule_->setObjectName("cmdReschedule");
-    cmdReschedule_->setGeometry(Px(4670), Px(5850), Px(1335), Px(375));
+    cmdReschedule_->setGeometry(TwipRect(4670, 5850, 1335, 375));
     cmdReschedule_->setFont(ControlFont());
     cmdReschedule_->hide();
     connect(cmdReschedule_, &QPushButton::clicked, this, [this] { cmdReschedule_Click(); });
 
     cmbAgents_ = new QComboBox(this);
     cmbAgents_->setObjectName("cmbAgents");
-    cmbAgents_->setGeometry(Px(4680), Px(5880), Px(1335), Px(315));
+    cmbAgents_->setGeometry(TwipRect(4680, 5880, 1335, 315));
     cmbAgents_->setFont(ControlFont());
     cmbAgents_->hide();
     connect(cmbAgents_, &QComboBox::currentIndexChanged, this, [this] { cmbAgents_Click(); });

@@ -11,6 +11,7 @@
 #include "core/hub_window.h"
 #include "mainwindow/ui/pictures.h"
 #include "mainwindow/ui/twips.h"
+#include "platform/ui/window_utils.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
 
@@ -35,7 +36,7 @@ frmAbout::frmAbout(WorkingState& state, int rollStepMs, QWidget* parent)
     : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint), s_(state)
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setFont(HubFont());
+    setFont(HubWindowFont());
     // A fixed dialog border, no title bar.
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);

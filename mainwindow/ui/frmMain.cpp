@@ -25,6 +25,7 @@
 #include "mainwindow/ui/frmHelp.h"
 #include "mainwindow/ui/pictures.h"
 #include "mainwindow/ui/twips.h"
+#include "platform/ui/window_utils.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
 
@@ -95,7 +96,7 @@ frmMain::frmMain(WorkingState& state, QWidget* parent) : QMainWindow(parent), s_
     setWindowTitle(QString::fromUtf8(APP_TITLE));
     // The window's own font measures message texts; its controls use the
     // regular face.
-    setFont(HubFont());
+    setFont(HubWindowFont());
     helpFile_ = HelpFilePath(s_);
 
     BuildControls();
@@ -570,7 +571,7 @@ void frmMain::SetHubPointerBusy(bool busy)
 
 int frmMain::TextWidth(std::string_view text) const
 {
-    return QFontMetrics(HubFont()).horizontalAdvance(ToQ(std::string(text)));
+    return QFontMetrics(HubWindowFont()).horizontalAdvance(ToQ(std::string(text)));
 }
 
 HubPlacement frmMain::Placement() const

@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include "platform/ui/window_utils.h"
-
 namespace kesta {
 
 namespace {
@@ -36,11 +34,6 @@ QFont LegacyFont(const QString& face, double points, bool bold)
 QFont ControlFont()
 {
     return LegacyFont(QStringLiteral("MS Sans Serif"), 8.25, false);
-}
-
-QFont HubFont()
-{
-    return HubWindowFont();
 }
 
 }  // namespace kesta

@@ -27,9 +27,8 @@ inline QRect TwipRect(int left, int top, int width, int height)
 // registered once as a substitution.
 QFont LegacyFont(const QString& face, double points, bool bold = false);
 
-// "MS Sans Serif" 8.25 pt, regular: the controls' font.
+// "MS Sans Serif" 8.25 pt, regular: the controls' font. The hub window's own
+// bold font is HubWindowFont() (platform/ui/window_utils.h).
 QFont ControlFont();
-// "MS Sans Serif" 8.25 pt, bold: the hub window's own font.
-QFont HubFont();
 
 }  // namespace kesta
