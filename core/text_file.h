@@ -23,7 +23,7 @@ enum class WriteResult { Ok, ReadOnly, Failed };
 // replaced (ReadOnly); the new file keeps the old file's permissions.
 WriteResult WriteFileAtomic(const std::string& path, const std::string& content);
 
-bool FileExists(const std::string& path);       // a regular file (not a folder)
+bool FileExists(const std::string& path);  // a regular file (not a folder)
 bool FolderExists(const std::string& path);
 
 }  // namespace kesta
