@@ -8,6 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth poppler-utils
   clang-14 libclang-rt-14-dev
+  libcurl4-openssl-dev python3-aiosmtpd
 )
 
 missing=()
