@@ -16,7 +16,7 @@ namespace kesta {
 namespace {
 
 using test::ReadAll;
-using test::RecordingHub;
+using test::ExportHub;
 using test::TempDir;
 using test::WriteAll;
 
@@ -37,7 +37,7 @@ struct CalendarCreatorRun {
     TempDir dir;
     WorkingState s;
     ScriptedPlatform platform;
-    RecordingHub hub;
+    ExportHub hub;
     HubScope hubScope{hub};
 };
 
@@ -58,8 +58,8 @@ TEST(CalendarCreator, GoldenFileOfASmallMonth)
     EXPECT_EQ(asked[2].text, WrapMessage("\r\nFailed to interpret the first shift on Monday  (Mornings)"));
     EXPECT_EQ(asked[2].style, 64);
     const std::string log = ReadAll(run.s.gLogFile);
-    EXPECT_NE(log.find("Exporting the schedule to Calendar Creator format\n"), std::string::npos);
-    EXPECT_NE(log.find("Failed to interpret the first shift on Monday  (Mornings)\n"), std::string::npos);
+    EXPECT_NE(log.find("Exporting the schedule to Calendar Creator format\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Failed to interpret the first shift on Monday  (Mornings)\r\n"), std::string::npos);
 }
 
 TEST(CalendarCreator, ReadsBackWithEightFieldsALine)

@@ -10,8 +10,9 @@
 
 namespace kesta::test {
 
-// A hub that records what the export run asks of it.
-class RecordingHub : public HubWindow {
+// A hub that records what the export run asks of it (the window tests have
+// their own in tests/support/hub_fixture.h, which needs Qt).
+class ExportHub : public HubWindow {
 public:
     void DisableMainWindow() override
     {

@@ -12,7 +12,7 @@ namespace kesta {
 namespace {
 
 using test::ReadAll;
-using test::RecordingHub;
+using test::ExportHub;
 using test::TempDir;
 
 constexpr int QUESTION = 308;
@@ -36,7 +36,7 @@ struct ExportRun {
     TempDir dir;
     WorkingState s;
     ScriptedPlatform platform;
-    RecordingHub hub;
+    ExportHub hub;
     HubScope hubScope{hub};
 };
 
@@ -68,7 +68,7 @@ TEST(ExportChecks, NoProfileUnticksEmailAndTheRunStillStartsAndEnds)
                           "and retry."));
     EXPECT_EQ(run.platform.messages.asked[0].style, 48);
     EXPECT_EQ(run.s.gPrintBoxes[3], 0);
-    EXPECT_NE(run.Log().find("Exporting the schedule for March\n"), std::string::npos);
+    EXPECT_NE(run.Log().find("Exporting the schedule for March\r\n"), std::string::npos);
     EXPECT_EQ(run.hub.calls,
               (std::vector<std::string>{"choices", "status Exporting the schedule . . .", "disable", "enable"}));
     EXPECT_FALSE(run.platform.busy.IsBusy());

@@ -15,7 +15,7 @@ namespace {
 
 using test::MailFixture;
 using test::MailTestServer;
-using test::RecordingHub;
+using test::ExportHub;
 
 // The small month with e-mail ticked: Smith (J.) has an address, Smith (P.)
 // has none, Jones has one the server refuses.
@@ -32,7 +32,7 @@ struct EmailRun {
     WorkingState& s() { return mail.state; }
     MailFixture mail;
     ScriptedPlatform platform;
-    RecordingHub hub;
+    ExportHub hub;
     HubScope hubScope{hub};
 };
 
@@ -115,8 +115,8 @@ TEST(EmailExport, OneDeliveredMessageAndTwoReportLines)
     EXPECT_EQ(asked[2].text, WrapMessage(report));
     EXPECT_EQ(asked[2].style, 64);
     const std::string log = run.mail.Log();
-    EXPECT_NE(log.find("Exporting the schedule to e-mail\n"), std::string::npos);
-    EXPECT_NE(log.find("Failed to send e-mail to Paul Smith  (No e-mail address entered)\n"), std::string::npos);
+    EXPECT_NE(log.find("Exporting the schedule to e-mail\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Failed to send e-mail to Paul Smith  (No e-mail address entered)\r\n"), std::string::npos);
     EXPECT_NE(log.find("Failed to send MAPI message to ann.jones@example.com with error 55 ("), std::string::npos)
         << log;
     EXPECT_EQ(run.s().gSchedule(2, 1, 0), LEAVE_EMPTY);
@@ -136,8 +136,11 @@ TEST(EmailExport, EveryAgentGetsOnlyTheirOwnMessage)
     const std::string addresses[] = {"john.smith@example.com", "paul.smith@example.com", "ann.jones@example.com"};
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(mails[i].recipients, std::vector<std::string>{addresses[i]});
-        for (std::size_t other = 0; other < 3; ++other)
-            if (other != i) EXPECT_EQ(mails[i].data.find(addresses[other]), std::string::npos);
+        for (std::size_t other = 0; other < 3; ++other) {
+            if (other != i) {
+                EXPECT_EQ(mails[i].data.find(addresses[other]), std::string::npos);
+            }
+        }
         EXPECT_EQ(mails[i].connection, 1);  // one connection for the run
     }
     EXPECT_TRUE(run.platform.messages.asked.empty());
