@@ -15,8 +15,8 @@
 namespace kesta {
 namespace {
 
-using test::ReadAll;
 using test::ExportHub;
+using test::ReadAll;
 using test::TempDir;
 using test::WriteAll;
 
@@ -140,21 +140,32 @@ TEST(CalendarCreator, EdgesOfTheMonth)
 
 TEST(CalendarCreator, UnwritableFileIsReportedAndTheOldOneKept)
 {
-    CalendarCreatorRun run;
-    run.s.gShiftText.Set(std::string("8am-noon"), 1, 1);  // no problem list this time
-    const std::string folder = run.dir.File("locked");
-    ::mkdir(folder.c_str(), 0700);
-    const std::string path = folder + "/old.csv";
-    WriteAll(path, "old contents\r\n");
-    ::chmod(folder.c_str(), 0500);  // the folder takes no new file
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-    EXPECT_EQ(run.Run(path), "old contents\r\n");
-    ::chmod(folder.c_str(), 0700);
-    ASSERT_EQ(run.platform.messages.asked.size(), 1u);
-    EXPECT_NE(run.platform.messages.asked[0].text.find("was not saved"), std::string::npos);
-    EXPECT_EQ(run.platform.messages.asked[0].style, 48);
-    EXPECT_NE(ReadAll(run.s.gLogFile).find("Failed to write the Calendar Creator file " + path), std::string::npos);
-    EXPECT_FALSE(run.hub.busy);
+    struct Case {
+        const char* what;
+        const char* file;
+        bool oldFile;
+    } cases[] = {
+        {"a read-only file", "old.csv", true},
+        {"a folder that is not there", "missing/new.csv", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalendarCreatorRun run;
+        run.s.gShiftText.Set(std::string("8am-noon"), 1, 1);  // no problem list this time
+        const std::string path = run.dir.File(c.file);
+        if (c.oldFile) {
+            WriteAll(path, "old contents\r\n");
+            ::chmod(path.c_str(), 0444);
+        }
+        EXPECT_EQ(run.Run(path), c.oldFile ? "old contents\r\n" : "");
+        ASSERT_EQ(run.platform.messages.asked.size(), 1u);
+        std::string shown = run.platform.messages.asked[0].text;
+        for (auto at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n")) shown.replace(at, 2, " ");
+        EXPECT_NE(shown.find("The Calendar Creator file " + path + " was not saved"), std::string::npos) << shown;
+        EXPECT_EQ(run.platform.messages.asked[0].style, 48);
+        EXPECT_NE(ReadAll(run.s.gLogFile).find("Failed to write the Calendar Creator file " + path), std::string::npos);
+        EXPECT_FALSE(run.hub.busy);
+    }
 }
 
 }  // namespace

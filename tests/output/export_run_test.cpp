@@ -11,8 +11,8 @@
 namespace kesta {
 namespace {
 
-using test::ReadAll;
 using test::ExportHub;
+using test::ReadAll;
 using test::TempDir;
 
 constexpr int QUESTION = 308;

@@ -13,9 +13,9 @@
 namespace kesta {
 namespace {
 
+using test::ExportHub;
 using test::MailFixture;
 using test::MailTestServer;
-using test::ExportHub;
 
 // The small month with e-mail ticked: Smith (J.) has an address, Smith (P.)
 // has none, Jones has one the server refuses.
