@@ -2,7 +2,9 @@
 
 #include "core/hub_window.h"
 #include "mainwindow/hub_commands.h"
+#include "mainwindow/recipient_resolver.h"
 #include "mainwindow/ui/frmMain.h"
+#include "output/mail_resolver.h"
 
 namespace kesta {
 
@@ -28,6 +30,8 @@ void WireMainwindowWindows(WorkingState&)
     WireToMainWindow(HubCommand::AgentAdd, &frmMain::cmdAdd_Click);
     WireToMainWindow(HubCommand::AgentEdit, &frmMain::cmdChange_Click);
     WireToMainWindow(HubCommand::AgentDelete, &frmMain::cmdDelete_Click);
+    // The agent editor looks e-mail names up in the mail profile's address book.
+    SetRecipientResolver(&ResolveMapiRecipient);
 }
 
 }  // namespace kesta
