@@ -37,6 +37,8 @@ frmDay::frmDay(WorkingState& s, QWidget* over, std::function<void()> closed)
     : QWidget(nullptr, Qt::Window), s_(s), over_(over), closed_(std::move(closed))
 {
     SetUpFixedWindow(this, "frmDay", WINDOW_WIDTH, WINDOW_HEIGHT);
+    // No minimise box either: it stands in for the window it covers.
+    setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
 
     fraShiftsPerDay_ = Frame(this, "fraShiftsPerDay", "", GAP, GAP, WINDOW_WIDTH - 2 * GAP, 675);
     for (int n = 0; n <= MAX_SHIFT; ++n) {

@@ -47,6 +47,8 @@ QPoint FramePlace(int weekday)
 frmViewDay::frmViewDay(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
 {
     SetUpFixedWindow(this, "frmViewDay", WINDOW_WIDTH, WINDOW_HEIGHT);
+    // No minimise box either: it stands in for the window it covers.
+    setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
     for (int d = 0; d < 7; ++d) {
         const QPoint at = FramePlace(d);
         const std::string frameName = "fraDay" + std::to_string(d);
