@@ -9,8 +9,8 @@
 
 #include "core/hub_window.h"
 #include "core/log.h"
+#include "editors/ui/button_keys.h"
 #include "platform/services.h"
-#include "platform/ui/dialog_keys.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_kit.h"
 #include "platform/ui/window_utils.h"
@@ -173,7 +173,7 @@ void frmDay::Form_Unload()
 
 void frmDay::keyPressEvent(QKeyEvent* event)
 {
-    if (!HandleDialogKey(this, event, nullptr, cmdCancel_)) QWidget::keyPressEvent(event);
+    if (!PressButtonForKey(this, event, nullptr, cmdCancel_)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace kesta

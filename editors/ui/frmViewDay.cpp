@@ -9,9 +9,9 @@
 
 #include "core/hub_window.h"
 #include "editors/shift_editor.h"
+#include "editors/ui/button_keys.h"
 #include "editors/ui/frmDay.h"
 #include "platform/services.h"
-#include "platform/ui/dialog_keys.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_kit.h"
 #include "platform/ui/window_utils.h"
@@ -154,7 +154,7 @@ void frmViewDay::cmdCancel_Click()
 
 void frmViewDay::keyPressEvent(QKeyEvent* event)
 {
-    if (!HandleDialogKey(this, event, cmdOK_, cmdCancel_)) QWidget::keyPressEvent(event);
+    if (!PressButtonForKey(this, event, cmdOK_, cmdCancel_)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace kesta
