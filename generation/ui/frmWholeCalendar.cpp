@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStringList>
 
@@ -32,6 +33,32 @@ const int kCellBorder = 1;
 const int kCellPaddingTop = 1;
 const int kCellPaddingSide = 2;
 const int kNumberGap = 2;  // between the first line and the day's number
+
+// A day's cell: its background, border and the lines LayOutCell gave it,
+// each drawn one line spacing below the other in the cell's font, exactly as
+// they were measured. The text stays the label's text.
+class CellLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Base));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::Text));
+        p.setFont(font());
+        const QFontMetrics fm = p.fontMetrics();
+        const int left = kCellBorder + kCellPaddingSide;
+        int baseline = kCellBorder + kCellPaddingTop + fm.ascent();
+        for (const QString& line : text().split(QChar('\n'))) {
+            p.drawText(left, baseline, line);
+            baseline += fm.lineSpacing();
+        }
+    }
+};
 
 // The pixels a cell's lines may take.
 CellBox CellBoxOf(const QLabel* cell, const QLabel* number)
@@ -96,16 +123,10 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
         const int left = 180 + 1230 * (i % 7);
         const int top = 495 + 900 * (i / 7);
         const std::string dayName = "labDay" + std::to_string(i);
-        auto* day = Label(this, dayName.c_str(), "", left, top, 1230, 900);
-        day->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // The first line shares its row with the day's number in the top
-        // right corner; the lines are laid out by LayOutCell.
-        day->setStyleSheet(QString("QLabel { background: palette(base); border: %1px solid palette(mid);"
-                                   " padding: %2px %3px 0px %3px; }")
-                               .arg(kCellBorder)
-                               .arg(kCellPaddingTop)
-                               .arg(kCellPaddingSide));
-        day->setWordWrap(false);
+        // right corner.
+        QLabel* day = Control<CellLabel>(this, dayName.c_str(), left, top, 1230, 900);
+        day->setTextFormat(Qt::PlainText);
         day->hide();
         day->installEventFilter(this);
         labDay_[static_cast<std::size_t>(i)] = day;
