@@ -22,8 +22,9 @@ frmChooseRecipient::frmChooseRecipient(const std::string& typed, const std::vect
     labPrompt = Label(this, "labPrompt", "", 120, 120, 5160, 450);
     labPrompt->setWordWrap(true);
     labPrompt->setTextFormat(Qt::PlainText);
-    labPrompt->setText(
-        QString::fromStdString("More than one address matches \"" + typed + "\".  Choose the one to use:"));
+    labPrompt->setText(QString::fromStdString(
+        choices.size() == 1 ? "This address partly matches \"" + typed + "\".  Press OK to use it:"
+                            : "More than one address matches \"" + typed + "\".  Choose the one to use:"));
     lstRecipients = ListBox(this, "lstRecipients", 120, 660, 5160, 2160);
     for (const auto& c : choices)
         lstRecipients->addItem(QString::fromStdString(c.name.empty() ? c.address : c.name + "  <" + c.address + ">"));

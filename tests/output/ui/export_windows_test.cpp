@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <cstdlib>
 #include <functional>
 
 #include "mainwindow/hub_commands.h"
@@ -98,6 +99,19 @@ TEST_F(ExportWindowsTest, WiringRunsExportAndTheChooser)
     });
     EXPECT_EQ(ResolveMapiRecipient(mail.state, "lee"), "lee@home.example");
     SetRecipientChooser({});
+}
+
+TEST_F(ExportWindowsTest, Screenshots)
+{
+    const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
+    frmChooseRecipient w("Smith", {{"Anna Smith", "anna.smith@example.com"},
+                                   {"John Smith", "john@example.com"},
+                                   {"John Smith", "js@home.example"},
+                                   {"", "smith.office@example.org"}});
+    w.show();
+    QTest::qWait(50);
+    w.grab().save(QString::fromUtf8(shots) + "/kesta_choose_recipient.png");
 }
 
 }  // namespace
