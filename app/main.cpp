@@ -1,6 +1,6 @@
 // Kesta40 and Kesta40Setup: one source. The build tells which program this is;
 // the running executable's name chooses the path at start.
-#include "core/ui/program_main.h"
+#include "app/program_main.h"
 
 int main(int argc, char** argv)
 {

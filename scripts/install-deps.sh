@@ -7,7 +7,9 @@ PACKAGES=(
   qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth poppler-utils
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format
+  libcurl4-openssl-dev python3-aiosmtpd libical-dev
+  desktop-file-utils shared-mime-info
 )
 
 missing=()

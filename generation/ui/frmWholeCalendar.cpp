@@ -4,10 +4,10 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QStringList>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStringList>
 
 #include "core/hub_window.h"
 #include "core/log.h"
@@ -15,10 +15,9 @@
 #include "generation/calendar_cells.h"
 #include "generation/serial.h"
 #include "generation/shuffled.h"
-#include "mainwindow/ui/hand_over.h"
-#include "mainwindow/ui/twips.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
+#include "platform/ui/window_kit.h"
 #include "platform/ui/window_utils.h"
 
 namespace kesta {
@@ -50,20 +49,19 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
 
     static const char* kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     for (int i = 0; i < 7; ++i) {
-        auto* l = new QLabel(kDayNames[i], this);
-        l->setObjectName(QString("labDayName%1").arg(i));
+        const std::string name = "labDayName" + std::to_string(i);
+        auto* l = Label(this, name.c_str(), kDayNames[i], 180 + 1230 * i, 195, 1230, 255);
+        // The weekday heads are in the window's own (bold) font.
+        l->setFont(font());
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        l->setGeometry(TwipRect(180 + 1230 * i, 195, 1230, 255));
         labDayName_[static_cast<std::size_t>(i)] = l;
     }
     for (int i = 0; i < 37; ++i) {
         const int left = 180 + 1230 * (i % 7);
         const int top = 495 + 900 * (i / 7);
-        auto* day = new QLabel(this);
-        day->setObjectName(QString("labDay%1").arg(i));
-        day->setGeometry(TwipRect(left, top, 1230, 900));
+        const std::string dayName = "labDay" + std::to_string(i);
+        auto* day = Label(this, dayName.c_str(), "", left, top, 1230, 900);
         day->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        day->setFont(ControlFont());
         // The text starts below the day's number in the top right corner.
         day->setStyleSheet(QString("QLabel { background: palette(base); border: 1px solid palette(mid);"
                                    " padding: %1px 2px 0px 2px; }")
@@ -73,40 +71,25 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
         day->installEventFilter(this);
         labDay_[static_cast<std::size_t>(i)] = day;
 
-        auto* number = new QLabel(this);
-        number->setObjectName(QString("labNumber%1").arg(i));
-        number->setGeometry(TwipRect(left + 975, top, 255, 255));
+        const std::string numberName = "labNumber" + std::to_string(i);
+        auto* number = Label(this, numberName.c_str(), "", left + 975, top, 255, 255);
         number->setAlignment(Qt::AlignCenter);
-        number->setFont(ControlFont());
-        number->setAttribute(Qt::WA_TransparentForMouseEvents, false);
         number->hide();
         number->installEventFilter(this);
         labNumber_[static_cast<std::size_t>(i)] = number;
     }
-    labInstruction_ = new QLabel("Click a day to view or edit its contents.", this);
-    labInstruction_->setObjectName("labInstruction");
-    labInstruction_->setGeometry(TwipRect(3000, 5280, 3015, 555));
+    labInstruction_ = Label(this, "labInstruction", "Click a day to view or edit its contents.", 3000, 5280, 3015, 555);
     labInstruction_->setWordWrap(true);
-    labInstruction_->setFont(ControlFont());
 
-    cmdOK_ = new QPushButton("&OK", this);
-    cmdOK_->setObjectName("cmdOK");
-    cmdOK_->setGeometry(TwipRect(2985, 5850, 1335, 375));
+    cmdOK_ = Button(this, "cmdOK", "&OK", 2985, 5850);
     cmdOK_->setDefault(true);
-    cmdOK_->setFont(ControlFont());
     connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
-    cmdReschedule_ = new QPushButton("&Reschedule", this);
-    cmdReschedule_->setObjectName("cmdReschedule");
-    cmdReschedule_->setGeometry(TwipRect(4670, 5850, 1335, 375));
-    cmdReschedule_->setFont(ControlFont());
+    cmdReschedule_ = Button(this, "cmdReschedule", "&Reschedule", 4670, 5850);
     cmdReschedule_->hide();
     connect(cmdReschedule_, &QPushButton::clicked, this, [this] { cmdReschedule_Click(); });
 
-    cmbAgents_ = new QComboBox(this);
-    cmbAgents_->setObjectName("cmbAgents");
-    cmbAgents_->setGeometry(TwipRect(4680, 5880, 1335, 315));
-    cmbAgents_->setFont(ControlFont());
+    cmbAgents_ = DropDown(this, "cmbAgents", 4680, 5880, 1335, 315);
     cmbAgents_->hide();
     connect(cmbAgents_, &QComboBox::currentIndexChanged, this, [this] { cmbAgents_Click(); });
 }
@@ -124,7 +107,8 @@ void frmWholeCalendar::Form_Load()
     WriteLog(s_, "Viewing generated schedule");
     const int engine = s_.gSchedulingEngine;
     if (engine == ENGINE_SERIAL_HORIZONTAL || engine == ENGINE_SERIAL_MIXED) {
-        labInstruction_->setText("Click on any day to view its contents.  Use the dropdown to change the initial agent.");
+        labInstruction_->setText(
+            "Click on any day to view its contents.  Use the dropdown to change the initial agent.");
         cmbAgents_->show();
         for (int a = 1; a <= s_.gAgentCount; ++a) cmbAgents_->addItem(ToQ(s_.gAgentDisplayName(a)));
         const int pos = s_.gLastBaseAgent == s_.gAgentCount ? 0 : s_.gLastBaseAgent;
@@ -189,8 +173,10 @@ void frmWholeCalendar::cmbAgents_Click()
     if (cmbAgents_->currentIndex() < 0 && cmbAgents_->count() > 0) cmbAgents_->setCurrentIndex(0);
     int start = cmbAgents_->currentIndex();
     s_.gScratch = start;
-    if (s_.gSchedulingEngine == ENGINE_SERIAL_HORIZONTAL) GenerateSerialHorizontal(s_, start);
-    else if (s_.gSchedulingEngine == ENGINE_SERIAL_MIXED) GenerateSerialMixed(s_, start);
+    if (s_.gSchedulingEngine == ENGINE_SERIAL_HORIZONTAL)
+        GenerateSerialHorizontal(s_, start);
+    else if (s_.gSchedulingEngine == ENGINE_SERIAL_MIXED)
+        GenerateSerialMixed(s_, start);
     s_.gCalendarAgentIndex = cmbAgents_->currentIndex();
     Form_Activate();
 }
@@ -219,7 +205,10 @@ void frmWholeCalendar::labDay_MouseDown(int cell)
     DayEditorOpener()(this);
 }
 
-void frmWholeCalendar::ShowAgain() { Form_Activate(); }
+void frmWholeCalendar::ShowAgain()
+{
+    Form_Activate();
+}
 
 void frmWholeCalendar::cmdOK_Click()
 {

@@ -10,10 +10,10 @@
 
 #include "core/hub_window.h"
 #include "mainwindow/ui/pictures.h"
-#include "mainwindow/ui/twips.h"
-#include "platform/ui/window_utils.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
+#include "platform/ui/window_kit.h"
+#include "platform/ui/window_utils.h"
 
 namespace kesta {
 

@@ -9,7 +9,7 @@
 
 #include "core/hub_window.h"
 #include "mainwindow/ui/pictures.h"
-#include "mainwindow/ui/twips.h"
+#include "platform/ui/window_kit.h"
 
 namespace kesta {
 

@@ -7,8 +7,8 @@
 
 #include "mainwindow/help.h"
 #include "mainwindow/ui/pictures.h"
-#include "mainwindow/ui/twips.h"
 #include "platform/ui/qt_services.h"
+#include "platform/ui/window_kit.h"
 
 namespace kesta {
 

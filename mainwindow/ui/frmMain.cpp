@@ -24,10 +24,10 @@
 #include "mainwindow/ui/frmAbout.h"
 #include "mainwindow/ui/frmHelp.h"
 #include "mainwindow/ui/pictures.h"
-#include "mainwindow/ui/twips.h"
-#include "platform/ui/window_utils.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
+#include "platform/ui/window_kit.h"
+#include "platform/ui/window_utils.h"
 
 namespace kesta {
 
@@ -42,47 +42,6 @@ constexpr int DATE_SCROLL_START = 1600;
 // The engine and View/edit lists, centred in their 2055-twip frames.
 constexpr int LIST_LEFT_TWIPS = 105;
 constexpr int LIST_WIDTH_TWIPS = 1845;
-
-template <class W>
-W* Control(QWidget* parent, const char* name, int left, int top, int width, int height)
-{
-    auto* w = new W(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(TwipRect(left, top, width, height));
-    w->setFont(ControlFont());
-    return w;
-}
-
-QGroupBox* Frame(QWidget* parent, const char* name, const char* caption, int left, int top, int width, int height)
-{
-    auto* f = Control<QGroupBox>(parent, name, left, top, width, height);
-    f->setTitle(QString::fromUtf8(caption));
-    return f;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int left, int top)
-{
-    auto* b = Control<QPushButton>(parent, name, left, top, 1335, 375);
-    b->setText(QString::fromUtf8(caption));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QAction* Item(QMenu* menu, const char* name, const char* caption)
-{
-    QAction* a = menu->addAction(QString::fromUtf8(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
-QMenu* Menu(QWidget* parent, const char* name, const char* caption)
-{
-    auto* m = new QMenu(QString::fromUtf8(caption), parent);
-    m->setObjectName(QString::fromLatin1(name));
-    m->menuAction()->setObjectName(QString::fromLatin1(name));
-    m->setFont(ControlFont());
-    return m;
-}
 
 }  // namespace
 
@@ -121,8 +80,7 @@ void frmMain::BuildControls()
 
     // ---- Agent frame ----
     fraAgents = Frame(central, "fraAgents", "", 180, 165, 4125, 5715);
-    lstAgents = Control<QListWidget>(fraAgents, "lstAgents", 240, 360, 2070, 5130);
-    lstAgents->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstAgents = ListBox(fraAgents, "lstAgents", 240, 360, 2070, 5130);
     cmdAdd = Button(fraAgents, "cmdAdd", "&Add", 2535, 360);
     cmdChange = Button(fraAgents, "cmdChange", "Ed&it", 2535, 840);
     cmdDelete = Button(fraAgents, "cmdDelete", "&Delete", 2535, 1320);
@@ -133,7 +91,7 @@ void frmMain::BuildControls()
 
     // ---- Month of schedule, and the status panel in its place ----
     fraDate = Frame(central, "fraDate", "Month of schedule", 4515, 165, 4305, 1095);
-    labDate = Control<QLabel>(fraDate, "labDate", 240, 360, 3600, 495);
+    labDate = Label(fraDate, "labDate", "", 240, 360, 3600, 495);
     labDate->setFont(LegacyFont(QStringLiteral("Arial"), 18, true));
     labDate->setAlignment(Qt::AlignCenter);
     labDate->setAutoFillBackground(true);
@@ -164,12 +122,12 @@ void frmMain::BuildControls()
     fraGenerate = Frame(central, "fraGenerate", "Generate schedule", 4515, 1365, 2055, 1815);
     // The two lists are widened inside their frames (design: left 240, width
     // 1575) so that their longest entries show whole in the substitute font.
-    cmbGenerate = Control<QComboBox>(fraGenerate, "cmbGenerate", LIST_LEFT_TWIPS, 480, LIST_WIDTH_TWIPS, 315);
+    cmbGenerate = DropDown(fraGenerate, "cmbGenerate", LIST_LEFT_TWIPS, 480, LIST_WIDTH_TWIPS, 315);
     cmdGenerate = Button(fraGenerate, "cmdGenerate", "Genera&te", 375, 1170);
 
     // ---- View/edit ----
     fraViewEdit = Frame(central, "fraViewEdit", "View/edit current . . .", 6765, 1365, 2055, 1815);
-    cmbViewEdit = Control<QComboBox>(fraViewEdit, "cmbViewEdit", LIST_LEFT_TWIPS, 480, LIST_WIDTH_TWIPS, 315);
+    cmbViewEdit = DropDown(fraViewEdit, "cmbViewEdit", LIST_LEFT_TWIPS, 480, LIST_WIDTH_TWIPS, 315);
     cmdViewEdit = Button(fraViewEdit, "cmdViewEdit", "&View/edit", 375, 1185);
 
     // ---- Print and export ----
@@ -244,7 +202,7 @@ void frmMain::BuildMenus()
     bar->setFont(ControlFont());
 
     auto addItem = [this](QMenu* menu, const char* name, const char* caption, std::function<void()> run) {
-        QAction* a = Item(menu, name, caption);
+        QAction* a = MenuItem(menu, name, caption);
         connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
         switches_[name] = [a](bool on) { a->setEnabled(on); };
         return a;

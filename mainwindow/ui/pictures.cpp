@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "mainwindow/ui/twips.h"
+#include "platform/ui/window_kit.h"
 
 namespace kesta {
 

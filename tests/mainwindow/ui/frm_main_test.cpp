@@ -15,9 +15,9 @@
 #include "core/hub_window.h"
 #include "mainwindow/hub_view.h"
 #include "mainwindow/ui/frmMain.h"
-#include "mainwindow/ui/hand_over.h"
 #include "platform/scripted_services.h"
-#include "tests/mainwindow/ui/hub_test_support.h"
+#include "platform/ui/window_kit.h"
+#include "tests/support/hub_fixture.h"
 
 namespace kesta {
 namespace {
@@ -31,13 +31,7 @@ QStringList Entries(const QComboBox* box)
     return items;
 }
 
-class FrmMainTest : public ::testing::Test {
-protected:
-    FrmMainTest() { test::EmptyConfiguration(s); }
-    ScriptedPlatform platform;
-    HubCommandsScope commands;
-    WorkingState s;
-};
+using FrmMainTest = test::HubFixture;
 
 TEST_F(FrmMainTest, FirstShowWithAnEmptyConfiguration)
 {
@@ -363,13 +357,7 @@ TEST_F(FrmMainTest, OneFormatItemsRunWithOneBoxAndRestoreTheRest)
 namespace kesta {
 namespace {
 
-class FrmMainFocusTest : public ::testing::Test {
-protected:
-    FrmMainFocusTest() { test::EmptyConfiguration(s); }
-    ScriptedPlatform platform;
-    HubCommandsScope commands;
-    WorkingState s;
-};
+using FrmMainFocusTest = test::HubFixture;
 
 TEST_F(FrmMainFocusTest, FocusRequestIsHonouredOnceOrDropped)
 {

@@ -19,21 +19,15 @@
 #include "mainwindow/ui/frmCredit.h"
 #include "mainwindow/ui/frmHelp.h"
 #include "mainwindow/ui/frmMain.h"
-#include "mainwindow/ui/twips.h"
 #include "platform/scripted_services.h"
-#include "tests/mainwindow/ui/hub_test_support.h"
+#include "platform/ui/window_kit.h"
+#include "tests/support/hub_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kesta {
 namespace {
 
-class HubWindowsTest : public ::testing::Test {
-protected:
-    HubWindowsTest() { test::EmptyConfiguration(s); }
-    ScriptedPlatform platform;
-    HubCommandsScope commands;
-    WorkingState s;
-};
+using HubWindowsTest = test::HubFixture;
 
 // One key press as the windowing system reports it, without the modifier
 // presses QTest would add on its own.

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "app/program_main.h"
 #include "core/calendar.h"
 #include "core/log.h"
-#include "core/ui/program_main.h"
 #include "generation/ui/frmWholeCalendar.h"
 #include "mainwindow/hub_commands.h"
 #include "mainwindow/ui/frmMain.h"
@@ -39,7 +39,7 @@ TEST(ProgramMain, ClosingTheMainWindowSavesAndEndsTheLog)
     WorkingState s = StateIn(dir);
     HubCommandsScope commands;
     frmMain hub(s);
-    WireStartupCommands(s);
+    WireAllWindows(s);
     hub.ShowHubWindow();
     EXPECT_TRUE(hub.close());
     const std::string log = test::ReadAll(s.gLogFile);
@@ -56,11 +56,12 @@ TEST(ProgramMain, RefusedScheduleGivesTheMainWindowBackUnchanged)
     WorkingState s = StateIn(dir);
     HubCommandsScope commands;
     frmMain hub(s);
-    WireStartupCommands(s);
+    WireAllWindows(s);
     hub.ShowHubWindow();
     test::WriteAll(dir.File("other.kst"), "[Settings]\r\nVersion=4.1.0\r\nCurrent Month=3\r\nCurrent Year=2005\r\n");
 
-    for (const std::string& path : std::vector<std::string>{dir.File("other.kst"), dir.File("missing.kst"), dir.path()}) {
+    for (const std::string& path :
+         std::vector<std::string>{dir.File("other.kst"), dir.File("missing.kst"), dir.path()}) {
         EXPECT_FALSE(OpenScheduleFromCommandLine(s, path)) << path;
         EXPECT_FALSE(hub.IsBusy()) << path;
         EXPECT_TRUE(hub.isVisible()) << path;
@@ -84,7 +85,7 @@ TEST(ProgramMain, OpenedScheduleShowsItsMonthInTheCalendarView)
     ComputeMonthLayout(s);
     HubCommandsScope commands;
     frmMain hub(s);
-    WireStartupCommands(s);
+    WireAllWindows(s);
     hub.ShowHubWindow();
     const std::string kst = dir.File("july 2001.kst");
     test::WriteAll(kst, test::ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst"));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/working_state.h"
+#include "platform/unattended_message_box.h"
 
 namespace kesta {
 
@@ -25,13 +26,12 @@ bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path);
 // every window goes without its closing handlers, nothing more is saved.
 void ExitProgram(WorkingState& s);
 
-// The hub commands start-up provides: the calendar view, and the closing of
-// the main window (the working file saved, the log closed, the program ended).
-void WireStartupCommands(WorkingState& s);
+// Wires every folder's windows (their hub commands and openers), then the
+// commands start-up itself provides.
+void WireAllWindows(WorkingState& s);
 
-// True when the program runs without a person at the screen (scripted runs,
-// end-to-end tests): KESTA40_UNATTENDED is set. Messages then go to standard
-// error and take their default answer, and the splash window hurries.
-bool Unattended();
+// The closing of the main window: the working file saved, the log closed,
+// the program ended.
+void WireStartupCommands(WorkingState& s);
 
 }  // namespace kesta

@@ -1,11 +1,11 @@
-#include "core/ui/program_main.h"
+#include "app/program_main.h"
 
 #include <QApplication>
 
 #include <chrono>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 
 #include "core/calendar.h"
 #include "core/display_names.h"
@@ -19,16 +19,22 @@
 #include "core/startup.h"
 #include "core/text_file.h"
 #include "core/text_utils.h"
+#include "editors/ui/wiring.h"
 #include "generation/ui/frmWholeCalendar.h"
+#include "generation/ui/wiring.h"
 #include "mainwindow/hub_commands.h"
 #include "mainwindow/splash.h"
 #include "mainwindow/ui/frmCredit.h"
 #include "mainwindow/ui/frmMain.h"
 #include "mainwindow/ui/pictures.h"
+#include "mainwindow/ui/wiring.h"
 #include "output/ui/printer_fonts.h"
+#include "output/ui/wiring.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_utils.h"
+#include "platform/unattended_message_box.h"
+#include "wizard/ui/wiring.h"
 
 namespace kesta {
 
@@ -36,39 +42,20 @@ namespace {
 
 const char* const kOneInstance = "You may run only one instance of Kesta for Windows rev 4.0 at a time.";
 
-// Messages of an unattended run: written to standard error, answered with
-// the default button.
-class UnattendedMessageBox : public IMessageBox {
-public:
-    int Show(const std::string& text, int style, const std::string& title) override
-    {
-        // One line per message: a wrapped line break reads as the blank it replaced.
-        std::string flat;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            flat += (text[i] == '\r' || text[i] == '\n') ? ' ' : text[i];
-        }
-        std::fprintf(stderr, "MESSAGE [%s] style %d: %s\n", title.c_str(), style, flat.c_str());
-        std::fflush(stderr);
-        return DefaultMessageAnswer(style);
-    }
-};
-
 }  // namespace
 
-bool Unattended()
+void WireAllWindows(WorkingState& s)
 {
-    const char* v = std::getenv("KESTA40_UNATTENDED");
-    return v && *v && std::string(v) != "0";
+    WireMainwindowWindows(s);
+    WireGenerationWindows(s);
+    WireEditorsWindows(s);
+    WireOutputWindows(s);
+    WireWizardWindows(s);
+    WireStartupCommands(s);
 }
 
 void WireStartupCommands(WorkingState& s)
 {
-    SetHubCommand(HubCommand::OpenCalendar, [&s] {
-        SetBusyPointer(true);
-        Hub().DisableMainWindow();
-        frmWholeCalendar::Open(s);
-    });
     // Closing the main window: the working file is saved and the log closed.
     SetHubCloseHandler([&s] {
         SaveSchedule(s, "");
@@ -156,7 +143,7 @@ int Main(int argc, char** argv, ProgramKind kind)
 
     // The hub exists, hidden, before the working file is read.
     frmMain hub(s);
-    WireStartupCommands(s);
+    WireAllWindows(s);
 
     // The previous version's data files are taken over once, when there is no
     // working file yet and they are found in the data folder's "Kesta" folder.

@@ -1,0 +1,7 @@
+#include "editors/ui/wiring.h"
+
+namespace kesta {
+
+void WireEditorsWindows(WorkingState&) {}
+
+}  // namespace kesta

@@ -1,0 +1,7 @@
+#include "mainwindow/ui/wiring.h"
+
+namespace kesta {
+
+void WireMainwindowWindows(WorkingState&) {}
+
+}  // namespace kesta

@@ -1,0 +1,7 @@
+#include "output/ui/wiring.h"
+
+namespace kesta {
+
+void WireOutputWindows(WorkingState&) {}
+
+}  // namespace kesta

@@ -1,0 +1,7 @@
+#include "wizard/ui/wiring.h"
+
+namespace kesta {
+
+void WireWizardWindows(WorkingState&) {}
+
+}  // namespace kesta
