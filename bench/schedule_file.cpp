@@ -122,4 +122,31 @@ void BM_LoadScheduleFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadScheduleFile)->Unit(benchmark::kMillisecond);
 
+// A working file in which every agent has the same last name, so that one
+// group of namesakes holds them all.
+void BM_LoadNamesakes(benchmark::State& state)
+{
+    const std::string folder = TempFolder();
+    const int agents = static_cast<int>(state.range(0));
+    WorkingState saved;
+    saved.gExeName = "KESTA40";
+    saved.gIniFile = folder + "/Kesta40.ini";
+    saved.gAgentCount = agents;
+    saved.ResetAgentTables();
+    for (int a = 1; a <= agents; ++a) {
+        saved.gAgentLastName.Set("Smith", a);
+        saved.gAgentFirstName.Set("Firstname" + std::to_string(a), a);
+    }
+    if (!SaveSchedule(saved, "")) std::abort();
+    for (auto _ : state) {
+        WorkingState s;
+        s.gExeName = "KESTA40";
+        s.gIniFile = saved.gIniFile;
+        benchmark::DoNotOptimize(LoadSchedule(s, ""));
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(saved.gIniFile));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadNamesakes)->Arg(1000)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

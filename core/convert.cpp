@@ -8,8 +8,14 @@ namespace kesta {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Length of the number that starts at text[pos] (after blanks); 0 when none.
 std::size_t NumberLength(std::string_view text, std::size_t pos)
@@ -85,7 +91,10 @@ long long BankersRound(double x)
     return static_cast<long long>(std::nearbyint(x));  // default rounding mode: half to even
 }
 
-bool IsSetFlag(double v) { return v == 1.0; }
+bool IsSetFlag(double v)
+{
+    return v == 1.0;
+}
 
 bool IsSetFlag(std::string_view text)
 {

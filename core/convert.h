@@ -35,8 +35,14 @@ bool IsSetFlag(std::string_view text);
 // The decimal text of a number as the program writes it: whole numbers without
 // a decimal point, others with the shortest exact form.
 std::string NumberText(double v);
-inline std::string NumberText(int v) { return std::to_string(v); }
-inline std::string NumberText(long long v) { return std::to_string(v); }
+inline std::string NumberText(int v)
+{
+    return std::to_string(v);
+}
+inline std::string NumberText(long long v)
+{
+    return std::to_string(v);
+}
 
 // ASCII case folding, used for names that are matched without regard to case.
 std::string AsciiUpper(std::string_view text);

@@ -1,6 +1,9 @@
 #include "core/display_names.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/utf8.h"
@@ -13,43 +16,69 @@ namespace {
 // show their whole other name.
 constexpr std::size_t MAX_PREFIX = 1000;
 
-// The smallest start length at which the given names differ pairwise, at most
-// MAX_PREFIX + 1.
-std::size_t DistinguishingLength(const std::vector<std::vector<std::string>>& names)
+// The characters of a name as numbers, so that starts compare character by
+// character: a well-formed sequence gives its code point, a stray byte a
+// number above every code point (it counts as one character of its own).
+std::u32string Characters(std::string_view text)
 {
-    std::size_t n = 1;
-    for (std::size_t p = 0; p < names.size(); ++p) {
-        for (std::size_t q = p + 1; q < names.size(); ++q) {
-            const auto& a = names[p];
-            const auto& b = names[q];
-            // Starts of length m are equal while m <= the common start and,
-            // once past the shorter name, only when both names are equal.
-            std::size_t common = 0;
-            while (common < a.size() && common < b.size() && a[common] == b[common]) ++common;
-            const std::size_t need = a.size() == b.size() && common == a.size() ? MAX_PREFIX + 1 : common + 1;
-            if (need > n) n = need;
+    std::u32string out;
+    out.reserve(text.size());
+    for (const std::string& c : SplitCodePoints(text)) {
+        const auto b0 = static_cast<unsigned char>(c[0]);
+        if (c.size() == 1) {
+            out += static_cast<char32_t>(b0 < 0x80 ? b0 : 0x110000u + b0);
+            continue;
         }
+        char32_t cp = b0 & (0xFFu >> (c.size() + 1));
+        for (std::size_t k = 1; k < c.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(c[k]) & 0x3Fu);
+        out += cp;
     }
-    return n > MAX_PREFIX + 1 ? MAX_PREFIX + 1 : n;
+    return out;
+}
+
+// The smallest start length at which the given names differ pairwise, at most
+// MAX_PREFIX + 1. Starts of length m of two names are equal while m is at most
+// their common start and, past the shorter name, only when both are equal; so
+// the length is one more than the longest common start of any pair, and in
+// sorted order that pair is always a neighbour.
+std::size_t DistinguishingLength(std::vector<std::u32string>& names)
+{
+    std::sort(names.begin(), names.end());
+    std::size_t n = 1;
+    for (std::size_t p = 1; p < names.size() && n <= MAX_PREFIX; ++p) {
+        const auto& a = names[p - 1];
+        const auto& b = names[p];
+        if (a == b) return MAX_PREFIX + 1;
+        const auto common = static_cast<std::size_t>(
+            std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin())
+                .first -
+            a.begin());
+        n = std::max(n, common + 1);
+    }
+    return std::min(n, MAX_PREFIX + 1);
 }
 
 void BuildNames(WorkingState& s, const Table1<std::string>& base, const Table1<std::string>& other,
                 Table1<std::string>& out)
 {
-    for (int i = 1; i <= s.gAgentCount; ++i) {
-        // The group: agent i first, then its namesakes in list order.
-        int k = 0;
-        s.gNameWork.Set(i, 0);
-        for (int j = 1; j <= s.gAgentCount; ++j)
-            if (j != i && base(j) == base(i)) s.gNameWork.Set(j, ++k);
-        if (k == 0) {
-            out.Set(base(i), i);
+    // Agents sharing a base name, in list order; each group is measured once.
+    std::unordered_map<std::string_view, std::vector<int>> groups;
+    groups.reserve(static_cast<std::size_t>(s.gAgentCount));
+    for (int i = 1; i <= s.gAgentCount; ++i) groups[base(i)].push_back(i);
+
+    for (const auto& [name, members] : groups) {
+        if (members.size() == 1) {
+            out.Set(std::string(name), members[0]);
             continue;
         }
-        std::vector<std::vector<std::string>> others;
-        for (int g = 0; g <= k; ++g) others.push_back(SplitCodePoints(other(s.gNameWork(g))));
+        std::vector<std::u32string> others;
+        others.reserve(members.size());
+        for (std::size_t g = 0; g < members.size(); ++g) {
+            s.gNameWork.Set(members[g], static_cast<int>(g));
+            others.push_back(Characters(other(members[g])));
+        }
         const std::size_t n = DistinguishingLength(others);
-        out.Set(base(i) + " (" + CodePointPrefix(other(i), n) + ".)", i);
+        for (const int i : members) out.Set(std::string(name) + " (" + CodePointPrefix(other(i), n) + ".)", i);
     }
 }
 

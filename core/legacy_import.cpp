@@ -26,7 +26,6 @@ namespace {
 const char* const OLD_KEYS[] = {"\\Agents",   "\\Log",    "\\Holidays", "\\Noted Days", "\\Restrictions",
                                 "\\Settings", "\\Shifts", "\\Titles",   "\\Vacations"};
 
-
 std::string BaseKey(const WorkingState& s)
 {
     return s.gRegistryBaseKey.empty() ? std::string(REGISTRY_BASE_KEY) : s.gRegistryBaseKey;

@@ -16,7 +16,10 @@ namespace {
 const std::string kUnderscores(44, '_');
 const std::string kBlanks(44, ' ');
 
-std::string OrNotFound(const std::string& v) { return v.empty() ? std::string("not found") : v; }
+std::string OrNotFound(const std::string& v)
+{
+    return v.empty() ? std::string("not found") : v;
+}
 
 }  // namespace
 
@@ -24,8 +27,7 @@ std::string FormatLogLine(const LocalDateTime& now, std::string_view text)
 {
     if (!text.empty() && text.back() == '.') text.remove_suffix(1);
     char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d]     ", now.hour % 100, now.minute % 100,
-                  now.second % 100);
+    std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d]     ", now.hour % 100, now.minute % 100, now.second % 100);
     std::string line = stamp;
     line.append(text);
     line += "\r\n";
@@ -54,7 +56,10 @@ void WriteLog(const WorkingState& s, std::string_view text)
     ::close(fd);
 }
 
-void WriteLog(const WorkingState& s, double number) { WriteLog(s, NumberText(number)); }
+void WriteLog(const WorkingState& s, double number)
+{
+    WriteLog(s, NumberText(number));
+}
 
 void OpenLog(const WorkingState& s)
 {
@@ -89,6 +94,9 @@ void OpenLog(const WorkingState& s)
                                        : "Software startup switch is " + ProperCase(s.gCommandLine));
 }
 
-void CloseLog(const WorkingState& s) { WriteLog(s, "Closing Kesta40.log on " + FormatDate(Now())); }
+void CloseLog(const WorkingState& s)
+{
+    WriteLog(s, "Closing Kesta40.log on " + FormatDate(Now()));
+}
 
 }  // namespace kesta

@@ -44,8 +44,7 @@ std::string HomeFolder()
     std::vector<char> buf(16384);
     struct passwd pw {};
     struct passwd* result = nullptr;
-    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result && pw.pw_dir)
-        return pw.pw_dir;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result && pw.pw_dir) return pw.pw_dir;
     return "/tmp";
 }
 

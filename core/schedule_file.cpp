@@ -35,7 +35,6 @@ std::string ShiftSection(int weekday)
 
 constexpr const char* DEFAULT_PRINTER_FORMAT = "111000";
 
-
 int MonthLength(int month, int year)
 {
     static constexpr std::array<int, 13> kDays = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

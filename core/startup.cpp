@@ -73,7 +73,10 @@ std::string ExecutableNameFromArgv0(const std::string& argv0)
     return AsciiUpper(name);
 }
 
-bool IsWizardName(const std::string& upperName) { return upperName == "KESTA40SETUP" || upperName == "_SETUP"; }
+bool IsWizardName(const std::string& upperName)
+{
+    return upperName == "KESTA40SETUP" || upperName == "_SETUP";
+}
 
 std::string CommandLineFromArgs(int argc, const char* const* argv)
 {

@@ -124,8 +124,7 @@ private:
     {
         std::size_t off = 0;
         for (std::size_t d = 0; d < N; ++d)
-            off = off * static_cast<std::size_t>(hi_[d] - lo_[d] + 1) +
-                  static_cast<std::size_t>(i[d] - lo_[d]);
+            off = off * static_cast<std::size_t>(hi_[d] - lo_[d] + 1) + static_cast<std::size_t>(i[d] - lo_[d]);
         return off;
     }
 

@@ -1,13 +1,23 @@
 #include "core/text_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/utf8.h"
 
@@ -35,8 +45,182 @@ std::optional<std::string> ReadTextFile(const std::string& path)
     return Cp1252ToUtf8(b);
 }
 
-WriteResult WriteFileAtomic(const std::string& path, const std::string& content)
+namespace {
+
+// A temporary file is the target's name, this mark and six random letters or
+// digits, in the target's folder.
+constexpr std::string_view TEMP_MARK = ".tmp-";
+constexpr std::size_t TEMP_RANDOM = 6;
+
+std::string FolderOf(const std::string& path)
 {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path names once symbolic links are followed, so that a save
+// through a link replaces the link's target and keeps the link. The target
+// need not exist yet. Nothing for a loop of links or a link that cannot be read.
+std::optional<std::string> FollowLinks(std::string path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        for (;;) {
+            const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+            if (n < 0) return std::nullopt;
+            if (static_cast<std::size_t>(n) < target.size()) {
+                target.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        if (target.empty()) return std::nullopt;
+        if (target.front() != '/' && path.find('/') != std::string::npos) target = FolderOf(path) + "/" + target;
+        path = std::move(target);
+    }
+    return std::nullopt;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Every writer holds a lock on its temporary file until the file is renamed
+// or removed, and the lock ends with the writer's process. A temporary file of
+// the target that can be locked therefore belongs to a writer that was killed
+// before it could clean up; it is removed. Files of other accounts, links and
+// anything but plain files are left alone.
+void RemoveStaleTemporaries(const std::string& target)
+{
+    const std::string folder = FolderOf(target);
+    const std::string prefix = NameOf(target) + std::string(TEMP_MARK);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name.size() != prefix.size() + TEMP_RANDOM || name.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view random = name.substr(prefix.size());
+        if (!std::all_of(random.begin(), random.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        stale.emplace_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : stale) {
+        const std::string path = folder + "/" + name;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat held {
+        }, now{};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &now) == 0 && SameFile(held, now))
+            ::unlink(path.c_str());
+        ::close(fd);  // releases the lock
+    }
+}
+
+// While a temporary file is being written, a signal that would end the
+// process removes the file first and then ends the process as it would have;
+// a file size limit makes the write fail instead of ending the process, so the
+// failed write removes the file. Only signals left at their default action are
+// taken over, and only for the length of the write. One write at a time: the
+// handler knows a single file.
+std::mutex gWriteMutex;
+char gTempPath[4096];
+std::atomic<bool> gTempPending{false};
+
+constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM,
+                                  SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+
+extern "C" void RemoveTemporaryAndEnd(int sig)
+{
+    if (gTempPending.exchange(false)) ::unlink(gTempPath);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    ::sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    ::raise(sig);  // delivered with the default action once the handler returns
+}
+
+class TemporaryGuard {
+public:
+    explicit TemporaryGuard(const std::string& tmp)
+    {
+        if (tmp.size() < sizeof gTempPath) {
+            std::copy(tmp.begin(), tmp.end(), gTempPath);
+            gTempPath[tmp.size()] = '\0';
+            gTempPending = true;
+        }
+        struct sigaction handler {};
+        handler.sa_handler = RemoveTemporaryAndEnd;
+        ::sigemptyset(&handler.sa_mask);
+        for (const int sig : kEndingSignals) TakeOver(sig, handler);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigemptyset(&ignore.sa_mask);
+        TakeOver(SIGXFSZ, ignore);
+    }
+    ~TemporaryGuard()
+    {
+        for (const auto& [sig, old] : taken_) ::sigaction(sig, &old, nullptr);
+        gTempPending = false;
+    }
+    TemporaryGuard(const TemporaryGuard&) = delete;
+    TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+
+private:
+    void TakeOver(int sig, const struct sigaction& with)
+    {
+        struct sigaction old {};
+        if (::sigaction(sig, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) return;
+        if (::sigaction(sig, &with, nullptr) == 0) taken_.emplace_back(sig, old);
+    }
+    std::vector<std::pair<int, struct sigaction>> taken_;
+};
+
+// Creates and locks a new temporary file for the target. A cleaner of another
+// process may lock and remove a file in the moment between its creation and
+// its locking; such a file is given up for a new one.
+int CreateTemporary(const std::string& target, std::string& tmp)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        tmp = target + std::string(TEMP_MARK) + std::string(TEMP_RANDOM, 'X');
+        const int fd = ::mkstemp(tmp.data());
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                ::close(fd);
+                continue;
+            }
+            return fd;  // no locks on this file system: nobody can take the file for stale either
+        }
+        struct stat mine {
+        }, named{};
+        if (::fstat(fd, &mine) == 0 && ::lstat(tmp.c_str(), &named) == 0 && SameFile(mine, named)) return fd;
+        ::close(fd);
+    }
+    return -1;
+}
+
+}  // namespace
+
+WriteResult WriteFileAtomic(const std::string& name, const std::string& content)
+{
+    const auto target = FollowLinks(name);
+    if (!target) return WriteResult::Failed;
+    const std::string& path = *target;
+
     mode_t mode = 0644;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
@@ -49,9 +233,12 @@ WriteResult WriteFileAtomic(const std::string& path, const std::string& content)
         return WriteResult::Failed;
     }
 
-    std::string tmp = path + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
+    const std::lock_guard<std::mutex> oneAtATime(gWriteMutex);
+    RemoveStaleTemporaries(path);
+    std::string tmp;
+    const int fd = CreateTemporary(path, tmp);
     if (fd < 0) return WriteResult::Failed;
+    const TemporaryGuard guard(tmp);
     bool ok = true;
     std::size_t done = 0;
     while (ok && done < content.size()) {
@@ -65,13 +252,11 @@ WriteResult WriteFileAtomic(const std::string& path, const std::string& content)
     }
     if (ok && ::fchmod(fd, mode) != 0) ok = false;
     if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
+    // Renamed while still open and locked, so that no cleaner takes it for stale.
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        return WriteResult::Failed;
-    }
-    return WriteResult::Ok;
+    if (!ok) ::unlink(tmp.c_str());
+    ::close(fd);  // the content is on disk already (fsync); closing only ends the lock
+    return ok ? WriteResult::Ok : WriteResult::Failed;
 }
 
 bool FileExists(const std::string& path)

@@ -18,12 +18,17 @@ std::optional<std::string> ReadTextFile(const std::string& path);
 enum class WriteResult { Ok, ReadOnly, Failed };
 
 // Replaces the file whole, atomically: the content goes to a temporary file in
-// the same folder, which is flushed and renamed over the old one. A failed
-// write leaves the old file intact. A file the user made read-only is not
-// replaced (ReadOnly); the new file keeps the old file's permissions.
+// the same folder ("<name>.tmp-" and six letters or digits), which is flushed
+// and renamed over the old one. A failed write leaves the old file intact and
+// no temporary file; so does a signal that ends the process during the write,
+// where the process can catch it, and temporary files of the same name left by
+// a writer that was killed are removed by the next write. A symbolic link is
+// followed: its target is replaced and the link kept. A file the user made
+// read-only is not replaced (ReadOnly); the new file keeps the old file's
+// permissions.
 WriteResult WriteFileAtomic(const std::string& path, const std::string& content);
 
-bool FileExists(const std::string& path);       // a regular file (not a folder)
+bool FileExists(const std::string& path);  // a regular file (not a folder)
 bool FolderExists(const std::string& path);
 
 }  // namespace kesta

@@ -11,10 +11,14 @@ std::size_t SequenceLength(std::string_view s, std::size_t i)
     std::size_t len;
     unsigned min;
     if (b0 < 0x80) return 1;
-    if ((b0 & 0xE0) == 0xC0) len = 2, min = 0x80;
-    else if ((b0 & 0xF0) == 0xE0) len = 3, min = 0x800;
-    else if ((b0 & 0xF8) == 0xF0) len = 4, min = 0x10000;
-    else return 0;
+    if ((b0 & 0xE0) == 0xC0)
+        len = 2, min = 0x80;
+    else if ((b0 & 0xF0) == 0xE0)
+        len = 3, min = 0x800;
+    else if ((b0 & 0xF8) == 0xF0)
+        len = 4, min = 0x10000;
+    else
+        return 0;
     if (i + len > s.size()) return 0;
     unsigned cp = b0 & (0xFF >> (len + 1));
     for (std::size_t k = 1; k < len; ++k) {
@@ -41,10 +45,10 @@ void AppendUtf8(std::string& out, unsigned cp)
 }
 
 // Windows-1252 0x80..0x9F; the five unassigned bytes map to the C1 controls.
-const unsigned short kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const unsigned short kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 }  // namespace
 
@@ -64,9 +68,12 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     out.reserve(bytes.size() + bytes.size() / 4);
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) out += c;
-        else if (b < 0xA0) AppendUtf8(out, kCp1252High[b - 0x80]);
-        else AppendUtf8(out, b);
+        if (b < 0x80)
+            out += c;
+        else if (b < 0xA0)
+            AppendUtf8(out, kCp1252High[b - 0x80]);
+        else
+            AppendUtf8(out, b);
     }
     return out;
 }

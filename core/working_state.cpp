@@ -21,7 +21,10 @@ WorkingState::WorkingState()
 {
 }
 
-void WorkingState::ResetVacations() { gVacation = MakeTable<int>(MAX_DAY, gAgentCount < 0 ? 0 : gAgentCount); }
+void WorkingState::ResetVacations()
+{
+    gVacation = MakeTable<int>(MAX_DAY, gAgentCount < 0 ? 0 : gAgentCount);
+}
 
 void WorkingState::ResetRestrictions()
 {

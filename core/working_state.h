@@ -32,9 +32,9 @@ inline constexpr int HOLIDAY_MODE_VACATIONS = 1;
 inline constexpr int HOLIDAY_MODE_NOTED_DAYS = 2;
 
 // Table bounds.
-inline constexpr int MAX_DAY = 31;         // days of a month, 1..31
-inline constexpr int MAX_SHIFT = 6;        // shifts of a weekday, 1..6
-inline constexpr int MAX_SLOT = 3;         // slots of a shift, 0..3
+inline constexpr int MAX_DAY = 31;          // days of a month, 1..31
+inline constexpr int MAX_SHIFT = 6;         // shifts of a weekday, 1..6
+inline constexpr int MAX_SLOT = 3;          // slots of a shift, 0..3
 inline constexpr int SCHEDULE_DAY_HI = 38;  // spare bounds of the grid
 inline constexpr int SCHEDULE_SLOT_HI = 4;
 inline constexpr int HOLIDAY_FLAG_HI = 37;
@@ -52,7 +52,12 @@ inline constexpr const char* NOT_SAVED_TITLE = " [not saved]";
 enum class DirtyState { None, Clean, Dirty };
 
 // Engine index, also the position in the main window's engine list.
-enum EngineIndex { ENGINE_SMART_RANDOM = 0, ENGINE_SHUFFLED = 1, ENGINE_SERIAL_HORIZONTAL = 2, ENGINE_SERIAL_MIXED = 3 };
+enum EngineIndex {
+    ENGINE_SMART_RANDOM = 0,
+    ENGINE_SHUFFLED = 1,
+    ENGINE_SERIAL_HORIZONTAL = 2,
+    ENGINE_SERIAL_MIXED = 3
+};
 
 struct WorkingState {
     WorkingState();
@@ -67,9 +72,9 @@ struct WorkingState {
     Table1<int> gNameWork;
 
     // ---- ShiftTable (weekday 0..6, shift 1..6) ----
-    Table1<int> gShiftCount;          // 0..6
-    Table2<std::string> gShiftText;   // 0..6, 0..6
-    Table2<int> gShiftStaff;          // agents on the shift minus one, 0..3
+    Table1<int> gShiftCount;         // 0..6
+    Table2<std::string> gShiftText;  // 0..6, 0..6
+    Table2<int> gShiftStaff;         // agents on the shift minus one, 0..3
 
     // ---- ShiftSnapshot (taken by the daily shifts overview) ----
     Table1<int> gSavedShiftCount;
@@ -85,7 +90,7 @@ struct WorkingState {
     int gCurrentYear = 0;
     int gFirstWeekday = 0;
     int gSixWeekMonth = 0;
-    std::string gSavedMonth;           // as stored in the working file; empty = unset
+    std::string gSavedMonth;  // as stored in the working file; empty = unset
     std::string gSavedYear;
 
     // ---- ScheduleGrid (day 0..38, shift 0..6, slot 0..4) ----
@@ -93,12 +98,12 @@ struct WorkingState {
     int gScheduleExists = 0;
 
     // ---- DayMarks ----
-    Table1<int> gHolidayFlag;          // 0..37
-    Table1<std::string> gHolidayName;  // 0..31
-    Table1<int> gNotedDayFlag;         // 0..31
-    Table1<std::string> gNotedDayText; // 0..31
-    Table2<int> gVacation;             // day 0..31, agent 0..gAgentCount
-    Table3<int> gRestriction;          // weekday 0..6, shift 0..6, agent 0..gAgentCount
+    Table1<int> gHolidayFlag;           // 0..37
+    Table1<std::string> gHolidayName;   // 0..31
+    Table1<int> gNotedDayFlag;          // 0..31
+    Table1<std::string> gNotedDayText;  // 0..31
+    Table2<int> gVacation;              // day 0..31, agent 0..gAgentCount
+    Table3<int> gRestriction;           // weekday 0..6, shift 0..6, agent 0..gAgentCount
     int gHasVacations = 0;
     int gHasRestrictions = 0;
     int gHasHolidays = 0;
@@ -165,8 +170,8 @@ struct WorkingState {
     int gVersionMajor = 0;
     int gVersionMinor = 0;
     int gVersionRevision = 0;
-    std::string gAppPath;    // the program folder (help files, the programs)
-    std::string gDataPath;   // the data folder (working file, log, registry store, locks)
+    std::string gAppPath;   // the program folder (help files, the programs)
+    std::string gDataPath;  // the data folder (working file, log, registry store, locks)
     std::string gIniFile;
     std::string gLogFile;
     std::string gRegistryBaseKey;

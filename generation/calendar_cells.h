@@ -8,10 +8,16 @@
 namespace kesta {
 
 // The calendar cell index (0..36) of day d of the working month.
-inline int CalendarCellOfDay(const WorkingState& s, int day) { return s.gFirstWeekday + day - 1; }
+inline int CalendarCellOfDay(const WorkingState& s, int day)
+{
+    return s.gFirstWeekday + day - 1;
+}
 
 // The day shown in calendar cell c (may lie outside the month).
-inline int CalendarDayOfCell(const WorkingState& s, int cell) { return cell - s.gFirstWeekday + 1; }
+inline int CalendarDayOfCell(const WorkingState& s, int cell)
+{
+    return cell - s.gFirstWeekday + 1;
+}
 
 // The text of day d's cell, lines separated by a single CR:
 //  - a holiday: five CR and the holiday's name, nothing else;

@@ -68,6 +68,7 @@ MonthReport VerifyMonth(const WorkingState& s)
         const bool holiday = s.gHolidayFlag(d) == 1;
         for (int sh = 1; sh <= ShiftsOf(s, w); ++sh) {
             std::vector<int> perShift(n + 1, 0);
+            std::vector<GridCell> broken;
             for (int k = 0; k < SlotsOf(s, w, sh); ++k) {
                 const std::string& text = s.gSchedule(d, sh, k);
                 const auto it = text.empty() ? byName.end() : byName.find(text);
@@ -88,9 +89,20 @@ MonthReport VerifyMonth(const WorkingState& s)
                 ++perShift[a];
                 if (s.gVacation(d, a) == 1) r.onVacation.push_back(cell);
                 if (s.gRestriction(w, sh, a) == 1) r.restricted.push_back(cell);
+                if (s.gVacation(d, a) == 1 || s.gRestriction(w, sh, a) == 1) broken.push_back(cell);
             }
-            for (int a = 1; a <= n; ++a)
-                if (perShift[a] > 1) r.twiceInShift.push_back({d, a, perShift[a], sh});
+            bool someoneOff = false, someoneFreeOff = false;  // holding no slot of the shift
+            for (int a = 1; a <= n; ++a) {
+                if (perShift[a] > 0) continue;
+                someoneOff = true;
+                if (s.gVacation(d, a) != 1 && s.gRestriction(w, sh, a) != 1) someoneFreeOff = true;
+            }
+            if (someoneFreeOff) r.avoidableBreaks.insert(r.avoidableBreaks.end(), broken.begin(), broken.end());
+            for (int a = 1; a <= n; ++a) {
+                if (perShift[a] <= 1) continue;
+                r.twiceInShift.push_back({d, a, perShift[a], sh});
+                if (someoneOff) r.avoidableDoubles.push_back({d, a, perShift[a], sh});
+            }
         }
         for (int a = 1; a <= n; ++a)
             if (perDay[d][a] > 1) r.twiceInDay.push_back({d, a, perDay[d][a], 0});

@@ -30,11 +30,16 @@ struct AgentDay {
 };
 
 struct MonthReport {
-    std::vector<GridCell> onVacation;      // agent placed on a vacation day
-    std::vector<GridCell> restricted;      // agent placed on a restricted shift
-    std::vector<AgentDay> twiceInShift;    // two or more slots of one shift
-    std::vector<AgentDay> twiceInDay;      // two or more cells of one day
-    std::vector<AgentDay> adjacentDays;    // the day and the next one (day = the first)
+    std::vector<GridCell> onVacation;    // agent placed on a vacation day
+    std::vector<GridCell> restricted;    // agent placed on a restricted shift
+    std::vector<AgentDay> twiceInShift;  // two or more slots of one shift
+    std::vector<AgentDay> twiceInDay;    // two or more cells of one day
+    std::vector<AgentDay> adjacentDays;  // the day and the next one (day = the first)
+    // A vacation day or restricted shift worked while another agent, free that
+    // day and shift, held no slot of the shift and could have taken the cell.
+    std::vector<GridCell> avoidableBreaks;
+    // An agent on two or more slots of one shift while some agent held none.
+    std::vector<AgentDay> avoidableDoubles;
     std::vector<GridCell> filledHolidays;  // a holiday cell that is not empty
     std::vector<GridCell> unfilled;        // an open slot that is empty
     std::vector<GridCell> unknownNames;    // a cell whose text is no agent's name

@@ -31,7 +31,10 @@ std::optional<std::string> ScriptedFileDialog::Open(const FileDialogRequest& req
     return p;
 }
 
-std::optional<std::string> ScriptedFileDialog::Save(const FileDialogRequest& request) { return Open(request); }
+std::optional<std::string> ScriptedFileDialog::Save(const FileDialogRequest& request)
+{
+    return Open(request);
+}
 
 double ScriptedRandom::Next()
 {

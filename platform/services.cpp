@@ -15,12 +15,18 @@ int DefaultMessageAnswer(int style)
     const int buttons = MessageButtons(style);
     const int def = MessageDefaultButton(style) / 256;  // 0, 1, 2
     switch (buttons) {
-    case MSG_OK_CANCEL: return def == 0 ? ANSWER_OK : ANSWER_CANCEL;
-    case MSG_ABORT_RETRY_IGNORE: return def == 0 ? ANSWER_ABORT : def == 1 ? ANSWER_RETRY : ANSWER_IGNORE;
-    case MSG_YES_NO_CANCEL: return def == 0 ? ANSWER_YES : def == 1 ? ANSWER_NO : ANSWER_CANCEL;
-    case MSG_YES_NO: return def == 0 ? ANSWER_YES : ANSWER_NO;
-    case MSG_RETRY_CANCEL: return def == 0 ? ANSWER_RETRY : ANSWER_CANCEL;
-    default: return ANSWER_OK;
+        case MSG_OK_CANCEL:
+            return def == 0 ? ANSWER_OK : ANSWER_CANCEL;
+        case MSG_ABORT_RETRY_IGNORE:
+            return def == 0 ? ANSWER_ABORT : def == 1 ? ANSWER_RETRY : ANSWER_IGNORE;
+        case MSG_YES_NO_CANCEL:
+            return def == 0 ? ANSWER_YES : def == 1 ? ANSWER_NO : ANSWER_CANCEL;
+        case MSG_YES_NO:
+            return def == 0 ? ANSWER_YES : ANSWER_NO;
+        case MSG_RETRY_CANCEL:
+            return def == 0 ? ANSWER_RETRY : ANSWER_CANCEL;
+        default:
+            return ANSWER_OK;
     }
 }
 
@@ -71,8 +77,7 @@ public:
 class ClockSeededRandom : public IRandom {
 public:
     ClockSeededRandom()
-        : engine_(static_cast<unsigned long long>(
-              std::chrono::system_clock::now().time_since_epoch().count()))
+        : engine_(static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()))
     {
     }
     double Next() override
@@ -145,7 +150,10 @@ ServicesScope::ServicesScope(const PlatformServices& services) : saved_(Services
     Services() = Complete(services);
 }
 
-ServicesScope::~ServicesScope() { Services() = saved_; }
+ServicesScope::~ServicesScope()
+{
+    Services() = saved_;
+}
 
 int MsgBox(const std::string& text, int style, const std::string& title)
 {
@@ -157,13 +165,25 @@ std::string InputBox(const std::string& prompt, const std::string& title, const 
     return Services().inputBox->Ask(prompt, title.empty() ? Services().appTitle : title, defaultText);
 }
 
-void SetBusyPointer(bool busy) { Services().busyPointer->SetBusy(busy); }
+void SetBusyPointer(bool busy)
+{
+    Services().busyPointer->SetBusy(busy);
+}
 
-void DoEvents() { Services().eventPump->ProcessEvents(); }
+void DoEvents()
+{
+    Services().eventPump->ProcessEvents();
+}
 
-LocalDateTime Now() { return Services().clock->Now(); }
+LocalDateTime Now()
+{
+    return Services().clock->Now();
+}
 
-double Rnd() { return Services().random->Next(); }
+double Rnd()
+{
+    return Services().random->Next();
+}
 
 void Pause(double seconds)
 {

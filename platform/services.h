@@ -38,9 +38,18 @@ inline constexpr int ANSWER_IGNORE = 5;
 inline constexpr int ANSWER_YES = 6;
 inline constexpr int ANSWER_NO = 7;
 
-inline int MessageButtons(int style) { return style & 0x0F; }
-inline int MessageIcon(int style) { return style & 0xF0; }
-inline int MessageDefaultButton(int style) { return style & 0xF00; }
+inline int MessageButtons(int style)
+{
+    return style & 0x0F;
+}
+inline int MessageIcon(int style)
+{
+    return style & 0xF0;
+}
+inline int MessageDefaultButton(int style)
+{
+    return style & 0xF00;
+}
 // The answer of a user who presses Enter: the style's default button.
 int DefaultMessageAnswer(int style);
 
@@ -56,15 +65,14 @@ public:
 class IInputBox {
 public:
     virtual ~IInputBox() = default;
-    virtual std::string Ask(const std::string& prompt, const std::string& title,
-                            const std::string& defaultText) = 0;
+    virtual std::string Ask(const std::string& prompt, const std::string& title, const std::string& defaultText) = 0;
 };
 
 struct FileDialogRequest {
     std::string title;
-    std::string filter;       // e.g. "Kesta schedules (*.kst);;All files (*)"
-    std::string folder;       // initial folder
-    std::string fileName;     // initial file name
+    std::string filter;         // e.g. "Kesta schedules (*.kst);;All files (*)"
+    std::string folder;         // initial folder
+    std::string fileName;       // initial file name
     std::string defaultSuffix;  // added to a typed name without one (save only)
 };
 
@@ -146,8 +154,7 @@ private:
 
 // Convenience calls through the services in force.
 int MsgBox(const std::string& text, int style = MSG_OK_ONLY, const std::string& title = {});
-std::string InputBox(const std::string& prompt, const std::string& title = {},
-                     const std::string& defaultText = {});
+std::string InputBox(const std::string& prompt, const std::string& title = {}, const std::string& defaultText = {});
 void SetBusyPointer(bool busy);
 void DoEvents();
 LocalDateTime Now();

@@ -21,7 +21,10 @@ QString MessageTextForDisplay(const std::string& text)
     return t;
 }
 
-QWidget* MessageParent() { return QApplication::activeWindow(); }
+QWidget* MessageParent()
+{
+    return QApplication::activeWindow();
+}
 
 int QtMessageBox::Show(const std::string& text, int style, const std::string& title)
 {
@@ -30,11 +33,21 @@ int QtMessageBox::Show(const std::string& text, int style, const std::string& ti
     box.setTextFormat(Qt::PlainText);
     box.setText(MessageTextForDisplay(text));
     switch (MessageIcon(style)) {
-    case MSG_CRITICAL: box.setIcon(QMessageBox::Critical); break;
-    case MSG_QUESTION: box.setIcon(QMessageBox::Question); break;
-    case MSG_EXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MSG_INFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+        case MSG_CRITICAL:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MSG_QUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MSG_EXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MSG_INFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
     }
     struct Button {
         QMessageBox::StandardButton button;
@@ -42,17 +55,27 @@ int QtMessageBox::Show(const std::string& text, int style, const std::string& ti
     };
     std::vector<Button> buttons;
     switch (MessageButtons(style)) {
-    case MSG_OK_CANCEL: buttons = {{QMessageBox::Ok, ANSWER_OK}, {QMessageBox::Cancel, ANSWER_CANCEL}}; break;
-    case MSG_ABORT_RETRY_IGNORE:
-        buttons = {{QMessageBox::Abort, ANSWER_ABORT}, {QMessageBox::Retry, ANSWER_RETRY},
-                   {QMessageBox::Ignore, ANSWER_IGNORE}};
-        break;
-    case MSG_YES_NO_CANCEL:
-        buttons = {{QMessageBox::Yes, ANSWER_YES}, {QMessageBox::No, ANSWER_NO}, {QMessageBox::Cancel, ANSWER_CANCEL}};
-        break;
-    case MSG_YES_NO: buttons = {{QMessageBox::Yes, ANSWER_YES}, {QMessageBox::No, ANSWER_NO}}; break;
-    case MSG_RETRY_CANCEL: buttons = {{QMessageBox::Retry, ANSWER_RETRY}, {QMessageBox::Cancel, ANSWER_CANCEL}}; break;
-    default: buttons = {{QMessageBox::Ok, ANSWER_OK}}; break;
+        case MSG_OK_CANCEL:
+            buttons = {{QMessageBox::Ok, ANSWER_OK}, {QMessageBox::Cancel, ANSWER_CANCEL}};
+            break;
+        case MSG_ABORT_RETRY_IGNORE:
+            buttons = {{QMessageBox::Abort, ANSWER_ABORT},
+                       {QMessageBox::Retry, ANSWER_RETRY},
+                       {QMessageBox::Ignore, ANSWER_IGNORE}};
+            break;
+        case MSG_YES_NO_CANCEL:
+            buttons = {
+                {QMessageBox::Yes, ANSWER_YES}, {QMessageBox::No, ANSWER_NO}, {QMessageBox::Cancel, ANSWER_CANCEL}};
+            break;
+        case MSG_YES_NO:
+            buttons = {{QMessageBox::Yes, ANSWER_YES}, {QMessageBox::No, ANSWER_NO}};
+            break;
+        case MSG_RETRY_CANCEL:
+            buttons = {{QMessageBox::Retry, ANSWER_RETRY}, {QMessageBox::Cancel, ANSWER_CANCEL}};
+            break;
+        default:
+            buttons = {{QMessageBox::Ok, ANSWER_OK}};
+            break;
     }
     QMessageBox::StandardButtons all;
     for (const auto& b : buttons) all |= b.button;
@@ -112,13 +135,21 @@ void QtBusyPointer::SetBusy(bool busy)
 {
     if (busy == busy_) return;
     busy_ = busy;
-    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-    else QApplication::restoreOverrideCursor();
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
 }
 
-void QtEventPump::ProcessEvents() { QApplication::processEvents(); }
+void QtEventPump::ProcessEvents()
+{
+    QApplication::processEvents();
+}
 
-void QtEventPump::SleepMs(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+void QtEventPump::SleepMs(int ms)
+{
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
 
 LaunchResult QtProgramLauncher::Start(const std::string& absolutePath, const std::vector<std::string>& args)
 {

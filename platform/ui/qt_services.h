@@ -67,8 +67,14 @@ private:
     ServicesScope scope_;
 };
 
-inline QString ToQ(const std::string& s) { return QString::fromStdString(s); }
-inline std::string FromQ(const QString& s) { return s.toStdString(); }
+inline QString ToQ(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+inline std::string FromQ(const QString& s)
+{
+    return s.toStdString();
+}
 
 // A message text as shown on screen: CR LF and CR become line breaks.
 QString MessageTextForDisplay(const std::string& text);

@@ -174,7 +174,7 @@ TEST(StartupEndToEnd, ScheduleFileOnTheCommandLine)
     Program p(kApp + "Kesta40", home.path(), {kst}, home.File("p.err"));
     ASSERT_TRUE(WaitFor(log, "Viewing generated schedule")) << ReadAll(log);
     const std::string text = ReadAll(log);
-    EXPECT_NE(text.find("Software startup switch is " ), std::string::npos);
+    EXPECT_NE(text.find("Software startup switch is "), std::string::npos);
     EXPECT_NE(text.find("Program started with command switch"), std::string::npos);
     // The working file now holds the opened configuration, without the grid.
     const std::string ini = ReadAll(home.File("Kesta40.ini"));

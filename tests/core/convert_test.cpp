@@ -10,8 +10,8 @@ TEST(Convert, LeadingNumber)
     struct Case {
         const char* text;
         double value;
-    } cases[] = {{"12", 12},   {"  12abc", 12}, {"abc", 0},  {"", 0},        {"-3.5x", -3.5},
-                 {"1e2", 100}, {"1e", 1},       {"+7", 7},   {".5", 0.5},    {"9am", 9}};
+    } cases[] = {{"12", 12},   {"  12abc", 12}, {"abc", 0}, {"", 0},     {"-3.5x", -3.5},
+                 {"1e2", 100}, {"1e", 1},       {"+7", 7},  {".5", 0.5}, {"9am", 9}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/display_names.h"
+#include "core/utf8.h"
 
 namespace kesta {
 namespace {
@@ -66,6 +70,15 @@ TEST(DisplayNames, NamingRule)
          {"Müller (Ém.)", "Müller (Ér.)"},
          {"Émile", "Éric"}},
         {"an empty first name", {{"Smith", ""}, {"Smith", "Al"}}, {"Smith (.)", "Smith (A.)"}, {"", "Al"}},
+        // The closest pair of a group need not be neighbours in the list.
+        {"closest pair apart in the list",
+         {{"Smith", "Bob"}, {"Smith", "Adam"}, {"Smith", "Bobby"}, {"Jones", "Carl"}},
+         {"Smith (Bob.)", "Smith (Adam.)", "Smith (Bobb.)", "Jones"},
+         {"Bob", "Adam", "Bobby", "Carl"}},
+        {"identical agents apart in the list",
+         {{"Smith", "Al"}, {"Smith", "Bo"}, {"Smith", "Al"}},
+         {"Smith (Al.)", "Smith (Bo.)", "Smith (Al.)"},
+         {"Al (Smith.)", "Bo", "Al (Smith.)"}},
         {"no agents", {}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -88,6 +101,55 @@ TEST(DisplayNames, SearchStopsAfterAThousandCharacters)
     const WorkingState s = WithAgents({{"Smith", stem + "x"}, {"Smith", stem + "y"}});
     EXPECT_EQ(s.gAgentDisplayName(1), "Smith (" + std::string(1001, 'a') + ".)");
     EXPECT_EQ(s.gAgentDisplayName(2), s.gAgentDisplayName(1));
+}
+
+// The naming rule as it reads, for the group of one last name: starting at
+// 1, lengthen the start while any pair of the group still has equal starts of
+// their first names, and give up past a thousand.
+std::size_t LengthByTheRule(const std::vector<Agent>& agents, const std::string& last)
+{
+    std::vector<std::string> others;
+    for (const Agent& a : agents)
+        if (a.last == last) others.push_back(a.first);
+    std::size_t n = 1;
+    for (bool again = true; again && n <= 1000;) {
+        std::vector<std::string> starts;
+        for (const auto& o : others) starts.push_back(CodePointPrefix(o, n));
+        again = false;
+        for (std::size_t p = 0; p < starts.size() && !again; ++p)
+            for (std::size_t q = p + 1; q < starts.size() && !again; ++q) again = starts[p] == starts[q];
+        if (again) ++n;
+    }
+    return n;
+}
+
+TEST(DisplayNames, LargeGroupsFollowTheRule)
+{
+    // Short names from a few letters (one of them two bytes, one a stray byte)
+    // make many namesakes, shared starts and identical names.
+    const std::vector<std::string> letters = {"a", "b", "\xC3\xA9", "\xFF"};
+    std::mt19937 g(7);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<Agent> agents;
+        // Small groups mostly find a length; large ones mostly hold identical names.
+        const int count = 2 + static_cast<int>(g() % (round % 2 == 0 ? 8u : 60u));
+        for (int a = 0; a < count; ++a) {
+            Agent agent{g() % 3 == 0 ? "Jones" : "Smith", ""};
+            for (std::size_t len = g() % 8; len > 0; --len) agent.first += letters[g() % letters.size()];
+            agents.push_back(agent);
+        }
+        const WorkingState s = WithAgents(agents);
+        const std::map<std::string, std::size_t> length = {{"Jones", LengthByTheRule(agents, "Jones")},
+                                                           {"Smith", LengthByTheRule(agents, "Smith")}};
+        for (int i = 1; i <= count; ++i) {
+            const Agent& a = agents[static_cast<std::size_t>(i - 1)];
+            const bool alone =
+                std::count_if(agents.begin(), agents.end(), [&](const Agent& b) { return b.last == a.last; }) == 1;
+            const std::string expected =
+                alone ? a.last : a.last + " (" + CodePointPrefix(a.first, length.at(a.last)) + ".)";
+            ASSERT_EQ(s.gAgentDisplayName(i), expected) << "round " << round << " agent " << i;
+        }
+    }
 }
 
 TEST(DisplayNames, RebuiltAfresh)

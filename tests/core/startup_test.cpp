@@ -13,12 +13,9 @@ TEST(Startup, ExecutableNameChoosesThePath)
         const char* name;
         bool wizard;
     } cases[] = {
-        {"/opt/kesta/Kesta40", "KESTA40", false},
-        {"./Kesta40Setup", "KESTA40SETUP", true},
-        {"/usr/bin/_Setup", "_SETUP", true},
-        {"_setup.exe", "_SETUP", true},
-        {"Kesta40.bin", "KESTA40", false},
-        {"/x/y/setup", "SETUP", false},
+        {"/opt/kesta/Kesta40", "KESTA40", false}, {"./Kesta40Setup", "KESTA40SETUP", true},
+        {"/usr/bin/_Setup", "_SETUP", true},      {"_setup.exe", "_SETUP", true},
+        {"Kesta40.bin", "KESTA40", false},        {"/x/y/setup", "SETUP", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ExecutableNameFromArgv0(c.argv0), c.name) << c.argv0;
@@ -57,8 +54,8 @@ TEST(Startup, OneInstancePerProgram)
 }  // namespace kesta
 
 #include "core/calendar.h"
-#include "platform/scripted_services.h"
 #include "core/log.h"
+#include "platform/scripted_services.h"
 
 namespace kesta {
 namespace {
@@ -76,10 +73,10 @@ TEST(Startup, MonthRollover)
     const RolloverCase cases[] = {
         {{2026, 12, 14}, "1", "2027", 1, 2027, false},  // December: January of the next year
         {{2026, 12, 14}, "", "", 1, 2027, true},        // first start: saved month is today's month
-        {{2026, 6, 3}, "7", "2026", 7, 2026, false},     // same month as the last save: marks stay
-        {{2026, 6, 3}, "8", "2026", 7, 2026, true},      // saved while the selector was moved on
+        {{2026, 6, 3}, "7", "2026", 7, 2026, false},    // same month as the last save: marks stay
+        {{2026, 6, 3}, "8", "2026", 7, 2026, true},     // saved while the selector was moved on
         {{2026, 6, 3}, "7", "2025", 7, 2026, true},
-        {{2026, 6, 3}, "July", "2026", 7, 2026, true},   // no leading number reads as 0
+        {{2026, 6, 3}, "July", "2026", 7, 2026, true},  // no leading number reads as 0
     };
     for (const auto& c : cases) {
         ScriptedPlatform p;
@@ -110,8 +107,7 @@ TEST(Startup, MonthRollover)
         EXPECT_EQ(s.gCurrentMonth, c.month) << c.savedMonth;
         EXPECT_EQ(s.gCurrentYear, c.year) << c.savedMonth;
         EXPECT_EQ(log.find("Month number has changed") != std::string::npos, c.reset) << c.savedMonth;
-        EXPECT_NE(log.find("Next month is " + s.gMonthName(c.month) + " " + std::to_string(c.year)),
-                  std::string::npos);
+        EXPECT_NE(log.find("Next month is " + s.gMonthName(c.month) + " " + std::to_string(c.year)), std::string::npos);
         EXPECT_EQ(s.gVacation(5, 2), c.reset ? 0 : 1);
         EXPECT_EQ(s.gHolidayFlag(4), c.reset ? 0 : 1);
         EXPECT_EQ(s.gHolidayName(4), c.reset ? "" : "Fair");

@@ -161,6 +161,11 @@ TEST(EngineProperties, Shuffled)
         for (const auto* cells : {&r.onVacation, &r.restricted})
             for (const GridCell& c : *cells) broken.emplace(c.day, c.shift, c.slot);
         EXPECT_LE(static_cast<int>(broken.size()), run.forcedPlacements) << "seed " << seed;
+        // A forced placement leaves out a vacation day or restriction only when
+        // nobody else could take the slot, and puts an agent twice on a shift
+        // only when everybody holds a slot of it.
+        EXPECT_TRUE(r.avoidableBreaks.empty()) << "seed " << seed;
+        EXPECT_TRUE(r.avoidableDoubles.empty()) << "seed " << seed;
         if (run.forcedPlacements > 0) continue;
         const double ratio = AgentsPerMaxDaySlots(s).value_or(0);
         if (ratio >= 1) {

@@ -31,6 +31,9 @@ TEST(Verifier, ReportsEachKindOfFault)
     EXPECT_EQ(r.restricted, (std::vector<GridCell>{{7, 1, 0, 1}}));
     EXPECT_EQ(r.twiceInShift, (std::vector<AgentDay>{{2, 1, 2, 1}}));
     EXPECT_EQ(r.twiceInDay, (std::vector<AgentDay>{{2, 1, 2, 0}}));
+    // Agent 1 was free and off on days 3 and 7, agents 2 and 3 off on day 2.
+    EXPECT_EQ(r.avoidableBreaks, (std::vector<GridCell>{{3, 1, 0, 3}, {7, 1, 0, 1}}));
+    EXPECT_EQ(r.avoidableDoubles, (std::vector<AgentDay>{{2, 1, 2, 1}}));
     EXPECT_EQ(r.filledHolidays, (std::vector<GridCell>{{5, 1, 0, 2}, {5, 1, 1, 3}}));
     EXPECT_EQ(r.unfilled, (std::vector<GridCell>{{1, 1, 0, 0}, {1, 1, 1, 0}, {6, 1, 1, 0}}));
     EXPECT_EQ(r.adjacentDays, (std::vector<AgentDay>{{3, 3, 2, 0}, {4, 3, 2, 0}, {5, 3, 2, 0}}));
@@ -42,6 +45,34 @@ TEST(Verifier, ReportsEachKindOfFault)
 
     s.gSchedule.Set("Nobody", 6, 1, 1);
     EXPECT_EQ(VerifyMonth(s).unknownNames, (std::vector<GridCell>{{6, 1, 1, 0}}));
+}
+
+TEST(Verifier, BreaksAndDoublesAreAvoidableOnlyWhenAnotherAgentCouldTakeTheCell)
+{
+    struct Case {
+        const char* what;
+        int agents;
+        std::vector<int> shift;  // the agents on the one shift of day 1, slot by slot
+        std::vector<int> away;   // agents on vacation on day 1
+        std::size_t breaks, doubles;
+    } cases[] = {
+        {"everybody else already on the shift", 2, {1, 2}, {2}, 0, 0},
+        {"a free agent was off", 3, {1, 2}, {2}, 1, 0},
+        {"the only agent off was away too", 3, {1, 2}, {2, 3}, 0, 0},
+        {"one agent twice, nobody else", 1, {1, 1}, {}, 0, 0},
+        {"one agent twice while one was off", 2, {1, 1}, {}, 0, 1},
+        {"one agent twice while one was off but away", 2, {1, 1}, {2}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        WorkingState s = MakeMonth(c.agents, 1, 0);
+        SetEveryDay(s, 1, static_cast<int>(c.shift.size()));
+        for (std::size_t k = 0; k < c.shift.size(); ++k)
+            s.gSchedule.Set(AgentName(c.shift[k]), 1, 1, static_cast<int>(k));
+        for (const int a : c.away) s.gVacation.Set(1, 1, a);
+        const MonthReport r = VerifyMonth(s);
+        EXPECT_EQ(r.avoidableBreaks.size(), c.breaks) << c.what;
+        EXPECT_EQ(r.avoidableDoubles.size(), c.doubles) << c.what;
+    }
 }
 
 TEST(Verifier, SomeAgentFreeLooksAtVacationAndRestriction)

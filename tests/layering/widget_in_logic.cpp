@@ -1,5 +1,8 @@
 // Must not compile: logic code has no widgets to include.
-#include "core/working_state.h"
 #include <QWidget>
+#include "core/working_state.h"
 
-int main() { return 0; }
+int main()
+{
+    return 0;
+}

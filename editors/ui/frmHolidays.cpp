@@ -1,0 +1,186 @@
+#include "editors/ui/frmHolidays.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "core/log.h"
+#include "editors/ui/button_keys.h"
+#include "platform/services.h"
+#include "platform/ui/qt_services.h"
+#include "platform/ui/window_kit.h"
+#include "platform/ui/window_utils.h"
+
+namespace kesta {
+
+namespace {
+
+// The layout, in pixels (the window was designed in pixels).
+constexpr int kTwips = TWIPS_PER_PIXEL;
+constexpr int kFrameLeft = 16, kFrameTop = 46, kFrameWidth = 402, kFrameHeight = 332;
+constexpr int kColumnPitch = 54, kRowPitch = 41;
+constexpr int kGridLeft = 12, kGridTop = 76;
+constexpr int kBoxWidth = 52, kBoxHeight = 39;
+// A month of five rows needs one row less: the frame shrinks and moves down
+// by half of it, the buttons move up with its bottom.
+constexpr int kFiveRowShrink = 41, kFiveRowFrameDrop = 20, kFiveRowButtonRise = 21;
+constexpr int kRightLeft = 440, kRightWidth = 146;
+constexpr int kAgentTop = 272, kOKTop = 307, kCancelTop = 342;
+
+const char* const kDayTitles[7] = {"S", "M", "T", "W", "T", "F", "S"};
+
+}  // namespace
+
+frmHolidays::frmHolidays(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
+{
+    SetUpFixedWindow(this, "frmHolidays", 601 * kTwips, 425 * kTwips);
+
+    fraMonth_ = Frame(this, "fraMonth", "", kFrameLeft * kTwips, kFrameTop * kTwips, kFrameWidth * kTwips,
+                      kFrameHeight * kTwips);
+    labMonth_ = Label(fraMonth_, "labMonth", "", 8 * kTwips, 20 * kTwips, (kFrameWidth - 16) * kTwips, 34 * kTwips);
+    labMonth_->setFont(LegacyFont(QStringLiteral("Arial"), 18, true));
+    labMonth_->setAlignment(Qt::AlignCenter);
+
+    for (int i = 0; i < 7; ++i) {
+        const std::string name = "labDayTitle" + std::to_string(i);
+        auto* title = Label(fraMonth_, name.c_str(), kDayTitles[i], (kGridLeft + kColumnPitch * i) * kTwips,
+                            (kGridTop - 18) * kTwips, kBoxWidth * kTwips, 16 * kTwips);
+        title->setAlignment(Qt::AlignCenter);
+    }
+    for (int c = 0; c < MONTH_GRID_CELLS; ++c) {
+        const std::string name = "labDay" + std::to_string(c);
+        auto* day = Label(fraMonth_, name.c_str(), "", (kGridLeft + kColumnPitch * (c % 7)) * kTwips,
+                          (kGridTop + kRowPitch * (c / 7)) * kTwips, kBoxWidth * kTwips, kBoxHeight * kTwips);
+        day->setAlignment(Qt::AlignCenter);
+        day->hide();
+        day->installEventFilter(this);
+        labDay_[static_cast<std::size_t>(c)] = day;
+    }
+
+    cmbAgent_ = DropDown(this, "cmbAgent", kRightLeft * kTwips, kAgentTop * kTwips, kRightWidth * kTwips, 21 * kTwips);
+    cmbAgent_->hide();
+    connect(cmbAgent_, &QComboBox::currentIndexChanged, this, [this] { cmbAgent_Click(); });
+
+    const int buttonLeft = (kRightLeft + (kRightWidth - 89) / 2) * kTwips;
+    cmdOK_ = Button(this, "cmdOK", "&OK", buttonLeft, kOKTop * kTwips);
+    cmdOK_->setDefault(true);
+    connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    cmdCancel_ = Button(this, "cmdCancel", "&Cancel", buttonLeft, kCancelTop * kTwips);
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+frmHolidays* frmHolidays::Open(WorkingState& s)
+{
+    auto* w = new frmHolidays(s);
+    w->Form_Load();
+    return w;
+}
+
+void frmHolidays::Form_Load()
+{
+    WriteLog(s_, MonthGridOpeningLogLine(s_));
+    if (s_.gSixWeekMonth == 0) {
+        fraMonth_->setGeometry(fraMonth_->x(), fraMonth_->y() + kFiveRowFrameDrop, fraMonth_->width(),
+                               fraMonth_->height() - kFiveRowShrink);
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdOK_, cmdCancel_, cmbAgent_})
+            w->move(w->x(), w->y() - kFiveRowButtonRise);
+    }
+    fraMonth_->setTitle(ToQ(MonthGridCaption(s_)));
+    labMonth_->setText(ToQ(MonthGridTitle(s_)));
+
+    if (s_.gHolidayFormMode == HOLIDAY_MODE_VACATIONS) {
+        cmbAgent_->show();
+        for (int a = 1; a <= s_.gAgentCount; ++a) cmbAgent_->addItem(ToQ(s_.gAgentDisplayName(a)));
+        const int position = s_.gVacationAgent - 1;
+        cmbAgent_->setCurrentIndex(position >= 0 && position < cmbAgent_->count() ? position : -1);
+    }
+
+    marks_ = StoredDayMarks(s_);
+    for (int d = 1; d <= MonthGridDays(s_); ++d) {
+        const int c = MonthGridCell(s_, d);
+        if (c < 0 || c >= MONTH_GRID_CELLS) continue;
+        QLabel* box = labDay_[static_cast<std::size_t>(c)];
+        box->setText(QStringLiteral("\n%1").arg(d));
+        box->show();
+        PaintDay(d, marks_[static_cast<std::size_t>(d)]);
+    }
+
+    loading_ = false;
+    SetBusyPointer(false);
+    DoEvents();
+    TakeHubPlace(this);
+    cmdOK_->setFocus();
+}
+
+void frmHolidays::PaintDay(int day, bool marked)
+{
+    const int c = MonthGridCell(s_, day);
+    if (c < 0 || c >= MONTH_GRID_CELLS || day < 1 || day > MAX_DAY) return;
+    marks_[static_cast<std::size_t>(day)] = marked;
+    QLabel* box = labDay_[static_cast<std::size_t>(c)];
+    box->setProperty("marked", marked);
+    // The outline keeps the boxes apart on the frame's own button-face colour.
+    box->setStyleSheet(
+        marked
+            ? QStringLiteral(
+                  "QLabel { background: palette(highlight); color: white; border: 1px solid palette(dark); }")
+            : QStringLiteral("QLabel { background: palette(button); color: black; border: 1px solid palette(mid); }"));
+}
+
+bool frmHolidays::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        for (int c = 0; c < MONTH_GRID_CELLS; ++c)
+            if (watched == labDay_[static_cast<std::size_t>(c)]) {
+                labDay_MouseDown(c);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmHolidays::keyPressEvent(QKeyEvent* event)
+{
+    if (!PressButtonForKey(this, event, cmdOK_, cmdCancel_)) QWidget::keyPressEvent(event);
+}
+
+void frmHolidays::labDay_MouseDown(int cell)
+{
+    if (cell < 0 || cell >= MONTH_GRID_CELLS || !labDay_[static_cast<std::size_t>(cell)]->isVisible()) return;
+    const int day = MonthGridDay(s_, cell);
+    if (day == 0) return;
+    PaintDay(day, PressDay(s_, day, marks_[static_cast<std::size_t>(day)]));
+}
+
+void frmHolidays::cmbAgent_Click()
+{
+    if (loading_) return;
+    if (!ChooseVacationAgent(s_, marks_, cmbAgent_->currentIndex())) return;
+    fraMonth_->setTitle(ToQ(MonthGridCaption(s_)));
+    const DayMarksShown stored = StoredDayMarks(s_);
+    for (int d = 1; d <= MonthGridDays(s_); ++d) PaintDay(d, stored[static_cast<std::size_t>(d)]);
+}
+
+void frmHolidays::cmdOK_Click()
+{
+    AcceptMonthGrid(s_, marks_);
+    Form_Unload();
+}
+
+void frmHolidays::cmdCancel_Click()
+{
+    CancelMonthGrid(s_);
+    Form_Unload();
+}
+
+void frmHolidays::Form_Unload()
+{
+    SetBusyPointer(true);
+    CloseByOwnButton(this);
+    GiveHubBack();
+}
+
+}  // namespace kesta

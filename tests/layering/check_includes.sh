@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The folder order of the includes, over every tracked source file:
+# - platform logic includes only platform; core logic only core and platform;
+# - no logic file (outside a ui/ folder) includes a window header (any ui/);
+# - a window includes no other folder's ui/ headers (platform/ui is the kit);
+#   only app/, the programs' assembly, sees every window.
+set -u
+cd "$1" || exit 2
+fail=0
+report() {
+    echo "$1: $2"
+    fail=1
+}
+while IFS= read -r file; do
+    folder=${file%%/*}
+    case $folder in tests | bench | fuzz | app) continue ;; esac
+    in_ui=0
+    case $file in */ui/*) in_ui=1 ;; esac
+    while IFS= read -r inc; do
+        target=${inc#*\"}
+        target=${target%%\"*}
+        tfolder=${target%%/*}
+        case $target in */ui/*) t_ui=1 ;; *) t_ui=0 ;; esac
+        if [ $in_ui -eq 0 ] && [ $t_ui -eq 1 ]; then
+            report "$file" "logic includes the window header $target"
+        fi
+        if [ $in_ui -eq 1 ] && [ $t_ui -eq 1 ] && [ "$tfolder" != "$folder" ] && [ "$tfolder" != platform ]; then
+            report "$file" "window includes another folder's window header $target"
+        fi
+        if [ $in_ui -eq 0 ]; then
+            case $folder in
+            platform) [ "$tfolder" = platform ] || report "$file" "platform includes $target" ;;
+            core) [ "$tfolder" = core ] || [ "$tfolder" = platform ] || report "$file" "core includes $target" ;;
+            esac
+        fi
+    done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
+done < <(git ls-files '*.cpp' '*.h')
+[ $fail -eq 0 ] && echo "include order kept"
+exit $fail
