@@ -120,15 +120,18 @@ void EndMailRun()
     TheSession().connection.reset();
 }
 
-SmtpResult SendMailMessage(WorkingState& s, MailMessage message)
+namespace {
+
+// Sends through the open session, signing on no further (the caller did).
+SmtpResult SendThroughSession(MailMessage message)
 {
     SmtpResult result;
-    if (!OpenMapiSession(s)) {
+    Session& session = TheSession();
+    if (!session.account) {
         result.error = SMTP_ERROR_NOT_SIGNED_ON;
         result.description = "no mail profile to send with";
         return result;
     }
-    Session& session = TheSession();
     message.from = session.account->from;
     std::string why;
     const auto text = BuildMailMessage(message, &why);
@@ -141,6 +144,14 @@ SmtpResult SendMailMessage(WorkingState& s, MailMessage message)
     return session.connection->Send(message.from, message.to, *text);
 }
 
+}  // namespace
+
+SmtpResult SendMailMessage(WorkingState& s, MailMessage message)
+{
+    OpenMapiSession(s);
+    return SendThroughSession(std::move(message));
+}
+
 void SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject, const std::string& body)
 {
     OpenMapiSession(s);
@@ -149,7 +160,7 @@ void SendMapiMessage(WorkingState& s, const std::string& address, const std::str
     message.to = address;
     message.subject = subject;
     message.parts.push_back(MailPart{"text/plain; charset=UTF-8", body});
-    const SmtpResult result = SendMailMessage(s, std::move(message));
+    const SmtpResult result = SendThroughSession(std::move(message));
     if (result.ok()) return;
     s.gExportResults += "\r\nFailed to send e-mail to " + ReportAddress(address);
     if (!result.description.empty())

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "output/mail_address_book.h"
 #include "output/mail_resolver.h"
 #include "output/mail_services.h"
@@ -85,6 +87,19 @@ TEST(MailSession, SignOnLogsOnceAndRetriesQuietly)
     EXPECT_FALSE(OpenMapiSession(mail.state));
     EXPECT_NE(mail.Log().find("Unable to open MAPI session using default profile"), std::string::npos);
     EXPECT_EQ(MapiSessionAccount(), nullptr);
+}
+
+TEST(MailSession, ABrokenProfileFailsEachMessageOnceWithOneSignOnTry)
+{
+    MailFixture mail("smtp://127.0.0.1:1", "not an address");
+    SendMapiMessage(mail.state, "anna@example.com", "S", "B");
+    EXPECT_EQ(mail.state.gExportResults,
+              "\r\nFailed to send e-mail to anna@example.com  (no mail profile to send with)");
+    const std::string log = mail.Log();
+    EXPECT_EQ(log.find("Unable to open MAPI session"), log.rfind("Unable to open MAPI session"));
+    EXPECT_NE(log.find("Mail profile: the profile's From address is not a valid e-mail address"), std::string::npos);
+    EXPECT_NE(log.find("with error " + std::to_string(SMTP_ERROR_NOT_SIGNED_ON) + " (no mail profile to send with)"),
+              std::string::npos);
 }
 
 TEST(MailSession, SendsThroughOneConnectionAndReportsRefusals)
@@ -180,8 +195,16 @@ TEST(MailSession, PasswordComesFromTheEnvironmentOrNetrcAndIsNeverWritten)
         SendMapiMessage(mail.state, "anna@example.com", "S", "B");
         EndMailRun();
         EXPECT_EQ(mail.state.gExportResults, "");
-        EXPECT_EQ(mail.Log().find(password), std::string::npos);
-        EXPECT_EQ(ReadAll(MailProfileFile()).find(password), std::string::npos);
+        EXPECT_FALSE(mail.Log().empty());
+        // Nothing the program wrote holds the password: not the log, not the
+        // profile file, nothing else in the data or config folders.
+        for (const auto& folder : {mail.dataFolder(), mail.configFolder()}) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+                if (entry.is_regular_file()) {
+                    EXPECT_EQ(ReadAll(entry.path().string()).find(password), std::string::npos) << entry.path();
+                }
+            }
+        }
     }
     EXPECT_EQ(server.Messages().size(), 2u);
     EXPECT_EQ(server.Logins().find("refused"), std::string::npos) << server.Logins();

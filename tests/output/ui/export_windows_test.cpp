@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "mainwindow/hub_commands.h"
+#include "mainwindow/ui/frmMain.h"
 #include "output/export_run.h"
 #include "output/mail_resolver.h"
 #include "output/ui/frmChooseRecipient.h"
@@ -112,6 +113,33 @@ TEST_F(ExportWindowsTest, Screenshots)
     w.show();
     QTest::qWait(50);
     w.grab().save(QString::fromUtf8(shots) + "/kesta_choose_recipient.png");
+}
+
+TEST_F(ExportWindowsTest, ScreenshotOfTheHubDuringARun)
+{
+    const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
+    test::SmallMonth(s);
+    s.gShiftText.Set(std::string("8am-noon"), 1, 1);
+    s.gPrintBoxes = {0, 0, 0, 0, 1, 1};
+    s.gOutlookInstalled = true;
+    for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("a" + std::to_string(a) + "@example.com", a);
+    frmMain w(s);
+    w.show();
+    w.EnableMainWindow();
+    WireOutputWindows(s);
+    SetOutlookPhase([&w, shots](WorkingState&) {
+        w.ShowProgress("Exporting the schedule to e-mail . . .");
+        w.SetProgress(0.6);
+        QTest::qWait(50);
+        w.grab().save(QString::fromUtf8(shots) + "/kesta_export_running.png");
+        w.HideProgress();
+    });
+    platform.files.QueuePath(home.File("shot.csv"));
+    RunHubCommand(HubCommand::Export);
+    SetOutlookPhase({});
+    QTest::qWait(50);
+    w.grab().save(QString::fromUtf8(shots) + "/kesta_export_done.png");
 }
 
 }  // namespace
