@@ -93,8 +93,8 @@ void frmMain::BuildControls()
 
     // ---- Instructions: three frames in one place ----
     auto instructions = [this](const char* frameName, const char* labelName, const char* text, QLabel*& label) {
-        QGroupBox* frame = Frame(this, frameName, "Instructions", 4560, 120, 4335, 3255);
-        label = Label(frame, labelName, "", 120, 300, 4095, 2835);
+        QGroupBox* frame = Frame(this, frameName, "Instructions", 4560, 120, 4335, 3495);
+        label = Label(frame, labelName, "", 120, 300, 4095, 3135);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setText(MessageTextForDisplay(text));
@@ -106,9 +106,9 @@ void frmMain::BuildControls()
     fraSetupComplete = instructions("fraSetupComplete", "labSetupComplete", SETUP_COMPLETE_TEXT, labSetupComplete);
 
     // ---- Status panel ----
-    fraCheckStatus = Frame(this, "fraCheckStatus", "Status", 4560, 3480, 4335, 1935);
+    fraCheckStatus = Frame(this, "fraCheckStatus", "Status", 4560, 3720, 4335, 1695);
     for (int i = 0; i < 4; ++i) {
-        const int top = 360 + i * 375;
+        const int top = 300 + i * 330;
         const std::string n = std::to_string(i);
         labCheck[i] = Label(fraCheckStatus, ("labCheck" + n).c_str(), "", 120, top, 375, 300);
         labCheck[i]->setText(CHECK_MARK);
@@ -122,19 +122,19 @@ void frmMain::BuildControls()
     }
 
     // ---- Agent panel, over the status panel while open ----
-    fraEditAgent = Frame(this, "fraEditAgent", "Add an agent", 4560, 3480, 4335, 1935);
+    fraEditAgent = Frame(this, "fraEditAgent", "Add an agent", 4560, 3720, 4335, 1695);
     fraEditAgent->setAutoFillBackground(true);
-    Label(fraEditAgent, "labFirstName", "First name:", 120, 330, 1335, 255);
-    txtFirstName = TextBox(fraEditAgent, "txtFirstName", 1455, 270, 1695, 315);
-    Label(fraEditAgent, "labLastName", "Last name:", 120, 720, 1335, 255);
-    txtLastName = TextBox(fraEditAgent, "txtLastName", 1455, 660, 1695, 315);
-    Label(fraEditAgent, "labEmail", "E-mail address (optional):", 120, 1080, 3015, 255);
-    txtEmail = TextBox(fraEditAgent, "txtEmail", 120, 1380, 3570, 315);
-    cmdResolveName = Button(fraEditAgent, "cmdResolveName", "", 3780, 1350, 405, 375);
+    Label(fraEditAgent, "labFirstName", "First name:", 120, 300, 1335, 255);
+    txtFirstName = TextBox(fraEditAgent, "txtFirstName", 1455, 240, 1695, 315);
+    Label(fraEditAgent, "labLastName", "Last name:", 120, 660, 1335, 255);
+    txtLastName = TextBox(fraEditAgent, "txtLastName", 1455, 600, 1695, 315);
+    Label(fraEditAgent, "labEmail", "E-mail address (optional):", 120, 975, 3015, 255);
+    txtEmail = TextBox(fraEditAgent, "txtEmail", 120, 1245, 3570, 315);
+    cmdResolveName = Button(fraEditAgent, "cmdResolveName", "", 3780, 1215, 405, 375);
     cmdResolveName->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdResolveName->setToolTip(QStringLiteral("Look up the e-mail address"));
-    cmdOK = Button(fraEditAgent, "cmdOK", "&OK", 3270, 240, 945, 375);
-    cmdCancel = Button(fraEditAgent, "cmdCancel", "Cance&l", 3270, 660, 945, 375);
+    cmdOK = Button(fraEditAgent, "cmdOK", "&OK", 3270, 210, 945, 375);
+    cmdCancel = Button(fraEditAgent, "cmdCancel", "Cance&l", 3270, 600, 945, 375);
     fraEditAgent->hide();
 
     // ---- The wizard's buttons ----
