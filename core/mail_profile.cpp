@@ -80,6 +80,7 @@ std::optional<MailProfile> ReadMailProfile(const std::string& file, const std::s
     p.smtpUrl = doc->Value(name, MAIL_SMTP_URL_KEY);
     p.from = doc->Value(name, MAIL_FROM_KEY);
     p.user = doc->Value(name, MAIL_USER_KEY);
+    p.addressBook = doc->Value(name, MAIL_ADDRESS_BOOK_KEY);
     return p;
 }
 

@@ -11,6 +11,7 @@
 //   SMTP URL=smtps://mail.example.com:465
 //   From=manager@example.com
 //   User=manager
+//   Address Book=~/contacts.vcf
 //
 // Passwords are never kept here; they come from ~/.netrc or the environment.
 #pragma once
@@ -25,12 +26,14 @@ inline constexpr const char* MAIL_DEFAULT_PROFILE_KEY = "DefaultProfile";
 inline constexpr const char* MAIL_SMTP_URL_KEY = "SMTP URL";
 inline constexpr const char* MAIL_FROM_KEY = "From";
 inline constexpr const char* MAIL_USER_KEY = "User";
+inline constexpr const char* MAIL_ADDRESS_BOOK_KEY = "Address Book";
 
 struct MailProfile {
     std::string name;
     std::string smtpUrl;
     std::string from;
     std::string user;
+    std::string addressBook;  // a vCard file the agent editor resolves names in
 };
 
 // ${XDG_CONFIG_HOME:-~/.config}/kesta40/mail.ini

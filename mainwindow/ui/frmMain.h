@@ -21,6 +21,7 @@
 
 #include "core/hub_window.h"
 #include "core/working_state.h"
+#include "mainwindow/agent_editor.h"
 #include "mainwindow/hub_commands.h"
 
 class QAction;
@@ -29,6 +30,7 @@ class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
@@ -82,11 +84,26 @@ public:
     void cmdHolidays_Click();
     void cmdNotes_Click();
 
+    // ---- The agent list and the agent panel ----
+    void cmdAdd_Click();
+    void cmdChange_Click();
+    void cmdCancel_Click();
+    void cmdOK_Click();
+    void cmdDelete_Click();
+    void cmdResolveName_Click();
+    void lstAgents_Click();
+    void lstAgents_DblClick();
+    void txtEmail_Change();
+    // The agent frame's caption, the save of the working file and the
+    // display names, after every change of the agents.
+    void modUpdateAgentList();
+
     // The help file the Help item shows (tests point it elsewhere).
     void SetHelpFile(const std::string& path) { helpFile_ = path; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -97,6 +114,18 @@ private:
     // Vacations, Restrictions, Holidays and Notes share one rule.
     void OpenAgentWindow(const std::function<void(int row)>& setVariables, HubCommand opener);
     bool NoControlCanTakeFocus() const;
+    void BuildAgentPanel();
+    // The agent panel in place of the four command frames, or the frames back.
+    void ShowAgentPanel(bool show);
+    // The selected row of the agent list, or -1.
+    int SelectedAgentRow() const;
+    // The list's rows rebuilt from the agent table, with row select selected
+    // (-1 selects nothing).
+    void ShowAgentRows(int select);
+    void FocusAgentField(AgentField field);
+    void SetEmailUnderlined(bool underlined);
+    bool EmailUnderlined() const;
+    AgentTexts PanelTexts() const;
 
     WorkingState& s_;
     HubScope hubScope_;
@@ -137,6 +166,15 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
     QGroupBox* fraEditAgent = nullptr;
+    QLabel* labFirstName = nullptr;
+    QLineEdit* txtFirstName = nullptr;
+    QLabel* labLastName = nullptr;
+    QLineEdit* txtLastName = nullptr;
+    QLabel* labEmail = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QPushButton* cmdResolveName = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
     QMenu* mnuFile = nullptr;
     QMenu* mnuFPrint = nullptr;

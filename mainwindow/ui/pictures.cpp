@@ -231,4 +231,30 @@ QIcon ProgramIcon()
     return icon;
 }
 
+QPixmap AddressCardPicture(QSize size)
+{
+    QPixmap pm = Transparent(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width();
+    const double h = size.height();
+    const QRectF card(w * 0.08, h * 0.18, w * 0.84, h * 0.64);
+    p.setPen(QPen(QColor(0x50, 0x50, 0x50), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(card, 1.5, 1.5);
+    // A head and shoulders on the left, two lines of text on the right.
+    p.setPen(Qt::NoPen);
+    p.setBrush(kShiftB);
+    const double unit = card.height() / 5;
+    p.drawEllipse(QPointF(card.left() + unit * 1.4, card.top() + unit * 1.7), unit * 0.75, unit * 0.75);
+    p.drawPie(QRectF(card.left() + unit * 0.3, card.top() + unit * 2.7, unit * 2.2, unit * 2.6), 0, 180 * 16);
+    p.setPen(QPen(kInk, std::max(1.0, unit * 0.5)));
+    p.drawLine(QPointF(card.left() + unit * 2.9, card.top() + unit * 1.7),
+               QPointF(card.right() - unit * 0.6, card.top() + unit * 1.7));
+    p.drawLine(QPointF(card.left() + unit * 2.9, card.top() + unit * 3.3),
+               QPointF(card.right() - unit * 1.2, card.top() + unit * 3.3));
+    p.end();
+    return pm;
+}
+
 }  // namespace kesta

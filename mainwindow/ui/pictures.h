@@ -21,5 +21,7 @@ QPixmap BlankPicture(QSize size);
 QPixmap ProductPicture(QSize size);
 // The program's icon.
 QIcon ProgramIcon();
+// The agent panel's resolve button: a small address card.
+QPixmap AddressCardPicture(QSize size);
 
 }  // namespace kesta

@@ -1,0 +1,168 @@
+#include "mainwindow/agent_editor.h"
+
+#include "core/display_names.h"
+#include "core/log.h"
+#include "core/schedule_file.h"
+#include "core/text_utils.h"
+#include "mainwindow/recipient_resolver.h"
+#include "platform/services.h"
+
+namespace kesta {
+
+namespace {
+
+std::string Upper(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+void Exclaim(std::string_view text)
+{
+    MsgBox(WrapMessage(text), MSG_OK_ONLY | MSG_EXCLAMATION);
+}
+
+std::string FullName(const WorkingState& s, int agent)
+{
+    return s.gAgentFirstName(agent) + " " + s.gAgentLastName(agent);
+}
+
+AgentField EmptyNameFocus(const AgentTexts& texts)
+{
+    return texts.first.empty() ? AgentField::FirstName : AgentField::LastName;
+}
+
+}  // namespace
+
+std::string AgentArticle(std::string_view firstName)
+{
+    if (firstName.empty()) return "a";
+    switch (Upper(firstName.substr(0, 1))[0]) {
+        case 'A':
+        case 'E':
+        case 'I':
+        case 'O':
+        case 'U':
+        case 'Y':
+            return "an";
+        default:
+            return "a";
+    }
+}
+
+int FindDuplicateAgent(const WorkingState& s, std::string_view last, std::string_view first, int skipAgent)
+{
+    const std::string lastUpper = Upper(last);
+    const std::string firstUpper = Upper(first);
+    for (int a = 1; a <= s.gAgentCount; ++a) {
+        if (a == skipAgent) continue;
+        if (Upper(s.gAgentLastName(a)) == lastUpper && Upper(s.gAgentFirstName(a)) == firstUpper) return a;
+    }
+    return 0;
+}
+
+AgentField CapitalisationField(const AgentTexts& texts)
+{
+    if (texts.first != ProperCase(texts.first)) return AgentField::FirstName;
+    if (texts.last != ProperCase(texts.last)) return AgentField::LastName;
+    return AgentField::None;
+}
+
+AgentField FieldBreakingFileLines(const AgentTexts& texts)
+{
+    auto breaks = [](const std::string& t) { return t.find_first_of("|\r\n") != std::string::npos; };
+    if (breaks(texts.first)) return AgentField::FirstName;
+    if (breaks(texts.last)) return AgentField::LastName;
+    if (breaks(texts.email)) return AgentField::Email;
+    return AgentField::None;
+}
+
+std::optional<std::string> ResolveOnOk(WorkingState& s, const std::string& emailText, bool underlined)
+{
+    if (underlined || emailText.empty()) return std::nullopt;
+    std::string address = ResolveRecipient(s, emailText);
+    if (address.empty()) return std::nullopt;
+    return address;
+}
+
+std::string NameToResolve(const AgentTexts& texts)
+{
+    return texts.email.empty() ? texts.first + " " + texts.last : texts.email;
+}
+
+AgentOkResult AgentPanelOk(WorkingState& s, int mode, const AgentTexts& texts, int selectedRow)
+{
+    AgentOkResult result;
+    const bool editing = mode == AGENT_EDIT_CHANGE;
+    const std::string typedName = texts.first + " " + texts.last;
+
+    if (editing) WriteLog(s, "Editing " + typedName + " in the agent list");
+    if (texts.last.empty() || texts.first.empty()) {
+        Exclaim(EMPTY_NAME_MESSAGE);
+        result.focus = EmptyNameFocus(texts);
+        return result;
+    }
+    if (const AgentField field = FieldBreakingFileLines(texts); field != AgentField::None) {
+        Exclaim(FIELD_BREAKING_TEXT_MESSAGE);
+        result.focus = field;
+        return result;
+    }
+    if (!editing) WriteLog(s, "Adding " + typedName + " to the agent list");
+
+    // The agent being edited does not count as its own duplicate.
+    const int duplicate = FindDuplicateAgent(s, texts.last, texts.first, editing ? selectedRow + 1 : 0);
+    if (duplicate != 0) {
+        const std::string article = AgentArticle(s.gAgentFirstName(duplicate));
+        const std::string stored = FullName(s, duplicate);
+        Exclaim((editing ? "The agent list already contains " : "The list already contains ") + article + " " + stored +
+                ".  Please enter a different name.");
+        WriteLog(s, "Agent list already contains " + (editing ? article : std::string("a")) + " " + stored);
+        result.outcome = AgentOkOutcome::Duplicate;
+        return result;
+    }
+
+    if (const AgentField field = CapitalisationField(texts); field != AgentField::None) {
+        if (MsgBox(WrapMessage(CAPITALISATION_QUESTION), MSG_YES_NO | MSG_QUESTION) == ANSWER_YES) {
+            result.focus = field;
+            return result;
+        }
+    }
+
+    result.position = editing ? ReplaceAgent(s, selectedRow, texts) : InsertAgent(s, texts);
+    result.outcome = AgentOkOutcome::Committed;
+    return result;
+}
+
+bool AgentDelete(WorkingState& s, int q)
+{
+    if (q < 0 || q >= s.gAgentCount) return false;
+    const std::string name = FullName(s, q + 1);
+    const int answer = MsgBox(WrapMessage("Deleting an agent will erase any vacations and shift restrictions.  Are you "
+                                          "sure you want to delete " +
+                                          name + "?"),
+                              MSG_YES_NO | MSG_QUESTION | MSG_DEFAULT_BUTTON2);
+    if (answer != ANSWER_YES) return false;
+    WriteLog(s, "Deleting " + name);
+    s.gDirty = DirtyState::Dirty;
+    SetBusyPointer(true);
+    s.gEditAgentIndex = q;
+    RemoveAgent(s, q);
+    s.gAgentListIndex = q;
+    return true;
+}
+
+int RowAfterDelete(int rows, int q)
+{
+    if (rows <= 0) return -1;
+    return q < rows ? q : rows - 1;
+}
+
+void SaveAgentChange(WorkingState& s)
+{
+    SaveSchedule(s, "");
+    BuildAgentDisplayNames(s);
+}
+
+}  // namespace kesta

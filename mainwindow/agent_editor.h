@@ -1,0 +1,92 @@
+// The decisions of the agent editor: the checks its OK runs and in what order,
+// the messages and log lines, the delete question, and the moves that commit
+// a change. Windows (the main window's agent panel, the wizard's agent page)
+// hold the text boxes and call these; what a function returns is what the
+// window shows next.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/working_state.h"
+#include "mainwindow/agent_table.h"
+
+namespace kesta {
+
+inline constexpr int AGENT_EDIT_ADD = 0;
+inline constexpr int AGENT_EDIT_CHANGE = 1;
+
+inline constexpr const char* SELECT_AGENT_MESSAGE = "Please select an agent from the agent list.";
+inline constexpr const char* EMPTY_NAME_MESSAGE = "Please enter the first and last name for this agent.";
+inline constexpr const char* CAPITALISATION_QUESTION =
+    "For more professional printed reports, only the first letter of each name should be capitalized.  Would you "
+    "like to correct the name now?";
+// The working file keeps one agent per line with its fields split by "|".
+inline constexpr const char* FIELD_BREAKING_TEXT_MESSAGE =
+    "Names and e-mail addresses cannot contain a vertical bar (|) or a line break.  Please correct the text.";
+
+// The box of the agent panel a check points the user to.
+enum class AgentField { None, FirstName, LastName, Email };
+
+// "an" when the first name's first letter, upper-cased, is A, E, I, O, U or
+// Y; else "a".
+std::string AgentArticle(std::string_view firstName);
+
+// The first agent (1..gAgentCount, leaving out skipAgent) whose last and first
+// names equal the given ones without regard to case; 0 when there is none.
+int FindDuplicateAgent(const WorkingState& s, std::string_view last, std::string_view first, int skipAgent = 0);
+
+// The box whose text differs from its proper-cased form (first name before
+// last name), or None.
+AgentField CapitalisationField(const AgentTexts& texts);
+
+// The first box whose text holds a "|" or a line break, or None.
+AgentField FieldBreakingFileLines(const AgentTexts& texts);
+
+// The e-mail resolution of OK: a text that is not empty and did not come from
+// the address book (not underlined) is looked up; the result is the address
+// that replaces it, or nothing (the text stays as typed).
+std::optional<std::string> ResolveOnOk(WorkingState& s, const std::string& emailText, bool underlined);
+
+// The text the resolve button looks up: the e-mail text, or when that is
+// empty the first name, a blank and the last name.
+std::string NameToResolve(const AgentTexts& texts);
+
+enum class AgentOkOutcome {
+    StayOpen,   // a check stopped OK; the panel stays open, focus on `focus`
+    Duplicate,  // the name exists: nothing changed, the panel closes
+    Committed,  // the agent was added or changed; the panel closes
+};
+
+struct AgentOkResult {
+    AgentOkOutcome outcome = AgentOkOutcome::StayOpen;
+    AgentField focus = AgentField::None;
+    // The list position of the agent added or changed (Committed).
+    int position = -1;
+};
+
+// OK of the agent panel after the e-mail resolution (the caller has set
+// gDirty): the empty-name test, the refusal of texts that would break the
+// working file's lines, the duplicate search, the capitalisation question,
+// with their messages and log lines, and the move that commits the change.
+// mode is AGENT_EDIT_ADD or AGENT_EDIT_CHANGE; selectedRow is the list
+// position of the agent being edited. The caller then closes the panel
+// (Duplicate, Committed) and runs SaveAgentChange.
+AgentOkResult AgentPanelOk(WorkingState& s, int mode, const AgentTexts& texts, int selectedRow);
+
+// Delete of the agent at list position q: the question (No by default) and,
+// on Yes, the log line, gDirty, gEditAgentIndex and gAgentListIndex, and the
+// removal. True when the agent was deleted; the caller then selects
+// RowAfterDelete and runs SaveAgentChange.
+bool AgentDelete(WorkingState& s, int q);
+
+// The row selected after deleting position q from a list that now holds rows
+// rows: the agent that followed the deleted one, else the last row, else -1.
+int RowAfterDelete(int rows, int q);
+
+// After every change of the agents: the working file is rewritten and the
+// display names rebuilt.
+void SaveAgentChange(WorkingState& s);
+
+}  // namespace kesta

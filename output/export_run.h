@@ -1,0 +1,74 @@
+// The Export command: the checks before anything leaves the program, then the
+// run of the ticked exports (e-mail, meeting requests, Calendar Creator file).
+//
+// The checks are plain functions so that their texts can be tested alone;
+// cmdExport_Click asks the questions, shows the save dialog, disables the hub
+// while the phases run and always gives the hub and the schedule grid back.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/working_state.h"
+
+namespace kesta {
+
+// The report and export boxes of the hub (gPrintBoxes) the command reads.
+inline constexpr int EXPORT_BOX_EMAIL = 3;
+inline constexpr int EXPORT_BOX_OUTLOOK = 4;
+inline constexpr int EXPORT_BOX_CALENDAR_CREATOR = 5;
+
+// The agents without an address: their count and the list, one line each
+// (CR LF, five blanks, first name, a blank, last name).
+struct AgentList {
+    int count = 0;
+    std::string lines;
+};
+AgentList AgentsWithoutAddress(const WorkingState& s);
+
+// The configured shifts (weekdays 0 to 6, shifts 1 to the weekday's count)
+// whose time text cannot be read: CR LF, five blanks, weekday, ", ", text.
+struct ShiftList {
+    int count = 0;
+    std::string lines;
+};
+ShiftList UnreadableShiftTexts(const WorkingState& s);
+
+// A question with a list: the wrapped lead sentence, CR LF, the list, CR LF
+// CR LF and the closing question (wrapped or as it is).
+std::string ListQuestion(const std::string& lead, const std::string& list, const std::string& closing,
+                         bool wrapClosing);
+
+// The question about agents without an address, for the e-mail export or the
+// Outlook export.
+std::string MissingAddressQuestion(const AgentList& agents, bool outlook);
+
+// The question about unreadable shift texts, for the Outlook export or the
+// Calendar Creator export.
+std::string UnreadableShiftQuestion(const ShiftList& shifts, bool calendarCreator);
+
+// "2024 March.csv" for March 2024.
+std::string DefaultCalendarCreatorFileName(const WorkingState& s);
+
+// A cell of the schedule grid.
+struct GridCell {
+    int day = 0, shift = 0, slot = 0;
+};
+
+// Turns every "Leave empty" slot of a day that is not a holiday into ten
+// blanks, so the exports show it as blank and match no agent; returns the
+// cells it changed.
+std::vector<GridCell> BlankLeaveEmptySlots(WorkingState& s);
+// Puts "Leave empty" back into exactly those cells (where they still hold the
+// ten blanks); nothing else of the grid changes.
+void RestoreLeaveEmptySlots(WorkingState& s, const std::vector<GridCell>& cells);
+
+// The Export button's handler (also run by the File menu's one-format items).
+void cmdExport_Click(WorkingState& s);
+
+// The meeting-request phase, run between the e-mail phase and the Calendar
+// Creator phase when its box is ticked; wired by the part that sends them.
+void SetOutlookPhase(std::function<void(WorkingState&)> phase);
+
+}  // namespace kesta

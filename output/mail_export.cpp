@@ -1,0 +1,83 @@
+#include "output/mail_export.h"
+
+#include <algorithm>
+
+#include "core/hub_window.h"
+#include "core/log.h"
+#include "core/text_utils.h"
+#include "core/utf8.h"
+#include "output/mail_services.h"
+#include "platform/services.h"
+
+namespace kesta {
+
+namespace {
+
+std::string Blanks(long n)
+{
+    return std::string(static_cast<std::size_t>(std::max(0L, n)), ' ');
+}
+
+}  // namespace
+
+std::string DutyLine(const WorkingState& s, int day, int shift)
+{
+    const int wd = s.WeekdayOfDay(day);
+    const std::string dayText = std::to_string(day);
+    const std::string& weekday = s.gWeekdayName(wd);
+    return "     " + s.gMonthName(s.gCurrentMonth) + " " + dayText + Blanks(2 - static_cast<long>(dayText.size())) +
+           "  (" + weekday + ")  " + Blanks(9 - static_cast<long>(CodePointCount(weekday))) + s.gShiftText(wd, shift) +
+           "\r\n";
+}
+
+std::string ScheduleMailBody(const WorkingState& s, int agent)
+{
+    std::string body = "\r\n" + s.gEmailBody + "\r\n\r\n";
+    const std::string& name = s.gAgentDisplayName(agent);
+    for (int day = 1; day <= s.DaysInWorkingMonth(); ++day) {
+        const int wd = s.WeekdayOfDay(day);
+        for (int shift = 1; shift <= std::min(s.gShiftCount(wd), MAX_SHIFT); ++shift) {
+            for (int slot = 0; slot <= s.gShiftStaff(wd, shift); ++slot) {
+                if (s.gSchedule(day, shift, slot) == name) {
+                    body += DutyLine(s, day, shift);
+                    break;
+                }
+            }
+        }
+    }
+    return body;
+}
+
+void RunEmailPhase(WorkingState& s)
+{
+    WriteLog(s, "Exporting the schedule to e-mail");
+    Hub().ShowProgress("Exporting the schedule to e-mail . . .");
+    Hub().SetProgress(0);
+    DoEvents();
+    s.gExportResults.clear();
+
+    for (int agent = 1; agent <= s.gAgentCount; ++agent) {
+        const std::string body = ScheduleMailBody(s, agent);
+        const std::string& address = s.gAgentEmail(agent);
+        if (!address.empty()) {
+            SendMapiMessage(s, address, s.gEmailSubject, body);
+        } else {
+            const std::string line = "Failed to send e-mail to " + s.gAgentFirstName(agent) + " " +
+                                     s.gAgentLastName(agent) + "  (No e-mail address entered)";
+            s.gExportResults += "\r\n" + line;
+            WriteLog(s, line);
+        }
+        Hub().SetProgress(static_cast<double>(agent) / s.gAgentCount);
+        DoEvents();
+    }
+    Hub().HideProgress();
+
+    if (!s.gExportResults.empty()) {
+        const int answer = MsgBox(WrapMessage("At least one agent failed to receive the e-mail message.  "
+                                              "Would you like to see the results?"),
+                                  MSG_YES_NO + MSG_EXCLAMATION);
+        if (answer == ANSWER_YES) MsgBox(WrapMessage(s.gExportResults), MSG_OK_ONLY + MSG_INFORMATION);
+    }
+}
+
+}  // namespace kesta

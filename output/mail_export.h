@@ -1,0 +1,28 @@
+// The e-mail phase of the export run: every agent with an address gets one
+// message listing the shifts they hold in the working month.
+//
+//      March 7   (Thursday)   9am-11:30am
+//      March 17  (Sunday)     8am-noon
+//
+// The blanks after the day and the weekday line the columns up in a
+// fixed-width font. Each message goes to the agent's stored address alone.
+#pragma once
+
+#include <string>
+
+#include "core/working_state.h"
+
+namespace kesta {
+
+// One duty line (with its CR LF) for a shift on a day of the working month.
+std::string DutyLine(const WorkingState& s, int day, int shift);
+
+// CR LF, the lead-in gEmailBody, CR LF CR LF, then the agent's duty lines in
+// day and shift order (a shift held twice on one day is listed once).
+std::string ScheduleMailBody(const WorkingState& s, int agent);
+
+// Sends every agent their message, collects the failures in gExportResults
+// and offers them at the end. Shows its progress in the hub's status panel.
+void RunEmailPhase(WorkingState& s);
+
+}  // namespace kesta

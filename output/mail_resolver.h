@@ -1,0 +1,54 @@
+// Resolving what a user typed in an agent's e-mail box into an address.
+//
+// Used by the agent editors of both programs. No Qt here: the window that lets
+// the user choose between several matches is installed with
+// SetRecipientChooser by the output windows' wiring.
+//
+//   std::string address = ResolveMapiRecipient(state, typedText);
+//   if (!address.empty()) { /* replace the box's text, underline it */ }
+//
+// A valid address resolves to itself. Otherwise the name is looked up in the
+// mail profile's vCard address book: exactly one entry whose name (or address)
+// equals the text resolves to that entry's address; several such entries, or
+// entries that only partly match, are offered in the chooser, and nothing
+// replaces the typed text unless the user chooses an entry there. Cancelling
+// the chooser logs "Could not resolve MAPI recipient name". When nothing
+// matches, or there is no profile or address book, the result is empty.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/working_state.h"
+
+namespace kesta {
+
+struct RecipientChoice {
+    std::string name;
+    std::string address;
+};
+
+// Shows the choices for the typed text; the chosen index, or nothing when the
+// user cancelled.
+using RecipientChooser =
+    std::function<std::optional<std::size_t>(const std::string& typed, const std::vector<RecipientChoice>& choices)>;
+
+// Installs the chooser (an empty one: every choice counts as cancelled).
+void SetRecipientChooser(RecipientChooser chooser);
+
+// The address the typed text resolves to, or "" (see above). Shows the busy
+// pointer while it works and signs on to the mail profile first.
+std::string ResolveMapiRecipient(WorkingState& s, const std::string& name);
+
+// What the address book says about a typed text: one address, choices to
+// offer, or neither (nothing found).
+struct RecipientLookup {
+    std::string address;
+    std::vector<RecipientChoice> choices;
+};
+RecipientLookup LookUpRecipient(const std::string& typed, const std::vector<RecipientChoice>& book);
+
+}  // namespace kesta

@@ -1,0 +1,174 @@
+#include "output/mail_services.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/log.h"
+#include "core/paths.h"
+
+namespace kesta {
+
+namespace {
+
+struct Session {
+    std::optional<MailAccount> account;
+    std::unique_ptr<SmtpConnection> connection;
+};
+
+Session& TheSession()
+{
+    static Session session;
+    return session;
+}
+
+bool HasControlCharacter(const std::string& text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string ExpandAddressBookPath(const std::string& path, const std::string& profileFile)
+{
+    if (path.empty()) return {};
+    if (path == "~") return HomeFolder();
+    if (path.rfind("~/", 0) == 0) return JoinPath(HomeFolder(), path.substr(2));
+    if (path.front() == '/') return path;
+    return JoinPath(FolderOf(profileFile), path);
+}
+
+// One try at signing on.
+std::optional<MailAccount> SignOn(const WorkingState& s, std::string* problem)
+{
+    const std::string file = MailProfileFile();
+    const auto profile = ReadMailProfile(file, s.gMapiProfile);
+    if (!profile) {
+        *problem = "the mail profile \"" + s.gMapiProfile + "\" is not in " + file;
+        return std::nullopt;
+    }
+    return CheckMailProfile(*profile, file, problem);
+}
+
+std::string ReportAddress(const std::string& address)
+{
+    return WithoutLineBreaks(address);
+}
+
+}  // namespace
+
+std::optional<MailAccount> CheckMailProfile(const MailProfile& profile, const std::string& profileFile,
+                                            std::string* problem)
+{
+    auto fail = [problem](std::string why) -> std::optional<MailAccount> {
+        if (problem) *problem = std::move(why);
+        return std::nullopt;
+    };
+    if (HasControlCharacter(profile.smtpUrl) || SmtpUrlHost(profile.smtpUrl).empty())
+        return fail("the profile's SMTP URL is not an smtp:// or smtps:// address with a server name");
+    if (!IsValidMailAddress(profile.from)) return fail("the profile's From address is not a valid e-mail address");
+    if (HasControlCharacter(profile.user)) return fail("the profile's user name holds a control character");
+    if (HasControlCharacter(profile.addressBook))
+        return fail("the profile's address book path holds a control character");
+    MailAccount account;
+    account.profileName = profile.name;
+    account.from = profile.from;
+    account.addressBook = ExpandAddressBookPath(profile.addressBook, profileFile);
+    account.smtp.url = profile.smtpUrl;
+    account.smtp.user = profile.user;
+    if (const char* password = std::getenv(SMTP_PASSWORD_VARIABLE)) account.smtp.password = password;
+    return account;
+}
+
+bool OpenMapiSession(WorkingState& s)
+{
+    Session& session = TheSession();
+    if (session.account) return true;
+    WriteLog(s, "Opening MAPI session using default profile");
+    std::string problem;
+    auto account = SignOn(s, &problem);
+    if (!account) account = SignOn(s, &problem);
+    if (!account) {
+        WriteLog(s, "Unable to open MAPI session using default profile");
+        WriteLog(s, "Mail profile: " + WithoutLineBreaks(problem));
+        return false;
+    }
+    session.account = std::move(account);
+    return true;
+}
+
+const MailAccount* MapiSessionAccount()
+{
+    const Session& session = TheSession();
+    return session.account ? &*session.account : nullptr;
+}
+
+void CloseMapiSession()
+{
+    Session& session = TheSession();
+    session.connection.reset();
+    session.account.reset();
+}
+
+void EndMailRun()
+{
+    TheSession().connection.reset();
+}
+
+namespace {
+
+// Sends through the open session, signing on no further (the caller did).
+SmtpResult SendThroughSession(MailMessage message)
+{
+    SmtpResult result;
+    Session& session = TheSession();
+    if (!session.account) {
+        result.error = SMTP_ERROR_NOT_SIGNED_ON;
+        result.description = "no mail profile to send with";
+        return result;
+    }
+    message.from = session.account->from;
+    std::string why;
+    const auto text = BuildMailMessage(message, &why);
+    if (!text) {
+        result.error = SMTP_ERROR_INVALID_ADDRESS;
+        result.description = why;
+        return result;
+    }
+    if (!session.connection) session.connection = std::make_unique<SmtpConnection>(session.account->smtp);
+    return session.connection->Send(message.from, message.to, *text);
+}
+
+}  // namespace
+
+SmtpResult SendMailMessage(WorkingState& s, MailMessage message)
+{
+    OpenMapiSession(s);
+    return SendThroughSession(std::move(message));
+}
+
+void SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject, const std::string& body)
+{
+    OpenMapiSession(s);
+    WriteLog(s, "Sending MAPI message to " + ReportAddress(address));
+    MailMessage message;
+    message.to = address;
+    message.subject = subject;
+    message.parts.push_back(MailPart{"text/plain; charset=UTF-8", body});
+    const SmtpResult result = SendThroughSession(std::move(message));
+    if (result.ok()) return;
+    s.gExportResults += "\r\nFailed to send e-mail to " + ReportAddress(address);
+    if (!result.description.empty())
+        s.gExportResults += "  (" + WithoutLineBreaks(result.description) + ")";
+    else
+        s.gExportResults += "  (error " + std::to_string(result.error) + ")";
+    WriteLog(s, "Failed to send MAPI message to " + ReportAddress(address) + " with error " +
+                    std::to_string(result.error) + " (" + WithoutLineBreaks(result.description) + ")");
+}
+
+}  // namespace kesta

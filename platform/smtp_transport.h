@@ -1,0 +1,67 @@
+// Sending mail over SMTP with libcurl.
+//
+// One SmtpConnection serves a whole run: libcurl keeps the connection open
+// between messages, so a run of sixty messages logs in once. A message that
+// fails (a recipient the server refuses, a dropped connection) is reported
+// with libcurl's error number and text, and the next message goes on,
+// reconnecting when it must.
+//
+// smtp:// URLs must upgrade to TLS with STARTTLS unless the server is on this
+// machine (loopback); smtps:// starts with TLS. Certificates are verified.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kesta {
+
+struct SmtpSettings {
+    std::string url;        // smtp://host[:port] or smtps://host[:port]
+    std::string user;       // empty: no login
+    std::string password;   // empty: ~/.netrc may give one (never logged)
+    std::string netrcFile;  // empty: $HOME/.netrc
+    long connectTimeoutSeconds = 15;
+    long transferTimeoutSeconds = 60;
+};
+
+// Error numbers of our own, kept apart from libcurl's (which are below 1000).
+inline constexpr int SMTP_ERROR_INVALID_ADDRESS = 1001;
+inline constexpr int SMTP_ERROR_NOT_SIGNED_ON = 1002;
+
+struct SmtpResult {
+    int error = 0;            // 0: the server took the message; else libcurl's CURLcode or ours
+    std::string description;  // empty when error is 0
+    long responseCode = 0;    // the server's last reply code, when there was one
+    bool ok() const { return error == 0; }
+};
+
+// True for localhost, 127.0.0.0/8 and ::1.
+bool IsLoopbackHost(std::string_view host);
+
+// The host of an smtp:// or smtps:// URL; empty when the URL is not one.
+std::string SmtpUrlHost(const std::string& url);
+
+// The password ~/.netrc (or the given file) holds for a host and login: the
+// "machine" entry of the host whose login matches (any login when none is
+// asked for), else the "default" entry; "" when there is none.
+std::string NetrcPassword(const std::string& netrcFile, const std::string& host, const std::string& login);
+
+class SmtpConnection {
+public:
+    explicit SmtpConnection(SmtpSettings settings);
+    ~SmtpConnection();
+    SmtpConnection(const SmtpConnection&) = delete;
+    SmtpConnection& operator=(const SmtpConnection&) = delete;
+
+    // Sends a message built by BuildMailMessage to one recipient. Both
+    // addresses are checked again here: a transport never lets a line break
+    // into the envelope.
+    SmtpResult Send(const std::string& envelopeFrom, const std::string& recipient, const std::string& message);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kesta

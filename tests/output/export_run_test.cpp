@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/text_utils.h"
+#include "output/export_run.h"
+#include "platform/scripted_services.h"
+#include "tests/output/export_fixture.h"
+#include "tests/support/temp_dir.h"
+
+namespace kesta {
+namespace {
+
+using test::ExportHub;
+using test::ReadAll;
+using test::TempDir;
+
+constexpr int QUESTION = 308;
+
+struct ExportRun {
+    explicit ExportRun(std::array<int, 6> boxes)
+    {
+        test::SmallMonth(s);
+        s.gLogFile = dir.File("Kesta40.log");
+        s.gPrintBoxes = boxes;
+        s.gMapiProfile = "Office";
+        s.gOutlookInstalled = true;
+    }
+    std::string Log() const { return ReadAll(s.gLogFile); }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& m : platform.messages.asked) out.push_back(m.text);
+        return out;
+    }
+    TempDir dir;
+    WorkingState s;
+    ScriptedPlatform platform;
+    ExportHub hub;
+    HubScope hubScope{hub};
+};
+
+std::string AddressQuestion(const std::string& lead, const std::string& list, const std::string& closing)
+{
+    return WrapMessage(lead) + "\r\n" + list + "\r\n\r\n" + WrapMessage(closing);
+}
+
+TEST(ExportChecks, NothingTickedDoesNothing)
+{
+    ExportRun run({1, 1, 1, 0, 0, 0});
+    const auto before = run.s.gSchedule;
+    cmdExport_Click(run.s);
+    EXPECT_TRUE(run.platform.messages.asked.empty());
+    EXPECT_TRUE(run.platform.files.requests.empty());
+    EXPECT_TRUE(run.hub.calls.empty());
+    EXPECT_EQ(run.Log(), "");
+    EXPECT_TRUE(run.s.gSchedule == before);
+}
+
+TEST(ExportChecks, NoProfileUnticksEmailAndTheRunStillStartsAndEnds)
+{
+    ExportRun run({0, 0, 0, 1, 0, 0});
+    run.s.gMapiProfile.clear();
+    cmdExport_Click(run.s);
+    ASSERT_EQ(run.platform.messages.asked.size(), 1u);
+    EXPECT_EQ(run.platform.messages.asked[0].text,
+              WrapMessage("No MAPI profiles could be found on this system.  Please check your e-mail configuration "
+                          "and retry."));
+    EXPECT_EQ(run.platform.messages.asked[0].style, 48);
+    EXPECT_EQ(run.s.gPrintBoxes[3], 0);
+    EXPECT_NE(run.Log().find("Exporting the schedule for March\r\n"), std::string::npos);
+    EXPECT_EQ(run.hub.calls,
+              (std::vector<std::string>{"choices", "status Exporting the schedule . . .", "disable", "enable"}));
+    EXPECT_FALSE(run.platform.busy.IsBusy());
+}
+
+TEST(ExportChecks, NoOutlookUnticksOutlook)
+{
+    ExportRun run({0, 0, 0, 0, 1, 0});
+    run.s.gOutlookInstalled = false;
+    cmdExport_Click(run.s);
+    ASSERT_EQ(run.platform.messages.asked.size(), 1u);
+    EXPECT_EQ(run.platform.messages.asked[0].text,
+              WrapMessage("Microsoft Outlook could not be found on this system.  Please check your configuration "
+                          "and retry."));
+    EXPECT_EQ(run.s.gPrintBoxes[4], 0);
+}
+
+TEST(ExportChecks, AddressQuestionsSingularAndPlural)
+{
+    struct Case {
+        const char* what;
+        std::array<int, 6> boxes;
+        int withoutAddress;  // agents 1.. have no address
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"one agent, e-mail",
+         {0, 0, 0, 1, 0, 0},
+         1,
+         {AddressQuestion("The following agent does not have an e-mail address configured:", "\r\n     John Smith",
+                          "The schedule will not be sent to this agent.  Are you sure you want to continue?")}},
+        {"two agents, e-mail",
+         {0, 0, 0, 1, 0, 0},
+         2,
+         {AddressQuestion(
+             "The following agents do not have e-mail addresses configured:", "\r\n     John Smith\r\n     Paul Smith",
+             "The schedule will not be sent to these agents.  Are you sure you want to continue?")}},
+        {"one agent, e-mail and Outlook: asked in both",
+         {0, 0, 0, 1, 1, 0},
+         1,
+         {AddressQuestion("The following agent does not have an e-mail address configured:", "\r\n     John Smith",
+                          "The schedule will not be sent to this agent.  Are you sure you want to continue?"),
+          AddressQuestion(
+              "The following agent does not have an Outlook e-mail address configured:", "\r\n     John Smith",
+              "Appointments will not be created for this agent.  Are you sure you want to continue?")}},
+        {"three agents, Outlook",
+         {0, 0, 0, 0, 1, 0},
+         3,
+         {AddressQuestion("The following agents do not have Outlook e-mail addresses configured:",
+                          "\r\n     John Smith\r\n     Paul Smith\r\n     Ann Jones",
+                          "Appointments will not be created for these agents.  Are you sure you want to continue?")}},
+        {"no agent without address: no question", {0, 0, 0, 1, 0, 0}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExportRun run(c.boxes);
+        for (int a = 1; a <= 3; ++a)
+            run.s.gAgentEmail.Set(a <= c.withoutAddress ? std::string() : "a" + std::to_string(a) + "@x.example", a);
+        run.s.gShiftText.Set(std::string("8am-noon"), 1, 1);  // no shift question here
+        // Answer No to the last question: the command ends there.
+        for (std::size_t i = 0; i + 1 < c.texts.size(); ++i) run.platform.messages.QueueAnswer(ANSWER_YES);
+        run.platform.messages.QueueAnswer(ANSWER_NO);
+        if (!c.texts.empty()) {
+            cmdExport_Click(run.s);
+            std::vector<std::string> asked;
+            for (const auto& m : run.platform.messages.asked) {
+                asked.push_back(m.text);
+                EXPECT_EQ(m.style, QUESTION);
+            }
+            EXPECT_EQ(asked, c.texts);
+            EXPECT_EQ(run.Log(), "");  // No ended the command: no run
+            EXPECT_TRUE(run.hub.calls.empty());
+        } else {
+            EXPECT_EQ(AgentsWithoutAddress(run.s).count, 0);
+        }
+    }
+}
+
+TEST(ExportChecks, ShiftQuestionsAndTheFileDialog)
+{
+    const std::string outlookOne = WrapMessage(
+        "The following shift could not be interpreted.  Non-standard shift notations will prevent Outlook "
+        "appointments from being created.  An acceptable format would be '9am-11:30am'.");
+    const std::string creatorTwo = WrapMessage(
+        "The following shifts could not be interpreted.  Non-standard shift notations will prevent Calendar Creator "
+        "entries from being created.  An acceptable format would be '9am-11:30am'.");
+    {
+        SCOPED_TRACE("Outlook and Calendar Creator: asked twice, No after the file dialog writes nothing");
+        ExportRun run({0, 0, 0, 0, 1, 1});
+        for (int a = 1; a <= 3; ++a) run.s.gAgentEmail.Set("a" + std::to_string(a) + "@x.example", a);
+        run.platform.messages.QueueAnswer(ANSWER_YES);
+        run.platform.messages.QueueAnswer(ANSWER_NO);
+        const std::string path = run.dir.File("chosen.csv");
+        run.platform.files.QueuePath(path);
+        run.s.gShiftCount.Set(1, 2);
+        run.s.gShiftText.Set(std::string("Lates"), 2, 1);
+        cmdExport_Click(run.s);
+        ASSERT_EQ(run.platform.messages.asked.size(), 2u);
+        const std::string list = "\r\n     Monday, Mornings\r\n     Tuesday, Lates";
+        EXPECT_EQ(run.platform.messages.asked[0].text,
+                  WrapMessage("The following shifts could not be interpreted.  Non-standard shift notations will "
+                              "prevent Outlook appointments from being created.  An acceptable format would be "
+                              "'9am-11:30am'.") +
+                      "\r\n" + list + "\r\n\r\nAre you sure you want to continue?");
+        EXPECT_EQ(run.platform.messages.asked[1].text,
+                  creatorTwo + "\r\n" + list + "\r\n\r\nAre you sure you want to continue?");
+        ASSERT_EQ(run.platform.files.requests.size(), 1u);
+        const auto& request = run.platform.files.requests[0];
+        EXPECT_EQ(request.title, "Export to Calendar Creator format");
+        EXPECT_EQ(request.fileName, "2024 March.csv");
+        EXPECT_EQ(request.filter, "Calendar Creator export files (*.csv);;All files (*.*)");
+        EXPECT_EQ(test::ReadAll(path), "");
+        EXPECT_EQ(run.Log(), "");
+    }
+    {
+        SCOPED_TRACE("one rejected text, Outlook only");
+        ExportRun run({0, 0, 0, 0, 1, 0});
+        for (int a = 1; a <= 3; ++a) run.s.gAgentEmail.Set("a" + std::to_string(a) + "@x.example", a);
+        run.platform.messages.QueueAnswer(ANSWER_NO);
+        cmdExport_Click(run.s);
+        ASSERT_EQ(run.platform.messages.asked.size(), 1u);
+        EXPECT_EQ(run.platform.messages.asked[0].text,
+                  outlookOne + "\r\n\r\n     Monday, Mornings\r\n\r\nAre you sure you want to continue?");
+    }
+    {
+        SCOPED_TRACE("a cancelled dialog ends the command silently; the next dialog starts in the last folder");
+        ExportRun run({0, 0, 0, 0, 0, 1});
+        run.platform.files.QueuePath(std::nullopt);
+        cmdExport_Click(run.s);
+        EXPECT_TRUE(run.platform.messages.asked.empty());
+        EXPECT_EQ(run.Log(), "");
+        ASSERT_EQ(run.platform.files.requests.size(), 1u);
+        EXPECT_FALSE(run.platform.files.requests[0].folder.empty());
+
+        run.s.gShiftText.Set(std::string("8am-noon"), 1, 1);
+        run.platform.files.QueuePath(run.dir.File("first.csv"));
+        cmdExport_Click(run.s);
+        run.platform.files.QueuePath(std::nullopt);
+        cmdExport_Click(run.s);
+        EXPECT_EQ(run.platform.files.requests.back().folder, run.dir.path());
+    }
+}
+
+TEST(ExportRun, GridComesBackAsItWas)
+{
+    ExportRun run({0, 0, 0, 0, 0, 1});
+    run.s.gShiftText.Set(std::string("8am-noon"), 1, 1);
+    // A "Leave empty" on a holiday, and a cell that already held ten blanks:
+    // the run must leave both alone.
+    run.s.gSchedule.Set(std::string(LEAVE_EMPTY), 15, 1, 1);
+    run.s.gSchedule.Set(std::string("          "), 9, 1, 0);
+    const auto before = run.s.gSchedule;
+
+    run.platform.files.QueuePath(run.dir.File("grid.csv"));
+    cmdExport_Click(run.s);
+    EXPECT_TRUE(run.s.gSchedule == before);
+    EXPECT_EQ(run.s.gSchedule(8, 1, 0), LEAVE_EMPTY);
+    EXPECT_EQ(run.s.gSchedule(9, 1, 0), "          ");
+
+    // While the run is on, the placeholder is blank.
+    WorkingState s = run.s;
+    const auto cells = BlankLeaveEmptySlots(s);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(s.gSchedule(8, 1, 0), "          ");
+    EXPECT_EQ(s.gSchedule(15, 1, 1), LEAVE_EMPTY);
+    RestoreLeaveEmptySlots(s, cells);
+    EXPECT_TRUE(s.gSchedule == before);
+
+    EXPECT_EQ(run.hub.calls.front(), "status Exporting the schedule . . .");
+    EXPECT_EQ(run.hub.calls.back(), "enable");
+    EXPECT_FALSE(run.platform.busy.IsBusy());
+}
+
+}  // namespace
+}  // namespace kesta

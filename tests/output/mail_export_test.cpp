@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/text_utils.h"
+#include "output/export_run.h"
+#include "output/mail_export.h"
+#include "platform/scripted_services.h"
+#include "tests/output/export_fixture.h"
+#include "tests/output/mail_fixture.h"
+#include "tests/output/mail_test_server.h"
+
+namespace kesta {
+namespace {
+
+using test::ExportHub;
+using test::MailFixture;
+using test::MailTestServer;
+
+// The small month with e-mail ticked: Smith (J.) has an address, Smith (P.)
+// has none, Jones has one the server refuses.
+struct EmailRun {
+    explicit EmailRun(const std::string& url) : mail(url)
+    {
+        test::SmallMonth(mail.state);
+        s().gPrintBoxes = {0, 0, 0, 1, 0, 0};
+        s().gAgentEmail.Set(std::string("john.smith@example.com"), 1);
+        s().gAgentEmail.Set(std::string("ann.jones@example.com"), 3);
+        s().gEmailSubject = "March 2024 Kesta Schedule";
+        s().gEmailBody = "You have been assigned the following shifts for the month of March 2024:";
+    }
+    WorkingState& s() { return mail.state; }
+    MailFixture mail;
+    ScriptedPlatform platform;
+    ExportHub hub;
+    HubScope hubScope{hub};
+};
+
+TEST(EmailExport, DutyLinesLineUp)
+{
+    WorkingState s;
+    test::SmallMonth(s);
+    s.gShiftCount.Set(1, 3);  // Wednesday
+    s.gShiftText.Set(std::string("7am-3pm"), 3, 1);
+    struct Case {
+        int day, shift;
+        const char* line;
+    } cases[] = {
+        {1, 1, "     March 1   (Friday)     9am-11:30am\r\n"}, {22, 2, "     March 22  (Friday)     1:30pm-5pm\r\n"},
+        {2, 1, "     March 2   (Saturday)   noon-4pm\r\n"},    {6, 1, "     March 6   (Wednesday)  7am-3pm\r\n"},
+        {4, 1, "     March 4   (Monday)     Mornings\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DutyLine(s, c.day, c.shift), c.line);
+}
+
+TEST(EmailExport, BodyListsEachHeldShiftOnce)
+{
+    WorkingState s;
+    test::SmallMonth(s);
+    s.gEmailBody = "Lead-in:";
+    s.gSchedule.Set(std::string("Smith (J.)"), 1, 1, 1);  // twice in one shift: listed once
+    EXPECT_EQ(ScheduleMailBody(s, 1),
+              "\r\nLead-in:\r\n\r\n"
+              "     March 1   (Friday)     9am-11:30am\r\n"
+              "     March 2   (Saturday)   noon-4pm\r\n"
+              "     March 8   (Friday)     9am-11:30am\r\n"
+              "     March 22  (Friday)     9am-11:30am\r\n"
+              "     March 22  (Friday)     1:30pm-5pm\r\n");
+    s.gAgentDisplayName.Set(std::string("Nobody"), 2);
+    EXPECT_EQ(ScheduleMailBody(s, 2), "\r\nLead-in:\r\n\r\n");
+}
+
+TEST(EmailExport, OneDeliveredMessageAndTwoReportLines)
+{
+    MailTestServer server({"ann.jones@example.com"});
+    ASSERT_TRUE(server.running());
+    EmailRun run(server.url());
+    run.s().gSchedule.Set(std::string(LEAVE_EMPTY), 2, 1, 0);  // blank while the run is on: matches nobody
+    run.platform.messages.QueueAnswer(ANSWER_YES);             // go on without Paul Smith
+    run.platform.messages.QueueAnswer(ANSWER_YES);             // show the results
+    cmdExport_Click(run.s());
+
+    const auto mails = server.Messages();
+    ASSERT_EQ(mails.size(), 1u);
+    const auto& m = mails[0];
+    EXPECT_EQ(m.from, "manager@example.com");
+    EXPECT_EQ(m.recipients, std::vector<std::string>{"john.smith@example.com"});
+    EXPECT_EQ(m.Header("From"), "manager@example.com");
+    EXPECT_EQ(m.Header("To"), "john.smith@example.com");
+    EXPECT_EQ(m.Header("Subject"), "March 2024 Kesta Schedule");
+    EXPECT_EQ(m.Header("Content-Type"), "text/plain; charset=UTF-8");
+    EXPECT_FALSE(m.Header("Date").empty());
+    EXPECT_FALSE(m.Header("Message-ID").empty());
+    EXPECT_EQ(m.Body(),
+              "\r\nYou have been assigned the following shifts for the month of March 2024:\r\n\r\n"
+              "     March 1   (Friday)     9am-11:30am\r\n"
+              "     March 8   (Friday)     9am-11:30am\r\n"
+              "     March 22  (Friday)     9am-11:30am\r\n"
+              "     March 22  (Friday)     1:30pm-5pm\r\n");
+    // No message names another agent's address.
+    for (const auto& mail : mails) EXPECT_EQ(mail.data.find("ann.jones@"), std::string::npos);
+
+    const auto& asked = run.platform.messages.asked;
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[1].text, WrapMessage("At least one agent failed to receive the e-mail message.  Would you like "
+                                         "to see the results?"));
+    EXPECT_EQ(asked[1].style, 52);
+    const std::string report = run.s().gExportResults;
+    EXPECT_EQ(report.rfind("\r\nFailed to send e-mail to Paul Smith  (No e-mail address entered)"
+                           "\r\nFailed to send e-mail to ann.jones@example.com  (",
+                           0),
+              0u)
+        << report;
+    EXPECT_EQ(report.find("\r\n", 3 + report.find("ann.jones")), std::string::npos);  // two lines in all
+    EXPECT_EQ(asked[2].text, WrapMessage(report));
+    EXPECT_EQ(asked[2].style, 64);
+    const std::string log = run.mail.Log();
+    EXPECT_NE(log.find("Exporting the schedule to e-mail\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Failed to send e-mail to Paul Smith  (No e-mail address entered)\r\n"), std::string::npos);
+    EXPECT_NE(log.find("Failed to send MAPI message to ann.jones@example.com with error 55 ("), std::string::npos)
+        << log;
+    EXPECT_EQ(run.s().gSchedule(2, 1, 0), LEAVE_EMPTY);
+    EXPECT_EQ(run.hub.calls.back(), "enable");
+    EXPECT_DOUBLE_EQ(run.hub.lastProgress, 1.0);
+}
+
+TEST(EmailExport, EveryAgentGetsOnlyTheirOwnMessage)
+{
+    MailTestServer server;
+    ASSERT_TRUE(server.running());
+    EmailRun run(server.url());
+    run.s().gAgentEmail.Set(std::string("paul.smith@example.com"), 2);
+    cmdExport_Click(run.s());
+    const auto mails = server.Messages();
+    ASSERT_EQ(mails.size(), 3u);
+    const std::string addresses[] = {"john.smith@example.com", "paul.smith@example.com", "ann.jones@example.com"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(mails[i].recipients, std::vector<std::string>{addresses[i]});
+        for (std::size_t other = 0; other < 3; ++other) {
+            if (other != i) {
+                EXPECT_EQ(mails[i].data.find(addresses[other]), std::string::npos);
+            }
+        }
+        EXPECT_EQ(mails[i].connection, 1);  // one connection for the run
+    }
+    EXPECT_TRUE(run.platform.messages.asked.empty());
+}
+
+TEST(EmailExport, ServerDownReportsEveryAgentOnceAndTheHubComesBack)
+{
+    int port = 0;
+    {
+        MailTestServer server;
+        port = server.port();
+    }
+    EmailRun run("smtp://127.0.0.1:" + std::to_string(port));
+    run.platform.messages.QueueAnswer(ANSWER_YES);
+    run.platform.messages.QueueAnswer(ANSWER_NO);
+    cmdExport_Click(run.s());
+    const std::string report = run.s().gExportResults;
+    for (const char* who : {"john.smith@example.com  (", "Paul Smith  (No e-mail", "ann.jones@example.com  ("}) {
+        const auto at = report.find(who);
+        EXPECT_NE(at, std::string::npos) << who;
+        EXPECT_EQ(report.find(who, at + 1), std::string::npos) << who;
+    }
+    EXPECT_EQ(run.platform.messages.asked.size(), 2u);
+    EXPECT_FALSE(run.hub.busy);
+    EXPECT_EQ(run.hub.calls.back(), "enable");
+    EXPECT_FALSE(run.platform.busy.IsBusy());
+}
+
+}  // namespace
+}  // namespace kesta

@@ -1,0 +1,150 @@
+// A real SMTP server for tests: mail_test_server.py (aiosmtpd) started with
+// /usr/bin/python3 on 127.0.0.1 and a free port, stopped by its pid.
+#pragma once
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace kesta::test {
+
+struct ReceivedMail {
+    int connection = 0;
+    std::string from;
+    std::vector<std::string> recipients;
+    std::string data;  // the message as the server got it
+
+    // The value of the first header of that name ("" when missing).
+    std::string Header(const std::string& name) const
+    {
+        std::size_t start = 0;
+        while (start < data.size()) {
+            const auto end = data.find("\r\n", start);
+            const std::string line = data.substr(start, end - start);
+            if (line.empty()) break;
+            if (line.size() > name.size() && line.compare(0, name.size(), name) == 0 && line[name.size()] == ':')
+                return line.substr(name.size() + 2);
+            if (end == std::string::npos) break;
+            start = end + 2;
+        }
+        return {};
+    }
+    std::string Body() const
+    {
+        const auto at = data.find("\r\n\r\n");
+        return at == std::string::npos ? std::string() : data.substr(at + 4);
+    }
+};
+
+class MailTestServer {
+public:
+    // reject: recipients refused with 550; with a user and password the
+    // server requires AUTH.
+    explicit MailTestServer(const std::vector<std::string>& reject = {}, const std::string& user = {},
+                            const std::string& password = {})
+    {
+        std::string rejectList;
+        for (const auto& r : reject) rejectList += (rejectList.empty() ? "" : ",") + r;
+        const std::string script = std::string(KESTA_FIXTURES) + "/../output/mail_test_server.py";
+        std::vector<std::string> args = {"/usr/bin/python3", script, dir_.path(), rejectList};
+        if (!user.empty()) {
+            args.push_back(user);
+            args.push_back(password);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        // The server prints its port when it listens.
+        std::string line;
+        pollfd p{fds[0], POLLIN, 0};
+        while (pid_ > 0 && line.find('\n') == std::string::npos && ::poll(&p, 1, 20000) > 0) {
+            char buf[64];
+            const auto n = ::read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            line.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(fds[0]);
+        port_ = std::atoi(line.c_str());
+    }
+    ~MailTestServer() { Stop(); }
+    MailTestServer(const MailTestServer&) = delete;
+    MailTestServer& operator=(const MailTestServer&) = delete;
+
+    void Stop()
+    {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+    bool running() const { return pid_ > 0 && port_ > 0; }
+    int port() const { return port_; }
+    std::string url() const { return "smtp://127.0.0.1:" + std::to_string(port_); }
+    const std::string& folder() const { return dir_.path(); }
+
+    // The messages received so far, in order of arrival.
+    std::vector<ReceivedMail> Messages() const
+    {
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(dir_.path().c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                const std::string n = e->d_name;
+                if (n.rfind("msg-", 0) == 0 && n.size() > 4 && n.substr(n.size() - 4) == ".txt") names.push_back(n);
+            }
+            ::closedir(d);
+        }
+        std::sort(names.begin(), names.end());
+        std::vector<ReceivedMail> mails;
+        for (const auto& n : names) {
+            std::istringstream in(ReadAll(dir_.File(n)));
+            ReceivedMail m;
+            std::string line;
+            while (std::getline(in, line) && !line.empty()) {
+                if (line.rfind("CONN ", 0) == 0) m.connection = std::atoi(line.c_str() + 5);
+                if (line.rfind("FROM ", 0) == 0) m.from = line.substr(5);
+                if (line.rfind("RCPT ", 0) == 0) m.recipients.push_back(line.substr(5));
+            }
+            std::ostringstream rest;
+            rest << in.rdbuf();
+            m.data = rest.str();
+            mails.push_back(std::move(m));
+        }
+        return mails;
+    }
+
+    // "PLAIN ok" and the like, one per login attempt.
+    std::string Logins() const { return ReadAll(dir_.File("logins")); }
+
+private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+}  // namespace kesta::test

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <cstdlib>
+#include <functional>
+
+#include "mainwindow/hub_commands.h"
+#include "mainwindow/ui/frmMain.h"
+#include "output/export_run.h"
+#include "output/mail_resolver.h"
+#include "output/ui/frmChooseRecipient.h"
+#include "output/ui/wiring.h"
+#include "tests/output/export_fixture.h"
+#include "tests/output/mail_fixture.h"
+#include "tests/support/hub_fixture.h"
+
+namespace kesta {
+namespace {
+
+// Runs what once the modal chooser is up.
+void WhenChooserShows(std::function<void(frmChooseRecipient*)> what)
+{
+    QTimer::singleShot(0, [what] {
+        auto* w = qobject_cast<frmChooseRecipient*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        what(w);
+    });
+}
+
+class ExportWindowsTest : public test::HubFixture {
+protected:
+    test::RecordingHub hub;
+};
+
+TEST_F(ExportWindowsTest, ChooserTakesOnlyWhatTheUserPicks)
+{
+    const std::vector<RecipientChoice> choices = {{"John Smith", "john@example.com"},
+                                                  {"John Smith", "js@home.example"}};
+    struct Case {
+        const char* what;
+        std::function<void(frmChooseRecipient*)> act;
+        std::optional<std::size_t> result;
+    } cases[] = {
+        {"second row and OK",
+         [](frmChooseRecipient* w) {
+             w->lstRecipients->setCurrentRow(1);
+             QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+         },
+         1},
+        {"OK takes the first row as offered",
+         [](frmChooseRecipient* w) { QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton); }, 0},
+        {"Cancel",
+         [](frmChooseRecipient* w) {
+             w->lstRecipients->setCurrentRow(1);
+             QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+         },
+         std::nullopt},
+        {"Escape", [](frmChooseRecipient* w) { QTest::keyClick(w, Qt::Key_Escape); }, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WhenChooserShows([&c](frmChooseRecipient* w) {
+            EXPECT_EQ(w->lstRecipients->count(), 2);
+            EXPECT_EQ(w->lstRecipients->item(1)->text().toStdString(), "John Smith  <js@home.example>");
+            EXPECT_NE(w->labPrompt->text().toStdString().find("\"John Smith\""), std::string::npos);
+            c.act(w);
+        });
+        EXPECT_EQ(frmChooseRecipient::Choose("John Smith", choices), c.result);
+    }
+}
+
+TEST_F(ExportWindowsTest, WiringRunsExportAndTheChooser)
+{
+    WireOutputWindows(s);
+    ASSERT_TRUE(HubCommandWired(HubCommand::Export));
+
+    // Export with Calendar Creator ticked writes the file where the user says.
+    test::SmallMonth(s);
+    s.gShiftText.Set(std::string("8am-noon"), 1, 1);
+    s.gPrintBoxes = {0, 0, 0, 0, 0, 1};
+    const std::string path = home.File("march.csv");
+    platform.files.QueuePath(path);
+    RunHubCommand(HubCommand::Export);
+    EXPECT_EQ(test::ReadAll(path).rfind("3/1/2024,9:00,11:30,Smith (J.),1,Kesta schedule ,,\r\n", 0), 0u);
+    EXPECT_EQ(hub.calls.back(), "enable");
+
+    // Resolution with several matches goes through the chooser window.
+    test::MailFixture mail("smtp://127.0.0.1:1", "manager@example.com", "Address Book=book.vcf\r\n");
+    test::WriteAll(mail.configFolder() + "/kesta40/book.vcf",
+                   "BEGIN:VCARD\r\nFN:Lee Smith\r\nEMAIL:lee@example.com\r\nEMAIL:lee@home.example\r\nEND:VCARD\r\n");
+    WhenChooserShows([](frmChooseRecipient* w) {
+        w->lstRecipients->setCurrentRow(1);
+        QTest::mouseClick(w->cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(ResolveMapiRecipient(mail.state, "lee"), "lee@home.example");
+    SetRecipientChooser({});
+}
+
+TEST_F(ExportWindowsTest, Screenshots)
+{
+    const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
+    frmChooseRecipient w("Smith", {{"Anna Smith", "anna.smith@example.com"},
+                                   {"John Smith", "john@example.com"},
+                                   {"John Smith", "js@home.example"},
+                                   {"", "smith.office@example.org"}});
+    w.show();
+    QTest::qWait(50);
+    w.grab().save(QString::fromUtf8(shots) + "/kesta_choose_recipient.png");
+}
+
+TEST_F(ExportWindowsTest, ScreenshotOfTheHubDuringARun)
+{
+    const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
+    test::SmallMonth(s);
+    s.gShiftText.Set(std::string("8am-noon"), 1, 1);
+    s.gPrintBoxes = {0, 0, 0, 0, 1, 1};
+    s.gOutlookInstalled = true;
+    for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("a" + std::to_string(a) + "@example.com", a);
+    frmMain w(s);
+    w.show();
+    w.EnableMainWindow();
+    WireOutputWindows(s);
+    SetOutlookPhase([&w, shots](WorkingState&) {
+        w.ShowProgress("Exporting the schedule to e-mail . . .");
+        w.SetProgress(0.6);
+        QTest::qWait(50);
+        w.grab().save(QString::fromUtf8(shots) + "/kesta_export_running.png");
+        w.HideProgress();
+    });
+    platform.files.QueuePath(home.File("shot.csv"));
+    RunHubCommand(HubCommand::Export);
+    SetOutlookPhase({});
+    QTest::qWait(50);
+    w.grab().save(QString::fromUtf8(shots) + "/kesta_export_done.png");
+}
+
+}  // namespace
+}  // namespace kesta
