@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -370,9 +369,10 @@ void frmMain::cmdOK_Click()
         stay(first.empty() ? txtFirstName : txtLastName);
         return;
     }
-    if (BreaksFileField(first, last, email)) {
-        MsgBox(FIELD_BREAK_MESSAGE, MSG_OK_ONLY + MSG_EXCLAMATION);
-        stay(txtFirstName);
+    const AgentTexts texts{first, last, email};
+    if (const AgentField field = FieldBreakingFileLines(texts); field != AgentField::None) {
+        MsgBox(WrapMessage(FIELD_BREAKING_TEXT_MESSAGE), MSG_OK_ONLY + MSG_EXCLAMATION);
+        stay(field == AgentField::FirstName ? txtFirstName : field == AgentField::LastName ? txtLastName : txtEmail);
         return;
     }
     if (const int k = FindDuplicate(s_, first, last, mode, s_.gEditAgentIndex)) {
@@ -380,9 +380,9 @@ void frmMain::cmdOK_Click()
         CloseAgentPanel();
         return;
     }
-    if (NeedsCapitalisation(first) || NeedsCapitalisation(last)) {
+    if (const AgentField field = CapitalisationField(texts); field != AgentField::None) {
         if (MsgBox(WrapMessage(CAPITALISATION_QUESTION), MSG_YES_NO + MSG_QUESTION) == ANSWER_YES) {
-            stay(NeedsCapitalisation(first) ? txtFirstName : txtLastName);
+            stay(field == AgentField::FirstName ? txtFirstName : txtLastName);
             return;
         }
     }
@@ -533,31 +533,17 @@ void frmMain::SelectAgentRow(int row)
 
 void frmMain::SetHubPointerBusy(bool busy)
 {
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    SetPointerBusy(*this, busy);
 }
 
 int frmMain::TextWidth(std::string_view text) const
 {
-    return QFontMetrics(HubWindowFont()).horizontalAdvance(ToQ(std::string(text)));
+    return HubTextWidth(text);
 }
 
 HubPlacement frmMain::Placement() const
 {
-    HubPlacement p;
-    const QRect g = geometry();
-    p.left = g.x();
-    p.top = g.y();
-    p.width = g.width();
-    p.height = g.height();
-    if (isMinimized())
-        p.state = HubWindowState::Minimized;
-    else if (isMaximized())
-        p.state = HubWindowState::Maximized;
-    p.caption = FromQ(windowTitle());
-    return p;
+    return PlacementOf(*this);
 }
 
 void frmMain::HideHub()
