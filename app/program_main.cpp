@@ -21,6 +21,7 @@
 #include "core/text_file.h"
 #include "core/text_utils.h"
 #include "editors/ui/wiring.h"
+#include "generation/day_editor.h"
 #include "generation/ui/frmWholeCalendar.h"
 #include "generation/ui/wiring.h"
 #include "mainwindow/file_commands.h"
@@ -36,6 +37,7 @@
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_utils.h"
 #include "platform/unattended_message_box.h"
+#include "wizard/ui/frmMain.h"
 #include "wizard/ui/wiring.h"
 
 namespace kesta {
@@ -86,6 +88,7 @@ bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
             SetScheduleFolder(std::filesystem::path(path).parent_path().string());
             SaveSchedule(s, "");
             BuildAgentDisplayNames(s);
+            FillDayEditorCombos(s);
             s.gDirty = DirtyState::Clean;
             frmWholeCalendar::Open(s);
         }
@@ -210,8 +213,14 @@ int Main(int argc, char** argv, ProgramKind kind)
     InitGlobals(s);
     InitCalendarTables(s);
 
-    // The hub exists, hidden, before the working file is read.
-    frmMain hub(s);
+    // The hub exists, hidden, before the working file is read: the wizard
+    // window in the setup program, the main window in the main program.
+    std::optional<frmMain> mainHub;
+    std::optional<wizard::frmMain> wizardHub;
+    if (setupProgram)
+        wizardHub.emplace(s);
+    else
+        mainHub.emplace(s);
     WireAllWindows(s);
 
     // The previous version's data files are taken over once, when there is no
@@ -242,16 +251,14 @@ int Main(int argc, char** argv, ProgramKind kind)
     // 15. Wait for the splash window to close itself.
     WaitForSplash(splash);
 
-    // 16. The wizard path.
-    if (IsWizardName(s.gExeName)) {
-        WriteLog(s, "The configuration wizard is not available in this version");
-        SetBusyPointer(false);
-        return 0;
-    }
-
-    // 17. The main path: the main window, then a schedule named on the command line.
-    hub.ShowHubWindow();
-    if (!s.gCommandLine.empty() && FileExists(s.gCommandLine)) OpenScheduleFromCommandLine(s, s.gCommandLine);
+    // 16. The wizard path: the hub window; the command line is not looked at.
+    // 17. The main path: the hub window, then a schedule named on the command line.
+    if (wizardHub)
+        wizardHub->ShowHubWindow();
+    else
+        mainHub->ShowHubWindow();
+    if (!IsWizardName(s.gExeName) && !s.gCommandLine.empty() && FileExists(s.gCommandLine))
+        OpenScheduleFromCommandLine(s, s.gCommandLine);
     // A script driving an unattended run learns here that start-up is over.
     if (Unattended()) {
         std::fprintf(stderr, "START-UP COMPLETE\n");

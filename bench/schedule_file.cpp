@@ -16,21 +16,29 @@ using namespace kesta;
 
 constexpr int AGENTS = 300;
 
-std::string TempFolder()
+// A new folder under `parent` (the system's temporary folder by default).
+std::string TempFolder(std::string parent = std::filesystem::temp_directory_path().string())
 {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/kesta-bench-XXXXXX";
+    std::string tmpl = parent + "/kesta-bench-XXXXXX";
     if (!::mkdtemp(tmpl.data())) std::abort();
     return tmpl;
 }
 
-WorkingState LargeState(const std::string& folder)
+// A state as the program holds it before it reads the working file.
+WorkingState Fresh(const std::string& iniFile)
 {
     WorkingState s;
+    s.gExeName = "KESTA40";
+    s.gIniFile = iniFile;
     s.gVersionMajor = VERSION_MAJOR;
     s.gVersionMinor = VERSION_MINOR;
     s.gVersionRevision = VERSION_REVISION;
-    s.gExeName = "KESTA40";
-    s.gIniFile = folder + "/Kesta40.ini";
+    return s;
+}
+
+WorkingState LargeState(const std::string& folder)
+{
+    WorkingState s = Fresh(folder + "/Kesta40.ini");
     s.gCurrentMonth = 1;
     s.gCurrentYear = 2027;
     s.gDaysInMonth.Set(31, 1);
@@ -87,14 +95,31 @@ void BM_LoadWorkingFile(benchmark::State& state)
     WorkingState saved = LargeState(folder);
     if (!SaveSchedule(saved, "")) std::abort();
     for (auto _ : state) {
-        WorkingState s;
-        s.gExeName = "KESTA40";
-        s.gIniFile = saved.gIniFile;
+        WorkingState s = Fresh(saved.gIniFile);
         benchmark::DoNotOptimize(LoadSchedule(s, ""));
     }
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadWorkingFile)->Unit(benchmark::kMillisecond);
+
+// What a change in an editor costs: the working file read at start, then
+// rewritten whole. In a memory file system where there is one, so that the
+// figure leaves out the final flush to disk.
+void BM_LoadAndSaveWorkingFile(benchmark::State& state)
+{
+    const std::string folder = std::filesystem::is_directory("/dev/shm") ? TempFolder("/dev/shm") : TempFolder();
+    WorkingState saved = LargeState(folder);
+    if (!SaveSchedule(saved, "")) std::abort();
+    for (auto _ : state) {
+        WorkingState s = Fresh(saved.gIniFile);
+        s.gCurrentMonth = 1;
+        s.gCurrentYear = 2027;
+        s.gDaysInMonth.Set(31, 1);
+        if (!LoadSchedule(s, "") || !SaveSchedule(s, "")) std::abort();
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_LoadAndSaveWorkingFile)->Unit(benchmark::kMillisecond);
 
 void BM_SaveScheduleFile(benchmark::State& state)
 {
@@ -114,8 +139,7 @@ void BM_LoadScheduleFile(benchmark::State& state)
     const std::string path = folder + "/January.kst";
     if (!SaveSchedule(saved, path)) std::abort();
     for (auto _ : state) {
-        WorkingState s;
-        s.gExeName = "KESTA40";
+        WorkingState s = Fresh(saved.gIniFile);
         benchmark::DoNotOptimize(LoadSchedule(s, path));
     }
     std::filesystem::remove_all(folder);
@@ -128,9 +152,7 @@ void BM_LoadNamesakes(benchmark::State& state)
 {
     const std::string folder = TempFolder();
     const int agents = static_cast<int>(state.range(0));
-    WorkingState saved;
-    saved.gExeName = "KESTA40";
-    saved.gIniFile = folder + "/Kesta40.ini";
+    WorkingState saved = Fresh(folder + "/Kesta40.ini");
     saved.gAgentCount = agents;
     saved.ResetAgentTables();
     for (int a = 1; a <= agents; ++a) {
@@ -139,9 +161,7 @@ void BM_LoadNamesakes(benchmark::State& state)
     }
     if (!SaveSchedule(saved, "")) std::abort();
     for (auto _ : state) {
-        WorkingState s;
-        s.gExeName = "KESTA40";
-        s.gIniFile = saved.gIniFile;
+        WorkingState s = Fresh(saved.gIniFile);
         benchmark::DoNotOptimize(LoadSchedule(s, ""));
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(saved.gIniFile));

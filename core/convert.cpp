@@ -1,5 +1,6 @@
 #include "core/convert.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,13 @@ std::size_t NumberLength(std::string_view text, std::size_t pos)
 
 double Parse(std::string_view text)
 {
+    // Plain digits, by far the most common number in the files, are exact
+    // without the general conversion.
+    if (!text.empty() && text.size() <= 15 && std::all_of(text.begin(), text.end(), IsDigit)) {
+        long long v = 0;
+        for (const char c : text) v = v * 10 + (c - '0');
+        return static_cast<double>(v);
+    }
     std::string s(text);
     double v = std::strtod(s.c_str(), nullptr);
     if (!std::isfinite(v)) return 0;

@@ -1,5 +1,8 @@
 #include "core/ini.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/convert.h"
 #include "core/text_file.h"
 
@@ -35,6 +38,8 @@ std::string OneLine(std::string_view value)
 // The name of a section header line "[name]", nothing for any other line.
 std::optional<std::string_view> SectionHeader(std::string_view line)
 {
+    // Most lines are entries; they are told apart by their first character.
+    if (!line.empty() && line.front() != '[' && line.front() != ' ' && line.front() != '\t') return std::nullopt;
     line = TrimBlanks(line);
     if (line.empty() || line.front() != '[') return std::nullopt;
     const auto close = line.find(']');
@@ -53,75 +58,191 @@ std::string NextToken(std::string& text, std::string_view delimiter)
     return token;
 }
 
-int SplitString(std::string text, std::string_view delimiter, FieldArray& fields)
+int SplitView(std::string_view text, std::string_view delimiter, std::vector<std::string_view>& fields)
 {
-    fields.assign(1, std::string());
+    fields.assign(1, std::string_view());
     if (delimiter.empty()) return 0;
-    if (text.find(delimiter) == std::string::npos) {
-        fields.push_back(std::move(text));
+    const auto find = [&](std::string_view t) {
+        return delimiter.size() == 1 ? t.find(delimiter[0]) : t.find(delimiter);
+    };
+    auto at = find(text);
+    if (at == std::string_view::npos) {
+        fields.push_back(text);
         return 1;
     }
-    fields.push_back(NextToken(text, delimiter));
-    for (;;) {
-        std::string token = NextToken(text, delimiter);
+    // The first field is kept whatever it holds; after it, a field that reads
+    // as the sentinel ends the split as if no delimiter were left, and the
+    // rest of the text becomes the last field.
+    fields.push_back(text.substr(0, at));
+    text.remove_prefix(at + delimiter.size());
+    while ((at = find(text)) != std::string_view::npos) {
+        const std::string_view token = text.substr(0, at);
+        text.remove_prefix(at + delimiter.size());
         if (token == EMPTY_TOKEN_SENTINEL) break;
-        fields.push_back(std::move(token));
+        fields.push_back(token);
     }
-    fields.push_back(std::move(text));
+    fields.push_back(text);
     return static_cast<int>(fields.size()) - 1;
 }
 
+int SplitString(std::string text, std::string_view delimiter, FieldArray& fields)
+{
+    std::vector<std::string_view> views;
+    const int n = SplitView(text, delimiter, views);
+    fields.assign(views.begin(), views.end());
+    return n;
+}
+
+namespace {
+
+// The number a key is when it is written as one plainly ("1", "31", not
+// "01", "+1" or "1.0"); such keys are found by their number.
+std::optional<std::uint32_t> PlainNumber(std::string_view key)
+{
+    if (key.empty() || key.size() > 9 || (key[0] == '0' && key.size() > 1)) return std::nullopt;
+    std::uint32_t n = 0;
+    for (const char c : key) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return n;
+}
+
+}  // namespace
+
+namespace {
+
+// Calls f(begin, size) for every line of the text; CR LF, LF and CR all end a
+// line, and a last line without an end counts.
+template <class F>
+void ForEachLine(std::string_view text, F&& f)
+{
+    // Eight bytes at a time while none of them is a CR or an LF.
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t highs = 0x8080808080808080ull;
+    const auto hasLineEnd = [](std::uint64_t w) {
+        const std::uint64_t cr = w ^ (ones * '\r');
+        const std::uint64_t lf = w ^ (ones * '\n');
+        return (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
+    };
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = start;
+        for (std::uint64_t w; end + 8 <= text.size(); end += 8) {
+            std::memcpy(&w, text.data() + end, 8);
+            if (hasLineEnd(w)) break;
+        }
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        f(start, end - start);
+        start = end;
+        if (start < text.size())
+            start += text[start] == '\r' && start + 1 < text.size() && text[start + 1] == '\n' ? 2 : 1;
+    }
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
 IniDocument IniDocument::Parse(std::string_view text)
 {
+    return FromText(std::string(text));
+}
+
+IniDocument IniDocument::FromText(std::string text)
+{
     IniDocument doc;
-    // Split into lines; CR LF, LF and CR all end a line.
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            doc.lines_.emplace_back(text.substr(start, i - start));
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size()) doc.lines_.emplace_back(text.substr(start));
+    doc.text_ = std::move(text);
+    const std::string_view all = doc.text_;
+    // At most one entry a line; the room not used is never touched.
+    doc.entries_.reserve(
+        static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n') + std::count(all.begin(), all.end(), '\r')) +
+        1);
 
     // -1: before the first section, or inside a repeated one (not seen).
     long current = -1;
-    for (std::size_t n = 0; n < doc.lines_.size(); ++n) {
-        const std::string_view line = doc.lines_[n];
+    std::size_t n = 0;  // the line's number
+    ForEachLine(all, [&](std::size_t begin, std::size_t size) {
+        const std::size_t lineNumber = n++;
+        const std::string_view line = all.substr(begin, size);
         if (auto name = SectionHeader(line)) {
             if (doc.FindSection(*name)) {
                 current = -1;
             } else {
                 Section sec;
                 sec.name = std::string(*name);
-                sec.lastLine = n;
+                sec.first = doc.entries_.size();
+                sec.lastLine = lineNumber;
                 doc.sections_.push_back(std::move(sec));
                 current = static_cast<long>(doc.sections_.size()) - 1;
             }
-            continue;
+            return;
         }
-        if (current < 0) continue;
-        const std::string_view trimmed = TrimBlanks(line);
-        if (trimmed.empty() || trimmed.front() == ';') continue;
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view key = TrimBlanks(line.substr(0, eq));
-        if (key.empty()) continue;
-        Section& sec = doc.sections_[static_cast<std::size_t>(current)];
-        sec.lastLine = n;
-        auto [it, added] = sec.index.emplace(AsciiUpper(key), sec.entries.size());
-        if (!added) continue;  // first occurrence wins
-        sec.entries.push_back(Entry{std::string(key), std::string(line.substr(eq + 1)), n});
-    }
+        if (current < 0) return;
+        std::size_t first = 0;
+        while (first < size && IsBlank(line[first])) ++first;
+        if (first == size || line[first] == ';') return;
+        std::size_t eq = first;
+        while (eq < size && line[eq] != '=') ++eq;
+        if (eq == size) return;
+        std::size_t keyEnd = eq;
+        while (keyEnd > first && IsBlank(line[keyEnd - 1])) --keyEnd;
+        if (keyEnd == first) return;
+        doc.sections_[static_cast<std::size_t>(current)].lastLine = lineNumber;
+        doc.AddEntry(static_cast<std::size_t>(current),
+                     Entry{{begin + first, keyEnd - first}, {begin + eq + 1, size - eq - 1}, lineNumber});
+    });
     return doc;
+}
+
+void IniDocument::AddEntry(std::size_t section, Entry e)
+{
+    Section& sec = sections_[section];
+    const std::string_view key = View(e.key);
+    const auto number = PlainNumber(key);
+    // First occurrence wins.
+    if (number ? FindNumber(sec, *number) != nullptr : sec.byName.count(AsciiUpper(key)) > 0) return;
+    const std::size_t index = sec.count;
+    // Numbers up to a few times the section's size are kept in a table; the
+    // rare larger ones by name, so that a key like 999999999 costs no memory.
+    if (number && *number < 2 * index + 64) {
+        if (*number >= sec.byNumber.size())
+            sec.byNumber.resize(std::max<std::size_t>(*number + 1, 2 * sec.byNumber.size()));
+        sec.byNumber[*number] = static_cast<std::uint32_t>(index + 1);
+    } else {
+        sec.byName.emplace(AsciiUpper(key), index);
+    }
+    // While parsing, the section's entries are the last ones; a key that Set
+    // adds to an earlier section moves the entries of the later ones.
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(sec.first + sec.count), e);
+    ++sec.count;
+    for (std::size_t later = section + 1; later < sections_.size(); ++later) ++sections_[later].first;
+}
+
+const IniDocument::Entry* IniDocument::FindEntry(const Section& sec, std::string_view key) const
+{
+    if (const auto number = PlainNumber(key)) return FindNumber(sec, *number);
+    const auto it = sec.byName.find(AsciiUpper(key));
+    return it == sec.byName.end() ? nullptr : &entries_[sec.first + it->second];
+}
+
+const IniDocument::Entry* IniDocument::FindNumber(const Section& sec, std::uint32_t number) const
+{
+    if (number < sec.byNumber.size() && sec.byNumber[number] != 0)
+        return &entries_[sec.first + sec.byNumber[number] - 1];
+    if (sec.byName.empty()) return nullptr;
+    const auto it = sec.byName.find(std::to_string(number));
+    return it == sec.byName.end() ? nullptr : &entries_[sec.first + it->second];
 }
 
 std::optional<IniDocument> IniDocument::Load(const std::string& path)
 {
     auto text = ReadTextFile(path);
     if (!text) return std::nullopt;
-    return Parse(*text);
+    return FromText(std::move(*text));
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const
@@ -141,9 +262,9 @@ std::optional<std::string> IniDocument::Find(std::string_view section, std::stri
 {
     const Section* sec = FindSection(section);
     if (!sec) return std::nullopt;
-    const auto it = sec->index.find(AsciiUpper(TrimBlanks(key)));
-    if (it == sec->index.end()) return std::nullopt;
-    return sec->entries[it->second].value;
+    const Entry* e = FindEntry(*sec, TrimBlanks(key));
+    if (!e) return std::nullopt;
+    return std::string(View(e->value));
 }
 
 std::string IniDocument::Value(std::string_view section, std::string_view key) const
@@ -155,21 +276,38 @@ std::string IniDocument::Value(std::string_view section, std::string_view key) c
 std::vector<std::string> IniDocument::Keys(std::string_view section) const
 {
     std::vector<std::string> keys;
-    if (const Section* sec = FindSection(section)) {
-        keys.reserve(sec->entries.size());
-        for (const auto& e : sec->entries) keys.push_back(e.key);
-    }
+    keys.reserve(KeyCount(section));
+    ForEachEntry(section, [&](std::string_view key, std::string_view) { keys.emplace_back(key); });
     return keys;
 }
 
-void IniDocument::InsertLine(std::size_t at, std::string line)
+std::size_t IniDocument::KeyCount(std::string_view section) const
 {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-    for (auto& sec : sections_) {
+    const Section* sec = FindSection(section);
+    return sec ? sec->count : 0;
+}
+
+IniDocument::Span IniDocument::Append(std::string_view piece)
+{
+    const Span span{text_.size(), piece.size()};
+    text_ += piece;
+    return span;
+}
+
+void IniDocument::MakeLines()
+{
+    if (linesMade_) return;
+    ForEachLine(text_, [&](std::size_t begin, std::size_t size) { lines_.push_back({begin, size}); });
+    linesMade_ = true;
+}
+
+void IniDocument::InsertLine(std::size_t at, Span line)
+{
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), line);
+    for (auto& sec : sections_)
         if (sec.lastLine >= at) ++sec.lastLine;
-        for (auto& e : sec.entries)
-            if (e.line >= at) ++e.line;
-    }
+    for (auto& e : entries_)
+        if (e.line >= at) ++e.line;
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value)
@@ -177,42 +315,55 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     section = TrimBlanks(section);
     key = TrimBlanks(key);
     if (key.empty()) return;
-    std::string v = OneLine(value);
+    const std::string v = OneLine(value);
+    MakeLines();
 
     const Section* found = FindSection(section);
-    std::size_t index = found ? static_cast<std::size_t>(found - sections_.data()) : sections_.size();
+    const std::size_t index = found ? static_cast<std::size_t>(found - sections_.data()) : sections_.size();
     if (!found) {
         // A new section at the end, after an empty line like the writer's.
-        if (!lines_.empty() && !TrimBlanks(lines_.back()).empty()) lines_.emplace_back();
+        if (!lines_.empty() && !TrimBlanks(View(lines_.back())).empty()) lines_.push_back(Append(""));
         Section sec;
         sec.name = std::string(section);
-        lines_.push_back("[" + sec.name + "]");
+        sec.first = entries_.size();
+        lines_.push_back(Append("[" + sec.name + "]"));
         sec.lastLine = lines_.size() - 1;
         sections_.push_back(std::move(sec));
     }
     Section& sec = sections_[index];
-    const auto it = sec.index.find(AsciiUpper(key));
-    if (it != sec.index.end()) {
-        Entry& e = sec.entries[it->second];
-        e.value = v;
-        lines_[e.line] = e.key + "=" + v;
+    if (const Entry* existing = FindEntry(sec, key)) {
+        Entry& e = entries_[static_cast<std::size_t>(existing - entries_.data())];
+        // The line keeps the key as the file wrote it.
+        const std::string line = std::string(View(e.key)) + "=" + v;
+        const Span written = Append(line);
+        lines_[e.line] = written;
+        e.key = {written.begin, e.key.size};
+        e.value = {written.begin + e.key.size + 1, v.size()};
         return;
     }
     const std::size_t pos = sec.lastLine + 1;
-    InsertLine(pos, std::string(key) + "=" + v);
+    const Span written = Append(std::string(key) + "=" + v);
+    InsertLine(pos, written);
     sec.lastLine = pos;
-    sec.index.emplace(AsciiUpper(key), sec.entries.size());
-    sec.entries.push_back(Entry{std::string(key), std::move(v), pos});
+    AddEntry(index, Entry{{written.begin, key.size()}, {written.begin + key.size() + 1, v.size()}, pos});
 }
 
 std::string IniDocument::Text() const
 {
-    std::size_t size = 0;
-    for (const auto& l : lines_) size += l.size() + 2;
     std::string out;
+    if (!linesMade_) {
+        out.reserve(text_.size() + text_.size() / 8);
+        ForEachLine(text_, [&](std::size_t begin, std::size_t size) {
+            out.append(text_, begin, size);
+            out += "\r\n";
+        });
+        return out;
+    }
+    std::size_t size = 0;
+    for (const auto& l : lines_) size += l.size + 2;
     out.reserve(size);
     for (const auto& l : lines_) {
-        out += l;
+        out += View(l);
         out += "\r\n";
     }
     return out;

@@ -16,6 +16,7 @@
 // written UTF-8 with CR LF line ends, atomically.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ std::string NextToken(std::string& text, std::string_view delimiter);
 // Empty fields are kept ("a||c" gives a, empty, c). An empty delimiter gives 0.
 int SplitString(std::string text, std::string_view delimiter, FieldArray& fields);
 
+// The same fields as views into the text, for readers that take many values
+// apart (element 0 is the empty view, as in a field array).
+int SplitView(std::string_view text, std::string_view delimiter, std::vector<std::string_view>& fields);
+
 // One parsed INI file. Parse once, then ask for as many values as needed.
 class IniDocument {
 public:
@@ -46,6 +51,9 @@ public:
 
     // Parses text already decoded to UTF-8.
     static IniDocument Parse(std::string_view text);
+
+    // The same, taking the text over instead of copying it.
+    static IniDocument FromText(std::string text);
 
     // Reads and parses a file; nothing when it cannot be read (missing, a
     // folder, no right to read).
@@ -62,6 +70,36 @@ public:
     // The key names of the section in file order, each name once.
     std::vector<std::string> Keys(std::string_view section) const;
 
+    // The number of keys of the section (each name once), 0 when it is missing.
+    std::size_t KeyCount(std::string_view section) const;
+
+    // Calls f(key, value) for every entry of the section in file order, the
+    // first occurrence of each key only: for readers that take a whole
+    // section in one pass. The views are valid until the document changes.
+    template <class F>
+    void ForEachEntry(std::string_view section, F&& f) const
+    {
+        if (const Section* sec = FindSection(section))
+            for (std::size_t i = 0; i < sec->count; ++i) {
+                const Entry& e = entries_[sec->first + i];
+                f(View(e.key), View(e.value));
+            }
+    }
+
+    // Calls f(i, value) for i = 1 up to the section's number of keys with the
+    // value of the key i, whatever keys the section really has; the value is
+    // empty where there is no such key.
+    template <class F>
+    void ForEachCounted(std::string_view section, F&& f) const
+    {
+        const Section* sec = FindSection(section);
+        if (!sec) return;
+        for (std::size_t i = 1; i <= sec->count; ++i) {
+            const Entry* e = FindNumber(*sec, static_cast<std::uint32_t>(i));
+            f(i, e ? View(e->value) : std::string_view());
+        }
+    }
+
     // Stores a value: replaces the key's value, adds the key at the end of its
     // section, or adds the section at the end of the document. Other lines are
     // kept as they were. Line breaks in the value become blanks, so the value
@@ -76,23 +114,46 @@ public:
     bool Save(const std::string& path) const;
 
 private:
+    // A piece of text_.
+    struct Span {
+        std::size_t begin = 0;
+        std::size_t size = 0;
+    };
     struct Entry {
-        std::string key;    // as written, blanks trimmed
-        std::string value;  // verbatim
-        std::size_t line;   // index into lines_
+        Span key;          // as written, blanks trimmed
+        Span value;        // verbatim
+        std::size_t line;  // the line it stands on
     };
     struct Section {
         std::string name;
-        std::vector<Entry> entries;                          // first occurrence of each key only
-        std::unordered_map<std::string, std::size_t> index;  // upper-cased key -> entry
-        std::size_t lastLine = 0;                            // header or last entry line of the section
+        // Its entries, the first occurrence of each key only, are
+        // entries_[first] to entries_[first + count - 1].
+        std::size_t first = 0;
+        std::size_t count = 0;
+        // Where each key's entry is, counted from `first`: keys that are plain
+        // numbers (those of the counted and numbered sections) by their
+        // number, the others by their upper-cased name.
+        std::vector<std::uint32_t> byNumber;                  // number -> entry + 1, 0 for none
+        std::unordered_map<std::string, std::size_t> byName;  // upper-cased key -> entry
+        std::size_t lastLine = 0;                             // header or last entry line of the section
     };
 
     const Section* FindSection(std::string_view name) const;
-    void InsertLine(std::size_t at, std::string line);
+    const Entry* FindEntry(const Section& sec, std::string_view key) const;
+    const Entry* FindNumber(const Section& sec, std::uint32_t number) const;
+    void AddEntry(std::size_t section, Entry e);
+    std::string_view View(Span s) const { return std::string_view(text_).substr(s.begin, s.size); }
+    Span Append(std::string_view piece);
+    void MakeLines();
+    void InsertLine(std::size_t at, Span line);
 
-    std::vector<std::string> lines_;
+    std::string text_;               // the parsed text, then every line that Set wrote
+    std::vector<Entry> entries_;     // the sections' entries, section after section
     std::vector<Section> sections_;  // first occurrence of each name only
+    // The document's lines without their ends, made at the first change;
+    // until then they are the lines of text_.
+    std::vector<Span> lines_;
+    bool linesMade_ = false;
 };
 
 // Reads one value from a file: empty when the file, section or key is missing.

@@ -17,6 +17,8 @@ std::string Env(const char* name)
     return v ? std::string(v) : std::string();
 }
 
+}  // namespace
+
 void MakeFolders(const std::string& path)
 {
     // mkdir -p, each new level 0700.
@@ -27,8 +29,6 @@ void MakeFolders(const std::string& path)
         }
     }
 }
-
-}  // namespace
 
 std::string JoinPath(const std::string& a, const std::string& b)
 {
@@ -63,14 +63,17 @@ std::string ProgramFolder()
 std::string DataFolder()
 {
     std::string folder = Env("KESTA40_HOME");
-    if (folder.empty()) {
-        std::string base = Env("XDG_DATA_HOME");
-        if (base.empty()) base = JoinPath(HomeFolder(), ".local/share");
-        folder = JoinPath(base, "kesta40");
-    }
+    if (folder.empty()) folder = JoinPath(DataHome(), "kesta40");
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     MakeFolders(folder);
     return folder;
+}
+
+std::string DataHome()
+{
+    std::string base = Env("XDG_DATA_HOME");
+    if (base.empty()) base = JoinPath(HomeFolder(), ".local/share");
+    return base;
 }
 
 std::string ConfigHome()

@@ -13,11 +13,18 @@ namespace kesta {
 std::string ProgramFolder();
 std::string DataFolder();  // created when missing
 
+// ${XDG_DATA_HOME:-~/.local/share}
+std::string DataHome();
+
 // ${XDG_CONFIG_HOME:-~/.config}
 std::string ConfigHome();
 
 // The user's home folder.
 std::string HomeFolder();
+
+// Creates the folder and every missing folder above it, each new one 0700
+// (private to the user, as the freedesktop base directories are made).
+void MakeFolders(const std::string& path);
 
 // a + "/" + b, without doubling the separator.
 std::string JoinPath(const std::string& a, const std::string& b);

@@ -3,11 +3,16 @@
 #include "core/startup.h"
 #include "core/title_keys.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "core/calendar.h"
 #include "core/convert.h"
@@ -76,24 +81,57 @@ private:
     }
 };
 
+// The file's text, built in one buffer: an entry is the key, "=" and its
+// fields joined by "|", numbers written straight into the buffer.
 class Lines {
 public:
-    void Add(std::string_view a) { (text += a) += "\r\n"; }
-    void Entry(long n, std::string_view value)
+    explicit Lines(std::size_t expected) : buf_(expected, '\0') {}
+    void Add(std::string_view a)
     {
-        text += std::to_string(n);
-        text += '=';
-        text += value;
-        text += "\r\n";
+        Write(a);
+        Write("\r\n");
     }
-    void Entry(std::string_view key, std::string_view value)
+    template <class Key, class... Fields>
+    void Entry(const Key& key, const Fields&... fields)
     {
-        text += key;
-        text += '=';
-        text += value;
-        text += "\r\n";
+        Put(key);
+        *Room(1) = '=';
+        bool first = true;
+        ((first ? void(first = false) : void(*Room(1) = '|'), Put(fields)), ...);
+        Write("\r\n");
     }
-    std::string text;
+    std::string Take()
+    {
+        buf_.resize(used_);
+        return std::move(buf_);
+    }
+
+private:
+    char* Room(std::size_t n)
+    {
+        if (used_ + n > buf_.size()) buf_.resize(std::max(buf_.size() * 2, used_ + n));
+        char* at = buf_.data() + used_;
+        used_ += n;
+        return at;
+    }
+    void Write(std::string_view v)
+    {
+        if (!v.empty()) std::memcpy(Room(v.size()), v.data(), v.size());
+    }
+    template <class T>
+    void Put(const T& v)
+    {
+        if constexpr (std::is_integral_v<T>) {
+            char digits[24];
+            Write(std::string_view(
+                digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits)));
+        } else {
+            Write(std::string_view(v));
+        }
+    }
+
+    std::string buf_;
+    std::size_t used_ = 0;
 };
 
 std::string VersionText(const WorkingState& s)
@@ -112,6 +150,15 @@ std::string MonthOrYearText(int v)
 // fraction rounded), inside lo..hi.
 std::optional<int> WholeIn(std::string_view text, int lo, int hi)
 {
+    // Plain digits, nearly every number the writer makes, need no conversion
+    // of a decimal fraction.
+    if (!text.empty() && text.size() <= 9 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int n = 0;
+        for (const char c : text) n = n * 10 + (c - '0');
+        if (n < lo || n > hi) return std::nullopt;
+        return n;
+    }
     const auto v = StrictNumber(text);
     if (!v || !std::isfinite(*v) || *v < lo - 1.0 || *v > hi + 1.0) return std::nullopt;
     const long long r = BankersRound(*v);
@@ -129,11 +176,6 @@ std::optional<int> LeadingIn(std::string_view text, int lo, int hi)
     return static_cast<int>(r);
 }
 
-int KeyCount(const IniDocument& doc, std::string_view section)
-{
-    return static_cast<int>(std::min<std::size_t>(doc.Keys(section).size(), 1u << 30));
-}
-
 void Refuse()
 {
     MsgBox(WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE), MSG_OK_ONLY | MSG_CRITICAL);
@@ -146,7 +188,10 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
     const bool named = !name.empty();
     const std::string path = named ? name : s.gIniFile;
     ValueGuard guard;
-    Lines out;
+    // The new file is about as long as the one it replaces.
+    struct stat old {};
+    Lines out(::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? static_cast<std::size_t>(old.st_size) + 4096
+                                                                      : 1 << 16);
     const int agents = std::max(0, s.gAgentCount);
     const int days = std::clamp(s.DaysInWorkingMonth(), 0, MAX_DAY);
 
@@ -154,15 +199,14 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
 
     out.Add("[Agents]");
     for (int i = 1; i <= agents; ++i)
-        out.Entry(i, guard.Field(s.gAgentLastName(i)) + "|" + guard.Field(s.gAgentFirstName(i)) + "|" +
-                         guard.Field(s.gAgentEmail(i)));
+        out.Entry(i, guard.Field(s.gAgentLastName(i)), guard.Field(s.gAgentFirstName(i)),
+                  guard.Field(s.gAgentEmail(i)));
     out.Add("");
 
     for (int d = 0; d <= 6; ++d) {
         out.Add("[" + ShiftSection(d) + "]");
         const int shifts = std::clamp(s.gShiftCount(d), 0, MAX_SHIFT);
-        for (int sh = 1; sh <= shifts; ++sh)
-            out.Entry(sh, guard.Field(s.gShiftText(d, sh)) + "|" + NumberText(s.gShiftStaff(d, sh) + 1));
+        for (int sh = 1; sh <= shifts; ++sh) out.Entry(sh, guard.Field(s.gShiftText(d, sh)), s.gShiftStaff(d, sh) + 1);
         out.Add("");
     }
 
@@ -186,7 +230,7 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
     long running = 0;
     for (int a = 1; a <= agents; ++a)
         for (int d = 1; d <= days; ++d)
-            if (s.gVacation(d, a) == 1) out.Entry(++running, NumberText(a) + "|" + NumberText(d));
+            if (s.gVacation(d, a) == 1) out.Entry(++running, a, d);
     if (running > 0) s.gHasVacations = 1;
     out.Add("");
 
@@ -195,8 +239,7 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
     for (int a = 1; a <= agents; ++a)
         for (int w = 0; w <= 6; ++w)
             for (int sh = 0; sh <= MAX_SHIFT; ++sh)
-                if (s.gRestriction(w, sh, a) == 1)
-                    out.Entry(++running, NumberText(a) + "|" + NumberText(w) + "|" + NumberText(sh));
+                if (s.gRestriction(w, sh, a) == 1) out.Entry(++running, a, w, sh);
     if (running > 0) s.gHasRestrictions = 1;
     out.Add("");
 
@@ -224,9 +267,7 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
             const int shifts = std::clamp(s.gShiftCount(w), 0, MAX_SHIFT);
             for (int sh = 1; sh <= shifts; ++sh) {
                 const int slots = std::min(s.gShiftStaff(w, sh), MAX_SLOT);
-                for (int k = 0; k <= slots; ++k)
-                    out.Entry(++running, NumberText(d) + "|" + NumberText(sh) + "|" + NumberText(k) + "|" +
-                                             guard.Field(s.gSchedule(d, sh, k)));
+                for (int k = 0; k <= slots; ++k) out.Entry(++running, d, sh, k, guard.Field(s.gSchedule(d, sh, k)));
             }
         }
     }
@@ -235,7 +276,7 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
         WriteLog(s, "Replaced line breaks or field separators in " + NumberText(guard.replaced) +
                         " values written to " + path);
 
-    const WriteResult result = path.empty() ? WriteResult::Failed : WriteFileAtomic(path, out.text);
+    const WriteResult result = path.empty() ? WriteResult::Failed : WriteFileAtomic(path, out.Take());
     if (result != WriteResult::Ok) {
         WriteLog(s, "Could not save " + (path.empty() ? std::string("the working file") : path) +
                         (result == WriteResult::ReadOnly ? ": the file is read-only" : ""));
@@ -268,12 +309,12 @@ bool LoadSchedule(WorkingState& s, const std::string& name)
     } else {
         text = std::string();  // no working file yet: an empty configuration
     }
-    return LoadScheduleText(s, *text, path, named);
+    return LoadScheduleText(s, std::move(*text), path, named);
 }
 
-bool LoadScheduleText(WorkingState& s, const std::string& text, const std::string& path, bool named)
+bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named)
 {
-    IniDocument doc = IniDocument::Parse(text);
+    IniDocument doc = IniDocument::FromText(std::move(text));
 
     // Everything that can refuse the file is decided before the state changes.
     int fileMonth = 0, fileYear = 0;
@@ -300,33 +341,34 @@ bool LoadScheduleText(WorkingState& s, const std::string& text, const std::strin
         if (m && y) maxDay = MonthLength(*m, *y);
     }
 
-    FieldArray f;
+    std::vector<std::string_view> f;
 
     // Agents.
-    s.gAgentCount = KeyCount(doc, "Agents");
+    s.gAgentCount = static_cast<int>(std::min<std::size_t>(doc.KeyCount("Agents"), 1u << 30));
     s.ResetAgentTables();
     s.ResetRestrictions();
     s.ResetVacations();
     s.ClearDayMarks();
     s.gHasVacations = s.gHasRestrictions = s.gHasHolidays = s.gHasNotedDays = 0;
-    for (int i = 1; i <= s.gAgentCount; ++i) {
-        const int n = SplitString(doc.Value("Agents", std::to_string(i)), "|", f);
+    doc.ForEachCounted("Agents", [&](std::size_t i, std::string_view value) {
+        const int n = SplitView(value, "|", f);
         if (n >= 2) {
-            s.gAgentLastName.Set(f[1], i);
-            s.gAgentFirstName.Set(f[2], i);
+            s.gAgentLastName.Set(std::string(f[1]), i);
+            s.gAgentFirstName.Set(std::string(f[2]), i);
         }
-        if (n >= 3) s.gAgentEmail.Set(f[3], i);
-    }
+        if (n >= 3) s.gAgentEmail.Set(std::string(f[3]), i);
+    });
     BuildAgentDisplayNames(s);
 
     // The weekly pattern.
     for (int d = 0; d <= 6; ++d) {
         const std::string section = ShiftSection(d);
-        const int count = std::min(KeyCount(doc, section), MAX_SHIFT);
-        s.gShiftCount.Set(count, d);
-        for (int sh = 1; sh <= count; ++sh) {
-            const int n = SplitString(doc.Value(section, std::to_string(sh)), "|", f);
-            s.gShiftText.Set(f[1], d, sh);
+        const auto count = std::min<std::size_t>(doc.KeyCount(section), MAX_SHIFT);
+        s.gShiftCount.Set(static_cast<int>(count), d);
+        doc.ForEachCounted(section, [&](std::size_t sh, std::string_view value) {
+            if (sh > count) return;
+            const int n = SplitView(value, "|", f);
+            s.gShiftText.Set(std::string(f[1]), d, sh);
             int staff = 0;
             if (n >= 2) {
                 const double agentsOnShift = LeadingNumber(f[2]);
@@ -335,44 +377,44 @@ bool LoadScheduleText(WorkingState& s, const std::string& text, const std::strin
                         std::clamp<long long>(BankersRound(std::min(agentsOnShift, 100.0)) - 1, 0, MAX_SLOT));
             }
             s.gShiftStaff.Set(staff, d, sh);
-        }
+        });
     }
 
     // Restrictions: counted keys, each "agent|weekday|shift".
-    const int restrictions = KeyCount(doc, "Restrictions");
-    for (int i = 1; i <= restrictions; ++i) {
-        if (SplitString(doc.Value("Restrictions", std::to_string(i)), "|", f) != 3) continue;
+    doc.ForEachCounted("Restrictions", [&](std::size_t, std::string_view value) {
+        if (SplitView(value, "|", f) != 3) return;
         const auto a = WholeIn(f[1], 1, s.gAgentCount);
         const auto w = WholeIn(f[2], 0, 6);
         const auto sh = WholeIn(f[3], 0, MAX_SHIFT);
-        if (!a || !w || !sh) continue;
+        if (!a || !w || !sh) return;
         s.gRestriction.Set(1, *w, *sh, *a);
         s.gHasRestrictions = 1;
-    }
+    });
 
-    // Holidays and noted days: the key is the day.
-    for (const auto& key : doc.Keys("Holidays")) {
+    // Holidays and noted days: the key is the day. Vacations: every key, each
+    // "agent|day".
+    doc.ForEachEntry("Holidays", [&](std::string_view key, std::string_view value) {
         const auto day = WholeIn(key, 1, maxDay);
-        if (!day) continue;
+        if (!day) return;
         s.gHolidayFlag.Set(1, *day);
-        s.gHolidayName.Set(doc.Value("Holidays", key), *day);
+        s.gHolidayName.Set(std::string(value), *day);
         s.gHasHolidays = 1;
-    }
-    for (const auto& key : doc.Keys("Vacations")) {
-        if (SplitString(doc.Value("Vacations", key), "|", f) != 2) continue;
+    });
+    doc.ForEachEntry("Vacations", [&](std::string_view, std::string_view value) {
+        if (SplitView(value, "|", f) != 2) return;
         const auto a = WholeIn(f[1], 1, s.gAgentCount);
         const auto day = WholeIn(f[2], 1, maxDay);
-        if (!a || !day) continue;
+        if (!a || !day) return;
         s.gVacation.Set(1, *day, *a);
         s.gHasVacations = 1;
-    }
-    for (const auto& key : doc.Keys("Noted Days")) {
+    });
+    doc.ForEachEntry("Noted Days", [&](std::string_view key, std::string_view value) {
         const auto day = WholeIn(key, 1, maxDay);
-        if (!day) continue;
+        if (!day) return;
         s.gNotedDayFlag.Set(1, *day);
-        s.gNotedDayText.Set(doc.Value("Noted Days", key), *day);
+        s.gNotedDayText.Set(std::string(value), *day);
         s.gHasNotedDays = 1;
-    }
+    });
 
     // Titles and settings, as texts.
     for (const auto& t : kTitleKeys) s.*(t.value) = doc.Value("Titles", t.key);
@@ -420,15 +462,14 @@ bool LoadScheduleText(WorkingState& s, const std::string& text, const std::strin
 
     if (named) {
         s.gSchedule.Reset();
-        const int entries = KeyCount(doc, "Schedule");
-        for (int i = 1; i <= entries; ++i) {
-            if (SplitString(doc.Value("Schedule", std::to_string(i)), "|", f) != 4) continue;
+        doc.ForEachCounted("Schedule", [&](std::size_t, std::string_view value) {
+            if (SplitView(value, "|", f) != 4) return;
             const auto day = LeadingIn(f[1], 1, maxDay);
             const auto sh = LeadingIn(f[2], 1, MAX_SHIFT);
             const auto slot = LeadingIn(f[3], 0, MAX_SLOT);
-            if (!day || !sh || !slot) continue;
-            s.gSchedule.Set(f[4], *day, *sh, *slot);
-        }
+            if (!day || !sh || !slot) return;
+            s.gSchedule.Set(std::string(f[4]), *day, *sh, *slot);
+        });
         s.gScheduleExists = 1;
     }
     return true;

@@ -35,6 +35,6 @@ bool LoadSchedule(WorkingState& s, const std::string& name);
 // The same with an already read text (decoded to UTF-8), for callers that hold
 // the file's content; the path is only used for messages, the log and the
 // write-back into the working file.
-bool LoadScheduleText(WorkingState& s, const std::string& text, const std::string& path, bool named);
+bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named);
 
 }  // namespace kesta

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,14 @@ std::string ClearAllLogLine(int list);
 // restrictions (both tables sized afresh for gAgentCount agents), all
 // holidays with their names, all noted days with their texts. Does not save.
 void EraseEmptiedConstraints(WorkingState& s, const ConstraintLists& lists);
+
+// The constraints page: prints the lists as the window shows them. The
+// printing side sets it when the program starts; until then the window's
+// Print button stays greyed. enableWindow(false) greys the window's buttons,
+// lists and frames while the page prints, enableWindow(true) restores them.
+using ConstraintsPagePrinter =
+    std::function<void(const ConstraintLists& shown, const std::function<void(bool enabled)>& enableWindow)>;
+void SetConstraintsPagePrinter(ConstraintsPagePrinter printer);
+const ConstraintsPagePrinter& ConstraintsPage();
 
 }  // namespace kesta

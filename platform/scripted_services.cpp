@@ -43,6 +43,22 @@ double ScriptedRandom::Next()
     return sequence[position++];
 }
 
+LaunchResult ScriptedLauncher::Start(const std::string& absolutePath, const std::vector<std::string>& args)
+{
+    started.push_back({absolutePath, args});
+    if (results.empty()) return {true, {}};
+    LaunchResult r = results.front();
+    results.pop_front();
+    return r;
+}
+
+std::string ScriptedLauncher::Find(const std::string& name)
+{
+    for (const auto& [n, path] : known)
+        if (n == name) return path;
+    return {};
+}
+
 ScriptedPlatform::ScriptedPlatform() : scope_(Make()) {}
 
 PlatformServices ScriptedPlatform::Make()
@@ -55,6 +71,7 @@ PlatformServices ScriptedPlatform::Make()
     s.eventPump = &pump;
     s.clock = &clock;
     s.random = &random;
+    s.launcher = &launcher;
     s.appTitle = Services().appTitle;
     return s;
 }

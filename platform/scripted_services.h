@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_launcher.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -89,6 +90,23 @@ public:
     std::size_t position = 0;
 };
 
+// Records every start; answers from the queue, or with a start when it is
+// empty. Find answers from the map of known programs.
+class ScriptedLauncher : public IProgramLauncher {
+public:
+    struct Request {
+        std::string path;
+        std::vector<std::string> args;
+    };
+    LaunchResult Start(const std::string& absolutePath, const std::vector<std::string>& args) override;
+    std::string Find(const std::string& name) override;
+    void QueueResult(LaunchResult r) { results.push_back(std::move(r)); }
+
+    std::vector<Request> started;
+    std::deque<LaunchResult> results;
+    std::vector<std::pair<std::string, std::string>> known;  // name, absolute path
+};
+
 // A full scripted set, installed for the lifetime of the object.
 class ScriptedPlatform {
 public:
@@ -100,6 +118,7 @@ public:
     ScriptedEventPump pump;
     FixedClock clock;
     ScriptedRandom random;
+    ScriptedLauncher launcher;
 
 private:
     PlatformServices Make();

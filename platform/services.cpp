@@ -5,6 +5,8 @@
 #include <random>
 #include <thread>
 
+#include "platform/program_launcher.h"
+
 namespace kesta {
 
 int DefaultMessageAnswer(int style)
@@ -89,6 +91,15 @@ private:
     std::mt19937_64 engine_;
 };
 
+class NoLauncher : public IProgramLauncher {
+public:
+    LaunchResult Start(const std::string& path, const std::vector<std::string>&) override
+    {
+        return {false, path + ": programs cannot be started here"};
+    }
+    std::string Find(const std::string&) override { return {}; }
+};
+
 PlatformServices MakeDefaults()
 {
     static QuietMessageBox msg;
@@ -98,6 +109,7 @@ PlatformServices MakeDefaults()
     static SleepingPump pump;
     static SystemClock clock;
     static ClockSeededRandom random;
+    static NoLauncher launcher;
     PlatformServices s;
     s.messageBox = &msg;
     s.inputBox = &input;
@@ -106,6 +118,7 @@ PlatformServices MakeDefaults()
     s.eventPump = &pump;
     s.clock = &clock;
     s.random = &random;
+    s.launcher = &launcher;
     return s;
 }
 
@@ -120,6 +133,7 @@ PlatformServices Complete(PlatformServices s)
     if (!s.eventPump) s.eventPump = defaults.eventPump;
     if (!s.clock) s.clock = defaults.clock;
     if (!s.random) s.random = defaults.random;
+    if (!s.launcher) s.launcher = defaults.launcher;
     return s;
 }
 

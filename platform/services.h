@@ -12,6 +12,8 @@
 
 namespace kesta {
 
+class IProgramLauncher;  // platform/program_launcher.h
+
 // ---- Message box style numbers: buttons + icon + default button ----
 inline constexpr int MSG_OK_ONLY = 0;
 inline constexpr int MSG_OK_CANCEL = 1;
@@ -126,6 +128,7 @@ struct PlatformServices {
     IEventPump* eventPump = nullptr;
     IClock* clock = nullptr;
     IRandom* random = nullptr;
+    IProgramLauncher* launcher = nullptr;
     // The program's title, shown by message boxes that set none of their own.
     std::string appTitle = "Kesta for Windows rev 4.0";
 };
@@ -133,7 +136,8 @@ struct PlatformServices {
 // The services in force. Until something is installed, a set of quiet
 // defaults answers: OK/Yes-less message boxes return ANSWER_OK (or the
 // default button), input boxes and dialogs return nothing, the clock is the
-// system clock, the random source is a clock-seeded generator.
+// system clock, the random source is a clock-seeded generator, the launcher
+// starts nothing.
 PlatformServices& Services();
 
 // Installs a set of services for the lifetime of the scope (tests, programs).

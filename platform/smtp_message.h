@@ -1,7 +1,7 @@
 // Mail messages as they go over the wire (RFC 5322 with MIME).
 //
 // Everything that ends up in a header is checked or encoded here: an address
-// must be a plain addr-spec, and no header value can carry a line break, so
+// must be a plain local@domain address, and no header value can carry a line break, so
 // nothing a user typed can add a header or a recipient. Bodies are UTF-8 and
 // sent quoted-printable, which keeps every line short and 7-bit clean.
 #pragma once

@@ -1,7 +1,9 @@
 #include "editors/ui/wiring.h"
 
 #include "core/hub_window.h"
+#include "editors/ui/frmBoth.h"
 #include "editors/ui/frmHolidays.h"
+#include "editors/ui/frmRestrictions.h"
 #include "editors/ui/frmViewDay.h"
 #include "mainwindow/hub_commands.h"
 #include "platform/services.h"
@@ -15,9 +17,13 @@ void WireEditorsWindows(WorkingState& s)
         Hub().DisableMainWindow();
         frmViewDay::Open(s);
     });
-    // The hub's Holidays, Vacations and Notes buttons set the mode (and the
-    // agent) and the hourglass; the grid hides the hub itself.
+    // The hub's Holidays, Vacations, Notes and Restrictions buttons set the
+    // mode (and the agent) and the hourglass; these windows hide the hub
+    // themselves.
     SetHubCommand(HubCommand::OpenMonthGrid, [&s] { frmHolidays::Open(s); });
+    SetHubCommand(HubCommand::OpenRestrictions, [&s] { frmRestrictions::Open(s); });
+    // The hub greys itself before it asks for the constraints list.
+    SetHubCommand(HubCommand::OpenConstraints, [&s] { frmBoth::Open(s); });
 }
 
 }  // namespace kesta

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -171,10 +170,6 @@ void frmMain::BuildControls()
     connect(cmdHolidays, &QPushButton::clicked, this, [this] { cmdHolidays_Click(); });
     connect(cmdNotes, &QPushButton::clicked, this, [this] { cmdNotes_Click(); });
     connect(vscDate, &QScrollBar::valueChanged, this, [](int position) { RunMonthScroll(position); });
-    connect(cmbGenerate, &QComboBox::activated, this, [this](int index) {
-        // The engine choice lives in the working state.
-        if (index >= 0 && index < static_cast<int>(ENGINE_NAMES.size())) s_.gSchedulingEngine = index;
-    });
     connect(cmdGenerate, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::Generate); });
     connect(cmdViewEdit, &QPushButton::clicked, this, [this] { cmdViewEdit_Click(); });
     for (std::size_t i = 0; i < chkPrint.size(); ++i) {
@@ -506,8 +501,10 @@ void frmMain::SelectAgentRow(int row)
 
 void frmMain::ShowChoices()
 {
+    // The list follows the engine a file or a run set; a pick made since stays.
     const int engine = s_.gSchedulingEngine;
-    if (engine >= 0 && engine < cmbGenerate->count()) cmbGenerate->setCurrentIndex(engine);
+    if (engine != shownEngine_ && engine >= 0 && engine < cmbGenerate->count()) cmbGenerate->setCurrentIndex(engine);
+    shownEngine_ = engine;
     for (std::size_t i = 0; i < chkPrint.size(); ++i) {
         QCheckBox* box = chkPrint[i];
         const int v = s_.gPrintBoxes[i];
@@ -521,6 +518,16 @@ void frmMain::ShowChoices()
     }
 }
 
+int frmMain::EngineChoice() const
+{
+    return cmbGenerate->currentIndex();
+}
+
+void frmMain::ChooseEngine(int index)
+{
+    cmbGenerate->setCurrentIndex(index);
+}
+
 void frmMain::RevealOpenDump()
 {
     mnuHOpenDump->setVisible(true);
@@ -528,31 +535,17 @@ void frmMain::RevealOpenDump()
 
 void frmMain::SetHubPointerBusy(bool busy)
 {
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    SetPointerBusy(*this, busy);
 }
 
 int frmMain::TextWidth(std::string_view text) const
 {
-    return QFontMetrics(HubWindowFont()).horizontalAdvance(ToQ(std::string(text)));
+    return HubTextWidth(text);
 }
 
 HubPlacement frmMain::Placement() const
 {
-    HubPlacement p;
-    const QRect g = geometry();
-    p.left = g.x();
-    p.top = g.y();
-    p.width = g.width();
-    p.height = g.height();
-    if (isMinimized())
-        p.state = HubWindowState::Minimized;
-    else if (isMaximized())
-        p.state = HubWindowState::Maximized;
-    p.caption = FromQ(windowTitle());
-    return p;
+    return PlacementOf(*this);
 }
 
 void frmMain::HideHub()

@@ -1,19 +1,23 @@
 #include "output/ui/printer_fonts.h"
 
-#include <QFontDatabase>
-#include <QStringList>
+#include "core/log.h"
+#include "output/pdf_folder.h"
+#include "output/print_setup.h"
+#include "output/printer.h"
+#include "platform/ui/qt_print_device.h"
 
 namespace kesta {
 
+void InstallPrinters(WorkingState& s)
+{
+    InstallQtPrinters(PdfFolder());
+    ThePrinter().SetLog([&s](const std::string& line) { WriteLog(s, line); });
+}
+
 void LoadPrinterFonts(WorkingState& s)
 {
-    const QStringList families = QFontDatabase::families();
-    s.gPrinterFonts = MakeTable<std::string>(static_cast<int>(families.size()));
-    int next = 0;
-    for (const QString& f : families) {
-        if (f.isEmpty() || f == QLatin1String(" ")) continue;
-        s.gPrinterFonts.Set(f.toStdString(), next++);
-    }
+    InstallPrinters(s);
+    LoadPrinterFonts(s, ThePrinter());
 }
 
 }  // namespace kesta

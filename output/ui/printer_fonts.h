@@ -1,13 +1,17 @@
-// The names of the fonts the printer can use.
+// The printers of the running program and the names of the fonts they offer.
 #pragma once
 
 #include "core/working_state.h"
 
 namespace kesta {
 
-// Fills gPrinterFonts from element 0 with the printer's font names in order,
-// leaving out empty and blank names. On Linux every installed font family can
-// be printed, so the list is the machine's font families.
+// Installs the CUPS printers and the PDF printer when none are installed yet,
+// and sends the end of every printed document to the log.
+void InstallPrinters(WorkingState& s);
+
+// Fills gPrinterFonts from the current printer's fonts (the machine's font
+// families, with the report faces the defaults name when fontconfig has a
+// face for them), leaving out empty and blank names.
 void LoadPrinterFonts(WorkingState& s);
 
 }  // namespace kesta

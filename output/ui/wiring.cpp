@@ -1,14 +1,29 @@
 #include "output/ui/wiring.h"
 
+#include "core/hub_window.h"
 #include "mainwindow/hub_commands.h"
 #include "output/export_run.h"
 #include "output/mail_resolver.h"
+#include "output/print_run.h"
 #include "output/ui/frmChooseRecipient.h"
+#include "output/ui/frmPSetup.h"
+#include "output/ui/printer_fonts.h"
+#include "platform/services.h"
 
 namespace kesta {
 
 void WireOutputWindows(WorkingState& s)
 {
+    // Print: the button and the File menu's one-format items.
+    InstallPrinters(s);
+    SetHubCommand(HubCommand::Print, [&s] { cmdPrint_Click(s); });
+    SetHubCommand(HubCommand::OpenPrintSetup, [&s] {
+        SetBusyPointer(true);
+        Hub().DisableMainWindow();
+        DoEvents();
+        frmPSetup::Open(s);
+        SetBusyPointer(false);
+    });
     // Export: the button and the File menu's one-format items.
     SetHubCommand(HubCommand::Export, [&s] { cmdExport_Click(s); });
     // Several address-book entries for a typed name: the user chooses.

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace kesta {
@@ -148,9 +151,32 @@ void QtEventPump::SleepMs(int ms)
     QThread::msleep(static_cast<unsigned long>(ms));
 }
 
+LaunchResult QtProgramLauncher::Start(const std::string& absolutePath, const std::vector<std::string>& args)
+{
+    if (std::string why = WhyNotRunnable(absolutePath); !why.empty()) return {false, why};
+    QProcess process;
+    // Paths keep their bytes as the file system has them.
+    process.setProgram(QFile::decodeName(QByteArray::fromStdString(absolutePath)));
+    QStringList arguments;
+    for (const std::string& a : args) arguments << ToQ(a);
+    process.setArguments(arguments);
+    // The started program must not write into our terminal or wait on our input.
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (process.startDetached()) return {true, {}};
+    const QString why = process.errorString();
+    return {false, absolutePath + ": " + (why.isEmpty() ? std::string("could not be started") : FromQ(why))};
+}
+
+std::string QtProgramLauncher::Find(const std::string& name)
+{
+    return QFile::encodeName(QStandardPaths::findExecutable(ToQ(name))).toStdString();
+}
+
 namespace {
 PlatformServices MakeQtServices(IMessageBox* m, IInputBox* i, IFileDialog* f, IBusyPointer* b, IEventPump* p,
-                                const std::string& title)
+                                IProgramLauncher* l, const std::string& title)
 {
     PlatformServices s;
     s.messageBox = m;
@@ -158,13 +184,14 @@ PlatformServices MakeQtServices(IMessageBox* m, IInputBox* i, IFileDialog* f, IB
     s.fileDialog = f;
     s.busyPointer = b;
     s.eventPump = p;
+    s.launcher = l;
     s.appTitle = title;
     return s;
 }
 }  // namespace
 
 QtPlatform::QtPlatform(const std::string& appTitle)
-    : scope_(MakeQtServices(&messages_, &inputs_, &files_, &busy_, &pump_, appTitle))
+    : scope_(MakeQtServices(&messages_, &inputs_, &files_, &busy_, &pump_, &launcher_, appTitle))
 {
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/program_launcher.h"
 #include "platform/services.h"
 
 class QWidget;
@@ -43,6 +44,14 @@ public:
     void SleepMs(int ms) override;
 };
 
+// Starts programs with QProcess::startDetached: the program and its arguments
+// go to the system as they are, with no shell between.
+class QtProgramLauncher : public IProgramLauncher {
+public:
+    LaunchResult Start(const std::string& absolutePath, const std::vector<std::string>& args) override;
+    std::string Find(const std::string& name) override;
+};
+
 // Installs the Qt services (and the given title) for the program's lifetime.
 class QtPlatform {
 public:
@@ -54,6 +63,7 @@ private:
     QtFileDialog files_;
     QtBusyPointer busy_;
     QtEventPump pump_;
+    QtProgramLauncher launcher_;
     ServicesScope scope_;
 };
 

@@ -35,6 +35,7 @@ public:
         if (pid_ == 0) {
             ::setenv("KESTA40_HOME", home.c_str(), 1);
             ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+            ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
             ::setenv("KESTA40_UNATTENDED", "1", 1);
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             FILE* err = std::fopen(stderrFile.c_str(), "w");
@@ -130,13 +131,38 @@ TEST(StartupEndToEnd, OneInstanceOfEachProgram)
               std::string::npos);
     EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 1u);
 
-    // The wizard program runs beside it (its window is not there yet, so it
-    // ends after start-up).
+    // The wizard program runs beside it and shows its window.
     Program wizard(kApp + "Kesta40Setup", home.path(), {}, home.File("wizard.err"));
-    EXPECT_EQ(wizard.Wait(), 0);
+    WaitForStartup(home.File("wizard.err"));
+    EXPECT_TRUE(wizard.Running());
     EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 2u);
     EXPECT_EQ(ReadAll(home.File("wizard.err")).find("only one instance"), std::string::npos);
     EXPECT_TRUE(first.Running());
+}
+
+TEST(StartupEndToEnd, AWizardNameShowsTheHubAndLeavesTheCommandLineAlone)
+{
+    TempDir home;
+    const std::string log = home.File("Kesta40.log");
+    const std::string kst = home.File("July 2001.kst");
+    WriteAll(kst, ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst"));
+    // The main program under the wizard's old name.
+    const std::string renamed = home.File("_Setup");
+    ASSERT_EQ(::symlink((kApp + "Kesta40").c_str(), renamed.c_str()), 0);
+
+    Program p(renamed, home.path(), {kst}, home.File("p.err"));
+    WaitForStartup(home.File("p.err"));
+    EXPECT_TRUE(p.Running());
+    EXPECT_EQ(ReadAll(log).find("Program started with command switch"), std::string::npos);
+    EXPECT_EQ(ReadAll(home.File("Kesta40.ini")).find("Adams|Ann"), std::string::npos);
+
+    // The wizard registers the schedule file type for Kesta40 of its own folder.
+    Program wizard(kApp + "Kesta40Setup", home.path(), {kst}, home.File("wizard.err"));
+    WaitForStartup(home.File("wizard.err"));
+    EXPECT_TRUE(wizard.Running());
+    const std::string entry = ReadAll(home.File("data/applications/kesta40.desktop"));
+    EXPECT_NE(entry.find("Exec=\"" + kApp + "Kesta40\" %f"), std::string::npos) << entry;
+    EXPECT_EQ(ReadAll(log).find("Program started with command switch"), std::string::npos);
 }
 
 TEST(StartupEndToEnd, ScheduleFileOnTheCommandLine)

@@ -109,6 +109,67 @@ TEST(IniDocument, LongValuesAndLongKeyListsAreNotCut)
     EXPECT_EQ(keys.back(), "key number 3000");
 }
 
+TEST(IniDocument, NumberKeysAreMatchedAsTextsWhateverTheirSize)
+{
+    auto doc = IniDocument::Parse(
+        "[S]\n1=one\n01=zero one\n+1=plus one\n999999999=big\n4294967296=bigger\n 2 =two\n2=second two\n"
+        "1=again\nX=x\n");
+    const std::vector<std::string> keys = {"1", "01", "+1", "999999999", "4294967296", "2", "X"};
+    EXPECT_EQ(doc.Keys("S"), keys);
+    const std::vector<std::string> values = {"one", "zero one", "plus one", "big", "bigger", "two", "x"};
+    std::vector<std::string> seenKeys, seenValues;
+    doc.ForEachEntry("s", [&](std::string_view k, std::string_view v) {
+        seenKeys.emplace_back(k);
+        seenValues.emplace_back(v);
+    });
+    EXPECT_EQ(seenKeys, keys);
+    EXPECT_EQ(seenValues, values);
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(doc.Value("S", keys[i]), values[i]) << keys[i];
+    EXPECT_EQ(doc.Value("S", " 2 "), "two");
+    EXPECT_EQ(doc.Find("S", "3"), std::nullopt);
+    EXPECT_EQ(doc.Find("S", "0"), std::nullopt);
+    int calls = 0;
+    doc.ForEachEntry("Missing", [&](std::string_view, std::string_view) { ++calls; });
+    doc.ForEachCounted("Missing", [&](std::size_t, std::string_view) { ++calls; });
+    EXPECT_EQ(calls, 0);
+
+    // A number far beyond the section's size, then the section grows past it:
+    // the key is still found and replaced, never added twice.
+    doc.Set("S", "100", "hundred");
+    for (int i = 3; i <= 200; ++i)
+        if (i != 100) doc.Set("S", std::to_string(i), "n");
+    EXPECT_EQ(doc.Value("S", "100"), "hundred");
+    doc.Set("S", "100", "changed");
+    doc.Set("S", "999999999", "changed");
+    EXPECT_EQ(doc.Keys("S").size(), keys.size() + 198);
+    const auto reread = IniDocument::Parse(doc.Text());
+    EXPECT_EQ(reread.Value("S", "100"), "changed");
+    EXPECT_EQ(reread.Value("S", "999999999"), "changed");
+    EXPECT_EQ(reread.Value("S", "1"), "one");
+    EXPECT_EQ(reread.Keys("S"), doc.Keys("S"));
+}
+
+TEST(IniDocument, CountedValuesFollowTheNumberOfKeys)
+{
+    // Keys 1, 2 and 4 and a name: four keys, so keys 1 to 4 are read; key 3 is
+    // missing and reads empty.
+    auto doc = IniDocument::Parse("[A]\n2=two\n1=one\nname=x\n4=four\n[B]\n1=b\n");
+    std::vector<std::string> values;
+    doc.ForEachCounted("A", [&](std::size_t i, std::string_view v) {
+        EXPECT_EQ(i, values.size() + 1);
+        values.emplace_back(v);
+    });
+    EXPECT_EQ(values, (std::vector<std::string>{"one", "two", "", "four"}));
+    EXPECT_EQ(doc.KeyCount("a"), 4u);
+    // A key added to the first section leaves the second one's entries whole.
+    doc.Set("A", "3", "three");
+    values.clear();
+    doc.ForEachCounted("A", [&](std::size_t, std::string_view v) { values.emplace_back(v); });
+    EXPECT_EQ(values, (std::vector<std::string>{"one", "two", "three", "four", ""}));
+    EXPECT_EQ(doc.Value("B", "1"), "b");
+    EXPECT_EQ(doc.Keys("B"), (std::vector<std::string>{"1"}));
+}
+
 TEST(IniDocument, SetReplacesAddsAndKeepsOtherLines)
 {
     auto doc = IniDocument::Parse("; hand note\n[Titles]\nCalendar Font=\nOther=1\n\n[Settings]\nVersion=4.0.10\n");

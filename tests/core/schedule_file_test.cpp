@@ -396,6 +396,22 @@ TEST(LoadSchedule, ReaderEdgeCases)
              EXPECT_EQ(s.gVacation.Upper(1), 3);
              EXPECT_EQ(s.gRestriction.Upper(2), 3);
          }},
+        {"counted keys are matched as texts, the first occurrence only", true,
+         "[Agents]\r\n01=Zero|z|\r\n2=B|b|\r\n+1=Plus|p|\r\n 1 =A|a|\r\n2=Again|x|\r\n"
+         "[Restrictions]\r\n1=1|1|1\r\n02=2|2|2\r\n"
+         "[Schedule]\r\n1=1|1|0|A\r\n1=2|1|0|B\r\n" +
+             Settings(),
+         [](const WorkingState& s) {
+             // Four keys (01, 2, +1, 1): agents 1 to 4 from the keys 1 to 4.
+             EXPECT_EQ(s.gAgentCount, 4);
+             EXPECT_EQ(s.gAgentLastName(1), "A");
+             EXPECT_EQ(s.gAgentLastName(2), "B");
+             EXPECT_EQ(s.gAgentLastName(3), "");
+             EXPECT_EQ(s.gRestriction(1, 1, 1), 1);
+             EXPECT_EQ(s.gRestriction(2, 2, 2), 0);  // "02" is not key 2
+             EXPECT_EQ(s.gSchedule(1, 1, 0), "A");
+             EXPECT_EQ(s.gSchedule(2, 1, 0), "");
+         }},
         {"an agent without a separator has no names", true, "[Agents]\r\n1=Lonely\r\n" + Settings(),
          [](const WorkingState& s) {
              EXPECT_EQ(s.gAgentCount, 1);

@@ -12,6 +12,8 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     kesta::test::TempHome home;
+    // Printing to the PDF printer writes into the documents folder.
+    kesta::test::ScopedEnv documents("XDG_DOCUMENTS_DIR", home.File("Documents"));
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);

@@ -21,6 +21,7 @@
 #include "generation/shuffled.h"
 #include "generation/smart_random.h"
 #include "generation/verifier.h"
+#include "tests/editors/ui/editor_windows.h"
 #include "tests/generation/month_fixture.h"
 #include "tests/support/hub_fixture.h"
 
@@ -68,18 +69,6 @@ protected:
 
     bool Marked(QWidget* w, int day) { return Box(w, MonthGridCell(s, day))->property("marked").toBool(); }
 
-    static void Click(QWidget* w, const char* button)
-    {
-        QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
-    }
-
-    // True once the window has closed and gone.
-    static bool Gone(const QPointer<frmHolidays>& w)
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return w.isNull();
-    }
-
     std::string Log() const { return test::ReadAll(s.gLogFile); }
     std::string File() const { return test::ReadAll(s.gIniFile); }
 
@@ -108,8 +97,8 @@ TEST_F(FrmHolidaysTest, OnlyTheMonthsDaysShowInTheirCells)
         EXPECT_EQ(w->findChild<QLabel*>("labMonth")->text().toStdString(),
                   s.gMonthName(c.month) + " " + std::to_string(c.year));
         EXPECT_FALSE(w->findChild<QComboBox*>("cmbAgent")->isVisible());
-        Click(w, "cmdCancel");
-        EXPECT_TRUE(Gone(w));
+        test::ClickButton(w, "cmdCancel");
+        EXPECT_TRUE(test::Gone(w));
     }
 }
 
@@ -124,7 +113,7 @@ TEST_F(FrmHolidaysTest, AFiveRowMonthHasAShorterLowerFrameAndHigherButtons)
         const auto* frame = w->findChild<QGroupBox*>("fraMonth");
         const Layout l{frame->y(), frame->height(), w->findChild<QComboBox*>("cmbAgent")->y(),
                        w->findChild<QPushButton*>("cmdOK")->y(), w->findChild<QPushButton*>("cmdCancel")->y()};
-        Click(w, "cmdCancel");
+        test::ClickButton(w, "cmdCancel");
         return l;
     };
     const Layout six = layoutOf(2027, 1);
@@ -147,8 +136,8 @@ TEST_F(FrmHolidaysTest, OpensOverTheHubWithItsLogLine)
     EXPECT_EQ(w->findChild<QGroupBox*>("fraMonth")->title(), "March noted days");
     EXPECT_NE(Log().find("Viewing noted days in March"), std::string::npos);
     EXPECT_FALSE(w->close());  // only its own buttons close it
-    Click(w, "cmdOK");
-    EXPECT_TRUE(Gone(w));
+    test::ClickButton(w, "cmdOK");
+    EXPECT_TRUE(test::Gone(w));
     EXPECT_EQ(hub.calls.back(), "return");
 }
 
@@ -167,7 +156,7 @@ TEST_F(FrmHolidaysTest, APromptAnsweredWithCancelLeavesTheDayUnmarkedAndANameMar
     EXPECT_EQ(platform.inputs.prompts.back(), "Enter the name of the holiday on March 17.");
     EXPECT_EQ(s.gHolidayFlag(17), 0);  // not before OK
 
-    Click(w, "cmdOK");
+    test::ClickButton(w, "cmdOK");
     EXPECT_EQ(s.gHolidayFlag(17), 1);
     EXPECT_EQ(s.gHasHolidays, 1);
     EXPECT_EQ(s.gDirty, DirtyState::Dirty);
@@ -185,7 +174,7 @@ TEST_F(FrmHolidaysTest, DeselectingANamedHolidayDropsItFromTheFileAtOK)
     Press(w, 1);
     EXPECT_FALSE(Marked(w, 1));
     EXPECT_TRUE(platform.inputs.prompts.empty());
-    Click(w, "cmdOK");
+    test::ClickButton(w, "cmdOK");
     EXPECT_EQ(s.gHolidayFlag(1), 0);
     EXPECT_EQ(File().find("New Year"), std::string::npos);
     EXPECT_EQ(s.gHasHolidays, 0);
@@ -198,7 +187,7 @@ TEST_F(FrmHolidaysTest, CancelDropsMarksAndNamesNotSaved)
     platform.inputs.QueueAnswer("Audit");
     Press(w, 14);
     EXPECT_EQ(s.gNotedDayText(14), "Audit");
-    Click(w, "cmdCancel");
+    test::ClickButton(w, "cmdCancel");
     EXPECT_TRUE(s.gNotedDayText(14).empty());
     EXPECT_EQ(s.gNotedDayFlag(14), 0);
     EXPECT_EQ(s.gDirty, DirtyState::Clean);
@@ -232,7 +221,7 @@ TEST_F(FrmHolidaysTest, VacationDaysOfTheFirstAgentSurviveSwitchingAndCancel)
     EXPECT_FALSE(Marked(w, 3));
     EXPECT_TRUE(Marked(w, 20));  // agent 2's stored day
     Press(w, 5);
-    Click(w, "cmdCancel");
+    test::ClickButton(w, "cmdCancel");
 
     EXPECT_EQ(s.gVacation(3, 1), 1);
     EXPECT_EQ(s.gVacation(4, 1), 1);
@@ -249,7 +238,7 @@ TEST_F(FrmHolidaysTest, OKInVacationModeStoresTheShownAgentAndLogsNothingOfItsOw
     EXPECT_EQ(w->findChild<QComboBox*>("cmbAgent")->currentIndex(), 2);
     Press(w, 31);
     const std::size_t before = Log().size();
-    Click(w, "cmdOK");
+    test::ClickButton(w, "cmdOK");
     EXPECT_EQ(s.gVacation(31, 3), 1);
     EXPECT_EQ(s.gHasVacations, 1);
     EXPECT_EQ(Log().size(), before);
@@ -260,13 +249,13 @@ TEST_F(FrmHolidaysTest, EnterPressesOKAndEscapeCancel)
     QPointer<frmHolidays> w = Open(HOLIDAY_MODE_VACATIONS);
     Press(w, 2);
     QTest::keyClick(w, Qt::Key_Escape);
-    EXPECT_TRUE(Gone(w));
+    EXPECT_TRUE(test::Gone(w));
     EXPECT_EQ(s.gVacation(2, 1), 0);
 
     w = Open(HOLIDAY_MODE_VACATIONS);
     Press(w, 2);
     QTest::keyClick(w, Qt::Key_Return);
-    EXPECT_TRUE(Gone(w));
+    EXPECT_TRUE(test::Gone(w));
     EXPECT_EQ(s.gVacation(2, 1), 1);
 }
 
@@ -278,7 +267,7 @@ TEST_F(FrmHolidaysTest, MarksMadeHereReachTheEngines)
     platform.inputs.QueueAnswer("St. Patrick's Day");
     Press(w, 10);
     Press(w, 17);
-    Click(w, "cmdOK");
+    test::ClickButton(w, "cmdOK");
 
     s.gVacationAgent = 2;
     w = Open(HOLIDAY_MODE_VACATIONS);
@@ -286,7 +275,7 @@ TEST_F(FrmHolidaysTest, MarksMadeHereReachTheEngines)
     w->findChild<QComboBox*>("cmbAgent")->setCurrentIndex(3);
     Press(w, 22);
     Press(w, 23);
-    Click(w, "cmdOK");
+    test::ClickButton(w, "cmdOK");
     ASSERT_EQ(s.gVacation(5, 2), 1);
     ASSERT_EQ(s.gVacation(23, 4), 1);
     ASSERT_EQ(s.gHolidayFlag(17), 1);
@@ -303,26 +292,7 @@ TEST_F(FrmHolidaysTest, MarksMadeHereReachTheEngines)
             EXPECT_TRUE(s.gSchedule(17, sh, 0).empty()) << engine;
         }
     };
-    for (unsigned long long seed = 1; seed <= 5; ++seed) {
-        testing::SeededRandom random(seed);
-        SilentObserver observer;
-        s.gSchedule.Reset();
-        GenerateSmartRandom(s, random, observer);
-        check("SmartRandom");
-        int counter = 0;
-        EXPECT_EQ(GenerateShuffled(s, counter, random).forcedPlacements, 0);
-        check("Shuffled");
-    }
-    for (int start = 0; start < 6; ++start) {
-        s.gSchedule.Reset();
-        int agent = start;
-        GenerateSerialHorizontal(s, agent);
-        check("Serial horizontal");
-        s.gSchedule.Reset();
-        agent = start;
-        GenerateSerialMixed(s, agent);
-        check("Serial mixed");
-    }
+    test::RunEveryEngine(s, check);
 }
 
 TEST_F(FrmHolidaysTest, WiredToTheHubsButtons)
@@ -331,11 +301,9 @@ TEST_F(FrmHolidaysTest, WiredToTheHubsButtons)
     ASSERT_TRUE(HubCommandWired(HubCommand::OpenMonthGrid));
     s.gHolidayFormMode = HOLIDAY_MODE_HOLIDAYS;
     RunHubCommand(HubCommand::OpenMonthGrid);
-    frmHolidays* w = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* grid = qobject_cast<frmHolidays*>(top); grid && grid->isVisible()) w = grid;
+    frmHolidays* w = test::ShownWindow<frmHolidays>();
     ASSERT_TRUE(w);
-    Click(w, "cmdCancel");
+    test::ClickButton(w, "cmdCancel");
 }
 
 // Pictures of the three modes for a person to look at (KESTA_SCREENSHOT_DIR).
@@ -353,12 +321,12 @@ TEST_F(FrmHolidaysTest, Screenshots)
     for (int mode = 0; mode <= 2; ++mode) {
         frmHolidays* w = Open(mode);
         w->grab().save(QString::fromUtf8(shots) + "/" + names[mode]);
-        Click(w, "cmdCancel");
+        test::ClickButton(w, "cmdCancel");
     }
     SetMonth(2026, 2);
     frmHolidays* w = Open(HOLIDAY_MODE_HOLIDAYS);
     w->grab().save(QString::fromUtf8(shots) + "/kesta_holidays_five_rows.png");
-    Click(w, "cmdCancel");
+    test::ClickButton(w, "cmdCancel");
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+#include "output/printer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kesta {
+
+namespace {
+
+// The lines of a text: split at line feeds, carriage returns dropped.
+std::vector<std::string_view> SplitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t lf = text.find('\n', start);
+        std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        if (lf == std::string_view::npos) break;
+        start = lf + 1;
+    }
+    return lines;
+}
+
+bool Usable(double v)
+{
+    return std::isfinite(v) && v > 0;
+}
+
+}  // namespace
+
+std::shared_ptr<PrintDevice> Printer::Device() const
+{
+    return Printers().Current();
+}
+
+std::string Printer::DeviceName() const
+{
+    const auto d = Device();
+    return d ? d->DeviceName() : std::string();
+}
+
+int Printer::FontCount() const
+{
+    const auto d = Device();
+    return d ? static_cast<int>(d->FontNames().size()) : 0;
+}
+
+std::string Printer::Fonts(int i) const
+{
+    const auto d = Device();
+    if (!d) return {};
+    const auto names = d->FontNames();
+    if (i < 0 || i >= static_cast<int>(names.size())) return {};
+    return names[static_cast<std::size_t>(i)];
+}
+
+void Printer::SetOrientation(double orientation)
+{
+    if (!std::isfinite(orientation)) return;
+    const long o = std::lround(orientation);
+    if (o == ORIENTATION_PORTRAIT || o == ORIENTATION_LANDSCAPE) orientation_ = static_cast<int>(o);
+}
+
+void Printer::SetScaleMode(int mode)
+{
+    if (mode == SCALE_INCHES) scaleWidth_ = scaleHeight_ = 0;
+}
+
+PaperArea Printer::Area() const
+{
+    const auto d = open_ ? open_ : Device();
+    const int o = open_ ? openOrientation_ : orientation_;
+    PaperArea a = d ? d->Area(o) : PaperArea{};
+    // A device without an area still gets a page to compute on: Letter, no margins.
+    if (!Usable(a.width) || !Usable(a.height)) {
+        const bool landscape = o == ORIENTATION_LANDSCAPE;
+        a = {landscape ? 792.0 : 612.0, landscape ? 612.0 : 792.0, 0, 0,
+             landscape ? 792.0 : 612.0, landscape ? 612.0 : 792.0};
+    }
+    return a;
+}
+
+double Printer::ScaleWidth() const
+{
+    return scaleWidth_ > 0 ? scaleWidth_ : Area().width / 72.0;
+}
+double Printer::ScaleHeight() const
+{
+    return scaleHeight_ > 0 ? scaleHeight_ : Area().height / 72.0;
+}
+
+void Printer::SetScaleWidth(double w)
+{
+    if (Usable(w)) scaleWidth_ = w;
+}
+
+void Printer::SetScaleHeight(double h)
+{
+    if (Usable(h)) scaleHeight_ = h;
+}
+
+void Printer::SetFontSize(double points)
+{
+    if (Usable(points)) font_.size = points;
+}
+
+void Printer::SetFillStyle(int style)
+{
+    if (style == FILL_SOLID || style == FILL_TRANSPARENT) fillStyle_ = style;
+}
+
+double Printer::PointsPerUnitX() const
+{
+    return Area().width / ScaleWidth();
+}
+double Printer::PointsPerUnitY() const
+{
+    return Area().height / ScaleHeight();
+}
+
+double Printer::LineHeightUnits() const
+{
+    const auto d = open_ ? open_ : Device();
+    return d ? d->LineHeight(font_) / PointsPerUnitY() : 0.0;
+}
+
+double Printer::TextWidth(std::string_view text) const
+{
+    const auto d = open_ ? open_ : Device();
+    if (!d) return 0;
+    double widest = 0;
+    for (std::string_view line : SplitLines(text)) widest = std::max(widest, d->TextWidth(font_, line));
+    return widest / PointsPerUnitX();
+}
+
+double Printer::TextHeight(std::string_view text) const
+{
+    std::size_t lines = SplitLines(text).size();
+    if (lines > 1 && !text.empty() && text.back() == '\n') --lines;
+    return static_cast<double>(lines) * LineHeightUnits();
+}
+
+bool Printer::Open()
+{
+    if (open_) return !openFailed_;
+    open_ = Device();
+    if (!open_) return false;
+    openOrientation_ = orientation_;
+    openFailed_ = !open_->BeginDocument(openOrientation_, documentName_);
+    return !openFailed_;
+}
+
+void Printer::Print(std::string_view text, bool endLine)
+{
+    const bool drawing = Open();
+    const auto lines = SplitLines(text);
+    const double lineHeight = LineHeightUnits();
+    double x = currentX_;
+    double y = currentY_;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            x = 0;
+            y += lineHeight;
+        }
+        if (drawing && !lines[i].empty()) {
+            const PaperArea a = Area();
+            open_->DrawText(a.left + x * PointsPerUnitX(), a.top + y * PointsPerUnitY(), font_, lines[i]);
+        }
+    }
+    if (endLine) {
+        currentX_ = 0;
+        currentY_ = y + lineHeight;
+    } else {
+        currentX_ = x + (open_ ? open_->TextWidth(font_, lines.back()) / PointsPerUnitX() : 0.0);
+        currentY_ = y;
+    }
+}
+
+void Printer::Line(double x1, double y1, double x2, double y2)
+{
+    if (Open()) {
+        const PaperArea a = Area();
+        const double kx = PointsPerUnitX(), ky = PointsPerUnitY();
+        open_->DrawLine(a.left + x1 * kx, a.top + y1 * ky, a.left + x2 * kx, a.top + y2 * ky);
+    }
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void Printer::LineTo(double x2, double y2)
+{
+    Line(currentX_, currentY_, x2, y2);
+}
+
+void Printer::Box(double x1, double y1, double x2, double y2)
+{
+    if (Open()) {
+        const PaperArea a = Area();
+        const double kx = PointsPerUnitX(), ky = PointsPerUnitY();
+        open_->DrawBox(a.left + x1 * kx, a.top + y1 * ky, a.left + x2 * kx, a.top + y2 * ky, fillStyle_ == FILL_SOLID,
+                       fillColor_);
+    }
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void Printer::EndDoc()
+{
+    if (!open_) return;
+    const auto device = open_;
+    const bool failedToBegin = openFailed_;
+    open_.reset();
+    openFailed_ = false;
+    DocumentResult r = device->EndDocument();
+    if (failedToBegin && r.ok) r = {false, device->DeviceName(), "the printer did not take the document"};
+    if (!log_) return;
+    if (r.ok)
+        log_(documentName_ + " printed to " + r.where);
+    else
+        log_(documentName_ + " could not be printed to " + r.where + ": " + r.error);
+}
+
+void Printer::Reset()
+{
+    EndDoc();
+    auto log = std::move(log_);
+    *this = Printer();
+    log_ = std::move(log);
+}
+
+Printer& ThePrinter()
+{
+    static Printer printer;
+    return printer;
+}
+
+void SetPrinterOrientation(Printer& p, double orientation)
+{
+    p.SetOrientation(orientation);
+}
+
+}  // namespace kesta

@@ -1,0 +1,143 @@
+// The printer object every report draws on.
+//
+// It keeps the drawing state of a page (orientation, scale, current position,
+// font, fill) and draws onto the current member of the printers collection
+// (platform/print_device.h): a CUPS printer, the PDF printer, or in tests a
+// recording device. A report uses it like this:
+//
+//   Printer& p = ThePrinter();
+//   p.SetDocumentName("Office grid");          // names the PDF file and the job
+//   SetPrinterOrientation(p, ORIENTATION_LANDSCAPE);
+//   p.SetScaleWidth(10.58681);                  // page units over the printable
+//   p.SetScaleHeight(8.159722);                 // area, nominally inches
+//   p.SetFontName(font); p.SetFontSize(24);
+//   while (p.TextWidth(title) >= 9.9 && p.FontSize() - 1 >= MIN_SHRINK_POINTS)
+//       p.SetFontSize(p.FontSize() - 1);
+//   p.SetCurrentX(...); p.SetCurrentY(...); p.Print(title);
+//   p.SetFillStyle(FILL_SOLID); p.SetFillColor(COLOR_GREY); p.Box(x1, y1, x2, y2);
+//   p.EndDoc();                                 // one page, one job
+//
+// The first drawing call after EndDoc opens a new document on the current
+// printer with the orientation in force at that moment; EndDoc with nothing
+// drawn since the last one sends nothing. Positions and sizes are page units;
+// font sizes are points and do not scale. A failing operation is skipped and
+// drawing goes on: nothing here throws or stops a report. How each document
+// ended goes to the log callback.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/print_device.h"
+
+namespace kesta {
+
+inline constexpr int FILL_SOLID = 0;
+inline constexpr int FILL_TRANSPARENT = 1;
+inline constexpr int SCALE_INCHES = 5;
+
+// Shrinking a title or a notes line to fit stops at this size.
+inline constexpr double MIN_SHRINK_POINTS = 4;
+
+class Printer {
+public:
+    Printer() = default;
+
+    // ---- The device ----
+    // The current member of the printers collection (none: nothing is drawn,
+    // texts measure 0).
+    std::string DeviceName() const;
+    int FontCount() const;
+    std::string Fonts(int i) const;  // "" outside 0..FontCount()-1
+
+    // ---- Page set-up ----
+    int Orientation() const { return orientation_; }
+    // 1 portrait or 2 landscape, as a whole number; anything else is refused
+    // and the old orientation stays.
+    void SetOrientation(double orientation);
+    // Inches: the scale becomes the printable area's size in inches.
+    void SetScaleMode(int mode);
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    // A size that is not above 0 is refused.
+    void SetScaleWidth(double w);
+    void SetScaleHeight(double h);
+    // The name of the documents that follow (the PDF file's name, the job's title).
+    void SetDocumentName(std::string name) { documentName_ = std::move(name); }
+
+    // ---- Position and font ----
+    double CurrentX() const { return currentX_; }
+    double CurrentY() const { return currentY_; }
+    void SetCurrentX(double x) { currentX_ = x; }
+    void SetCurrentY(double y) { currentY_ = y; }
+    const std::string& FontName() const { return font_.name; }
+    void SetFontName(std::string name) { font_.name = std::move(name); }
+    // The size in effect, in points; a size that is not above 0 is refused.
+    double FontSize() const { return font_.size; }
+    void SetFontSize(double points);
+    bool FontBold() const { return font_.bold; }
+    void SetFontBold(bool on) { font_.bold = on; }
+    bool FontItalic() const { return font_.italic; }
+    void SetFontItalic(bool on) { font_.italic = on; }
+    int FillStyle() const { return fillStyle_; }
+    void SetFillStyle(int style);
+    PrintColor FillColor() const { return fillColor_; }
+    void SetFillColor(PrintColor c) { fillColor_ = c; }
+
+    // ---- Measuring, in page units ----
+    // The widest line of the text (lines end at line feeds).
+    double TextWidth(std::string_view text) const;
+    // All lines of the text; a line feed at the very end starts no new line.
+    double TextHeight(std::string_view text) const;
+
+    // ---- Drawing ----
+    // Prints at the current position. Ending the line goes back to the left
+    // edge one line lower; staying on it moves right by the text's width.
+    void Print(std::string_view text, bool endLine = true);
+    // A line between two points, and on from the current position.
+    void Line(double x1, double y1, double x2, double y2);
+    void LineTo(double x2, double y2);
+    // A box between two corners, painted inside as the fill style says.
+    void Box(double x1, double y1, double x2, double y2);
+    // Ends the document drawn since the last EndDoc and sends it out.
+    void EndDoc();
+
+    // Where the end of each document is reported.
+    void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+
+    // Back to the state of a printer just chosen (tests).
+    void Reset();
+
+private:
+    std::shared_ptr<PrintDevice> Device() const;
+    PaperArea Area() const;
+    double PointsPerUnitX() const;
+    double PointsPerUnitY() const;
+    double LineHeightUnits() const;
+    // Opens a document when none is open; false when there is nowhere to draw.
+    bool Open();
+
+    int orientation_ = ORIENTATION_PORTRAIT;
+    double scaleWidth_ = 0;  // 0: the printable area in inches
+    double scaleHeight_ = 0;
+    double currentX_ = 0, currentY_ = 0;
+    PrintFont font_{"Arial", 10, false, false};
+    int fillStyle_ = FILL_TRANSPARENT;
+    PrintColor fillColor_ = COLOR_BLACK;
+    std::string documentName_ = "Kesta";
+
+    std::shared_ptr<PrintDevice> open_;  // the device of the open document
+    int openOrientation_ = 0;
+    bool openFailed_ = false;  // this document could not be begun; skip its drawing
+    std::function<void(const std::string&)> log_;
+};
+
+// The program's printer object.
+Printer& ThePrinter();
+
+// Sets the orientation as a whole number (1 portrait, 2 landscape).
+void SetPrinterOrientation(Printer& p, double orientation);
+
+}  // namespace kesta

@@ -1,0 +1,113 @@
+// Print devices: what the printer object draws on.
+//
+// A device knows its paper, measures text and puts documents out; it works in
+// points (1/72 inch) from the top-left corner of the paper. The printer object
+// (output/printer.h) keeps the drawing state (scale, position, font, fill) and
+// turns page units into points before it calls a device. Nothing here depends
+// on Qt: the programs install Qt devices (platform/ui/qt_print_device.h), tests
+// install recording ones (platform/recording_print_device.h).
+//
+// The devices known to the program form the printers collection; one of them
+// is the current printer. Until something is installed the collection is
+// empty and the printer object draws nowhere.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kesta {
+
+inline constexpr int ORIENTATION_PORTRAIT = 1;
+inline constexpr int ORIENTATION_LANDSCAPE = 2;
+
+struct PrintFont {
+    std::string name;
+    double size = 12;  // points
+    bool bold = false;
+    bool italic = false;
+};
+
+struct PrintColor {
+    std::uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const PrintColor&) const = default;
+};
+inline constexpr PrintColor COLOR_BLACK{0, 0, 0};
+inline constexpr PrintColor COLOR_WHITE{255, 255, 255};
+inline constexpr PrintColor COLOR_GREY{128, 128, 128};
+
+// The paper and the part of it the device can print on, in points.
+struct PaperArea {
+    double paperWidth = 0, paperHeight = 0;
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+// How a document ended: written or spooled, or why not. `where` names the
+// file or the queue for the log.
+struct DocumentResult {
+    bool ok = false;
+    std::string where;
+    std::string error;
+};
+
+class PrintDevice {
+public:
+    virtual ~PrintDevice() = default;
+
+    // The name the printers collection lists.
+    virtual std::string DeviceName() const = 0;
+    // The font families the device can print with, in its own order.
+    virtual std::vector<std::string> FontNames() const = 0;
+    virtual PaperArea Area(int orientation) const = 0;
+
+    // Width of one line of text (no line breaks) and the height of one line
+    // of the font, in points.
+    virtual double TextWidth(const PrintFont& font, std::string_view line) const = 0;
+    virtual double LineHeight(const PrintFont& font) const = 0;
+
+    // One document is one page and one job. Begin returns false when the
+    // device cannot take a document now; the drawing calls that follow until
+    // the next Begin are then ignored by the caller.
+    virtual bool BeginDocument(int orientation, const std::string& title) = 0;
+    // Text: one line whose line box has its top-left corner at (x, y).
+    virtual void DrawText(double x, double y, const PrintFont& font, std::string_view line) = 0;
+    virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
+    // An outlined box; `fill` is painted inside first unless `filled` is false.
+    virtual void DrawBox(double x1, double y1, double x2, double y2, bool filled, PrintColor fill) = 0;
+    virtual DocumentResult EndDocument() = 0;
+};
+
+// The printers collection and the current printer.
+class PrintDevices {
+public:
+    // Replaces the collection; `current` indexes it (ignored when outside).
+    void Install(std::vector<std::shared_ptr<PrintDevice>> devices, int current);
+    const std::vector<std::shared_ptr<PrintDevice>>& Members() const { return members_; }
+    // The current printer, or null when the collection is empty.
+    std::shared_ptr<PrintDevice> Current() const { return current_; }
+    // Makes member i current; an index outside the collection changes nothing.
+    void MakeCurrent(int i);
+
+private:
+    std::vector<std::shared_ptr<PrintDevice>> members_;
+    std::shared_ptr<PrintDevice> current_;
+};
+
+PrintDevices& Printers();
+
+// Installs a collection for the lifetime of the scope (tests) and puts the
+// previous one back afterwards.
+class PrintDevicesScope {
+public:
+    PrintDevicesScope(std::vector<std::shared_ptr<PrintDevice>> devices, int current);
+    ~PrintDevicesScope();
+    PrintDevicesScope(const PrintDevicesScope&) = delete;
+    PrintDevicesScope& operator=(const PrintDevicesScope&) = delete;
+
+private:
+    PrintDevices saved_;
+};
+
+}  // namespace kesta

@@ -1,0 +1,349 @@
+#include "platform/ui/qt_print_device.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include "platform/services.h"
+
+namespace kesta {
+
+namespace {
+
+// Text is measured at this resolution with hinting off, so that a width is
+// the same on every device and scales with the font size.
+constexpr int MEASURE_DPI = 1200;
+constexpr double LINE_WIDTH_POINTS = 0.5;
+
+// The PDF printer's printable area: the margins of a common office printer on
+// Letter paper, so that a page unit of the reports is close to a real inch.
+constexpr double LETTER_SHORT = 612, LETTER_LONG = 792;
+constexpr double MARGIN_ALONG_SHORT = 12.25;  // left and right in portrait
+constexpr double MARGIN_ALONG_LONG = 14.875;  // top and bottom in portrait
+
+QFont ToQFont(const PrintFont& f)
+{
+    QFont q(QString::fromStdString(f.name));
+    q.setPointSizeF(f.size);
+    q.setBold(f.bold);
+    q.setItalic(f.italic);
+    q.setHintingPreference(QFont::PreferNoHinting);
+    return q;
+}
+
+const QImage& MeasureDevice()
+{
+    static const QImage image = [] {
+        QImage i(1, 1, QImage::Format_Mono);
+        const int dpm = static_cast<int>(MEASURE_DPI / 0.0254 + 0.5);
+        i.setDotsPerMeterX(dpm);
+        i.setDotsPerMeterY(dpm);
+        return i;
+    }();
+    return image;
+}
+
+QColor ToQColor(PrintColor c)
+{
+    return QColor(c.r, c.g, c.b);
+}
+
+}  // namespace
+
+std::vector<std::string> PrinterFontFamilies(const std::vector<std::string>& wantedFaces)
+{
+    std::vector<std::string> names;
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : families) names.push_back(f.toStdString());
+    // A face fontconfig only substitutes with its general fallback is not
+    // really there; one it maps to a face of its own (an alias) is.
+    const QString fallback = QFontInfo(QFont(QStringLiteral("Kesta No Such Face"))).family();
+    for (const std::string& wanted : wantedFaces) {
+        const QString w = QString::fromStdString(wanted);
+        if (families.contains(w, Qt::CaseSensitive)) continue;
+        const QString resolved = QFontInfo(QFont(w)).family();
+        if (!resolved.isEmpty() && resolved != fallback && families.contains(resolved)) names.push_back(wanted);
+    }
+    return names;
+}
+
+// ---- QtPrintDevice ----
+
+QtPrintDevice::QtPrintDevice() = default;
+QtPrintDevice::~QtPrintDevice() = default;
+
+std::vector<std::string> QtPrintDevice::FontNames() const
+{
+    // The machine's fonts do not change while the program runs.
+    if (!fontsKnown_) {
+        fonts_ = PrinterFontFamilies({"Times New Roman", "Arial"});
+        fontsKnown_ = true;
+    }
+    return fonts_;
+}
+
+double QtPrintDevice::TextWidth(const PrintFont& font, std::string_view line) const
+{
+    const QFontMetricsF m(ToQFont(font), &MeasureDevice());
+    return m.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))) * 72.0 /
+           MEASURE_DPI;
+}
+
+double QtPrintDevice::LineHeight(const PrintFont& font) const
+{
+    const QFontMetricsF m(ToQFont(font), &MeasureDevice());
+    return m.height() * 72.0 / MEASURE_DPI;
+}
+
+bool QtPrintDevice::BeginDocument(int orientation, const std::string& title)
+{
+    beginError_.clear();
+    begun_ = false;
+    QPaintDevice* device = Start(orientation, title, beginError_);
+    if (!device) {
+        if (beginError_.empty()) beginError_ = "the document could not be started";
+        return false;
+    }
+    painter_ = std::make_unique<QPainter>();
+    if (!painter_->begin(device)) {
+        painter_.reset();
+        beginError_ = "the document could not be started";
+        Finish(false);
+        return false;
+    }
+    begun_ = true;
+    pixelsPerPoint_ = device->logicalDpiX() / 72.0;
+    painter_->setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(Qt::black);
+    pen.setWidthF(Px(LINE_WIDTH_POINTS));
+    painter_->setPen(pen);
+    return true;
+}
+
+void QtPrintDevice::DrawText(double x, double y, const PrintFont& font, std::string_view line)
+{
+    if (!painter_) return;
+    const QFont q = ToQFont(font);
+    painter_->setFont(q);
+    const QFontMetricsF m(q, painter_->device());
+    painter_->drawText(QPointF(Px(x), Px(y) + m.ascent()),
+                       QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+void QtPrintDevice::DrawLine(double x1, double y1, double x2, double y2)
+{
+    if (!painter_) return;
+    painter_->drawLine(QPointF(Px(x1), Px(y1)), QPointF(Px(x2), Px(y2)));
+}
+
+void QtPrintDevice::DrawBox(double x1, double y1, double x2, double y2, bool filled, PrintColor fill)
+{
+    if (!painter_) return;
+    const QRectF r = QRectF(QPointF(Px(x1), Px(y1)), QPointF(Px(x2), Px(y2))).normalized();
+    painter_->setBrush(filled ? QBrush(ToQColor(fill)) : QBrush(Qt::NoBrush));
+    painter_->drawRect(r);
+    painter_->setBrush(Qt::NoBrush);
+}
+
+DocumentResult QtPrintDevice::EndDocument()
+{
+    if (!begun_) {
+        DocumentResult r{false, DeviceName(), beginError_.empty() ? "no document was started" : beginError_};
+        beginError_.clear();
+        return r;
+    }
+    begun_ = false;
+    const bool painted = painter_ && painter_->end();
+    painter_.reset();
+    return Finish(painted);
+}
+
+// ---- PdfPrintDevice ----
+
+struct PdfPrintDevice::Writer {
+    explicit Writer(const QString& path) : pdf(path) {}
+    QPdfWriter pdf;
+};
+
+PdfPrintDevice::PdfPrintDevice(std::string folder) : folder_(std::move(folder)) {}
+PdfPrintDevice::~PdfPrintDevice()
+{
+    if (!tempPath_.empty()) std::remove(tempPath_.c_str());
+}
+
+PaperArea PdfPrintDevice::Area(int orientation) const
+{
+    if (orientation == ORIENTATION_LANDSCAPE)
+        return {LETTER_LONG,
+                LETTER_SHORT,
+                MARGIN_ALONG_LONG,
+                MARGIN_ALONG_SHORT,
+                LETTER_LONG - 2 * MARGIN_ALONG_LONG,
+                LETTER_SHORT - 2 * MARGIN_ALONG_SHORT};
+    return {LETTER_SHORT,
+            LETTER_LONG,
+            MARGIN_ALONG_SHORT,
+            MARGIN_ALONG_LONG,
+            LETTER_SHORT - 2 * MARGIN_ALONG_SHORT,
+            LETTER_LONG - 2 * MARGIN_ALONG_LONG};
+}
+
+std::string PdfFileName(const LocalDateTime& t, const std::string& title)
+{
+    std::string safe;
+    for (unsigned char c : title) safe += (c < 0x20 || c == '/' || c == '\\' || c == 0x7F) ? '_' : static_cast<char>(c);
+    if (safe.empty() || safe == "." || safe == "..") safe = "Kesta";
+    char stamp[40];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d-%02d-%02d ", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return stamp + safe + ".pdf";
+}
+
+QPaintDevice* PdfPrintDevice::Start(int orientation, const std::string& title, std::string& error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec) {
+        error = "the folder " + folder_ + " cannot be made: " + ec.message();
+        return nullptr;
+    }
+    title_ = title;
+    // Written under a hidden name first, so that a half-written document is
+    // never mistaken for a finished one.
+    std::string temp = folder_ + "/.kesta-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = "no file can be written in " + folder_ + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    ::close(fd);
+    tempPath_ = temp;
+    writer_ = std::make_unique<Writer>(QString::fromStdString(tempPath_));
+    QPdfWriter& pdf = writer_->pdf;
+    pdf.setResolution(MEASURE_DPI);
+    pdf.setCreator(QStringLiteral("Kesta"));
+    pdf.setTitle(QString::fromStdString(title));
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
+                                  orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0)));
+    return &pdf;
+}
+
+DocumentResult PdfPrintDevice::Finish(bool painted)
+{
+    writer_.reset();  // closes the file
+    const std::string temp = std::exchange(tempPath_, std::string());
+    if (!painted) {
+        std::remove(temp.c_str());
+        return {false, folder_, "the PDF file could not be written"};
+    }
+    // A new name for every document: link() refuses to replace a file.
+    const std::string base = PdfFileName(Now(), title_);
+    const std::string stem = base.substr(0, base.size() - 4);
+    for (int n = 1; n < 1000; ++n) {
+        const std::string path = folder_ + "/" + (n == 1 ? base : stem + " (" + std::to_string(n) + ").pdf");
+        if (::link(temp.c_str(), path.c_str()) == 0) {
+            std::remove(temp.c_str());
+            return {true, path, {}};
+        }
+        if (errno != EEXIST) {
+            const std::string why = std::strerror(errno);
+            std::remove(temp.c_str());
+            return {false, path, why};
+        }
+    }
+    std::remove(temp.c_str());
+    return {false, folder_, "no free file name"};
+}
+
+// ---- CupsPrintDevice ----
+
+struct CupsPrintDevice::Job {
+    explicit Job(const QPrinterInfo& info) : printer(info, QPrinter::HighResolution) {}
+    QPrinter printer;
+};
+
+CupsPrintDevice::CupsPrintDevice(const QString& queue) : queue_(queue) {}
+CupsPrintDevice::~CupsPrintDevice() = default;
+
+PaperArea CupsPrintDevice::Area(int orientation) const
+{
+    const bool landscape = orientation == ORIENTATION_LANDSCAPE;
+    if (auto& known = areas_[landscape ? 1 : 0]) return *known;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(queue_);
+    QPageLayout layout(info.defaultPageSize().isValid() ? info.defaultPageSize() : QPageSize(QPageSize::Letter),
+                       orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+    const QMarginsF m = info.isNull() ? QMarginsF() : QPrinter(info).pageLayout().margins(QPageLayout::Point);
+    layout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
+    layout.setMargins(m);
+    const QRectF full = layout.fullRectPoints();
+    const QRectF paint = layout.paintRectPoints();
+    areas_[landscape ? 1 : 0] =
+        PaperArea{full.width(), full.height(), paint.left(), paint.top(), paint.width(), paint.height()};
+    return *areas_[landscape ? 1 : 0];
+}
+
+QPaintDevice* CupsPrintDevice::Start(int orientation, const std::string& title, std::string& error)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(queue_);
+    if (info.isNull()) {
+        error = "the printer is not available";
+        return nullptr;
+    }
+    job_ = std::make_unique<Job>(info);
+    QPrinter& p = job_->printer;
+    p.setDocName(QString::fromStdString(title));
+    p.setPageOrientation(orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
+    p.setFullPage(true);
+    if (!p.isValid()) {
+        error = "the printer is not available";
+        job_.reset();
+        return nullptr;
+    }
+    return &p;
+}
+
+DocumentResult CupsPrintDevice::Finish(bool painted)
+{
+    const bool ok = painted && job_ && job_->printer.printerState() != QPrinter::Error;
+    job_.reset();
+    const std::string where = "printer " + queue_.toStdString();
+    if (!ok) return {false, where, "the printer refused the job"};
+    return {true, where, {}};
+}
+
+// ---- The collection ----
+
+void InstallQtPrinters(const std::string& pdfFolder)
+{
+    if (!Printers().Members().empty()) return;
+    std::vector<std::shared_ptr<PrintDevice>> devices;
+    const QString defaultName = QPrinterInfo::defaultPrinterName();
+    int current = -1;
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+        if (name == defaultName) current = static_cast<int>(devices.size());
+        devices.push_back(std::make_shared<CupsPrintDevice>(name));
+    }
+    if (current < 0) current = static_cast<int>(devices.size());
+    devices.push_back(std::make_shared<PdfPrintDevice>(pdfFolder));
+    Printers().Install(std::move(devices), current);
+}
+
+}  // namespace kesta

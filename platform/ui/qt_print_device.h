@@ -1,0 +1,113 @@
+// The print devices of a running program: the CUPS printers, through
+// QPrinter, and a PDF printer that always exists and writes one PDF file per
+// document into a folder, so that printing works on a machine without any
+// printer.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/print_device.h"
+#include "platform/services.h"
+
+class QPainter;
+class QPaintDevice;
+
+namespace kesta {
+
+// The name the PDF printer has in the printers collection.
+inline constexpr const char* PDF_PRINTER_NAME = "PDF file";
+
+// Font families the devices offer: the machine's font families, plus each of
+// the given faces that fontconfig resolves to an installed face of its own
+// (a metric-compatible alias such as Liberation Serif for "Times New Roman"),
+// so that settings naming them find them in the list.
+std::vector<std::string> PrinterFontFamilies(const std::vector<std::string>& wantedFaces);
+
+// Drawing through a QPainter; subclasses supply the paint device.
+class QtPrintDevice : public PrintDevice {
+public:
+    QtPrintDevice();
+    ~QtPrintDevice() override;
+    std::vector<std::string> FontNames() const override;
+    double TextWidth(const PrintFont& font, std::string_view line) const override;
+    double LineHeight(const PrintFont& font) const override;
+    bool BeginDocument(int orientation, const std::string& title) override;
+    void DrawText(double x, double y, const PrintFont& font, std::string_view line) override;
+    void DrawLine(double x1, double y1, double x2, double y2) override;
+    void DrawBox(double x1, double y1, double x2, double y2, bool filled, PrintColor fill) override;
+    DocumentResult EndDocument() override;
+
+protected:
+    // Starts a document: the paint device whose origin is the paper's corner,
+    // or null with `error` set.
+    virtual QPaintDevice* Start(int orientation, const std::string& title, std::string& error) = 0;
+    // After the painter has ended (`painted` says whether it ended well).
+    virtual DocumentResult Finish(bool painted) = 0;
+
+private:
+    double Px(double points) const { return points * pixelsPerPoint_; }
+
+    mutable std::vector<std::string> fonts_;
+    mutable bool fontsKnown_ = false;
+    std::unique_ptr<QPainter> painter_;
+    double pixelsPerPoint_ = 1;
+    std::string beginError_;
+    bool begun_ = false;
+};
+
+// Writes <folder>/<date> <time> <title>.pdf on US Letter paper, never over an
+// existing file; the folder is created when missing.
+class PdfPrintDevice : public QtPrintDevice {
+public:
+    explicit PdfPrintDevice(std::string folder);
+    ~PdfPrintDevice() override;
+    std::string DeviceName() const override { return PDF_PRINTER_NAME; }
+    PaperArea Area(int orientation) const override;
+
+protected:
+    QPaintDevice* Start(int orientation, const std::string& title, std::string& error) override;
+    DocumentResult Finish(bool painted) override;
+
+private:
+    std::string folder_;
+    std::string title_;
+    std::string tempPath_;
+    struct Writer;
+    std::unique_ptr<Writer> writer_;
+};
+
+// A CUPS queue.
+class CupsPrintDevice : public QtPrintDevice {
+public:
+    explicit CupsPrintDevice(const QString& queue);
+    ~CupsPrintDevice() override;
+    std::string DeviceName() const override { return queue_.toStdString(); }
+    PaperArea Area(int orientation) const override;
+
+protected:
+    QPaintDevice* Start(int orientation, const std::string& title, std::string& error) override;
+    DocumentResult Finish(bool painted) override;
+
+private:
+    QString queue_;
+    mutable std::array<std::optional<PaperArea>, 2> areas_;  // portrait, landscape
+    struct Job;
+    std::unique_ptr<Job> job_;
+};
+
+// The file name of a PDF document: "yyyy-mm-dd hh-mm-ss <title>.pdf", with
+// characters that cannot stand in a file name replaced.
+std::string PdfFileName(const LocalDateTime& now, const std::string& title);
+
+// Installs the CUPS printers, in the system's order, and the PDF printer
+// writing into `pdfFolder`; the system's default printer is current, else the
+// PDF printer. Does nothing when a collection is installed already.
+void InstallQtPrinters(const std::string& pdfFolder);
+
+}  // namespace kesta

@@ -1,0 +1,315 @@
+// The full calendar against the recording printer. On the recorder one page
+// unit is 72 points, so positions below are recorded points / 72.
+#include "output/full_calendar.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/output/print_fixture.h"
+
+namespace kesta {
+namespace {
+
+constexpr double W = 10.11 / 7;
+constexpr double EPS = 1e-6;
+
+double U(double points)
+{
+    return points / 72;
+}
+
+struct FullCalendarTest : test::PrintFixture {
+    void Print() { PrintFullCalendar(s, p); }
+    // The first line of shift `shift` of day `day`, as recorded.
+    RecordedOp Line(int day, int shift, int slot, int document = 0)
+    {
+        auto ops = Texts(test::SlotName(day, shift, slot), static_cast<std::size_t>(document));
+        if (ops.empty()) {
+            ADD_FAILURE() << "no line for " << test::SlotName(day, shift, slot);
+            return {};
+        }
+        return ops[0];
+    }
+};
+
+TEST_F(FullCalendarTest, FontModesFollowTheBusiestWeekday)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> staff;  // agents per shift, every weekday
+        bool sixRows;
+        const char* hideTimes;
+        double size, inside, after;
+    };
+    const std::vector<Case> cases{
+        {"L 8, S 2: mode 1", {4, 4}, false, "0", 9, 8.0 / 72, 10.0 / 72},
+        {"L 6, S 3 (L + S - 1 = 8): mode 0", {2, 2, 2}, false, "0", 9, 9.0 / 72, 5.0 / 16},
+        {"mode 0 on six rows", {2, 2, 2}, true, "0", 9, 9.0 / 72, 7.0 / 32},
+        {"L 5, S 2, times hidden (L + S + 1 = 8): mode -1", {3, 2}, false, "1", 11, 11.0 / 72, 5.0 / 16},
+        {"mode -1 on six rows", {3, 2}, true, "1", 11, 11.0 / 72, 7.0 / 32},
+        {"L 6, S 2, times hidden (L + S + 1 = 9): mode 0", {3, 3}, false, "1", 9, 9.0 / 72, 5.0 / 16},
+        {"L 7, S 2 (L + S - 1 = 8), times shown: mode 0", {4, 3}, false, "0", 9, 9.0 / 72, 5.0 / 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device->documents.clear();
+        s = WorkingState();
+        InitCalendarTables(s);
+        s.gLogFile = home.File("Kesta40.log");
+        s.gCalendarCopies = "1";
+        s.gCalendarHideTimeText = c.hideTimes;
+        SetMonth(c.sixRows ? 1 : 3, 2027);
+        ASSERT_EQ(s.gSixWeekMonth, c.sixRows ? 1 : 0);
+        SetWeek(c.staff);
+        Print();
+        ASSERT_EQ(device->documents.size(), 1u);
+        const int day = 10;
+        const RecordedOp first = Line(day, 1, 0), second = Line(day, 1, 1), next = Line(day, 2, 0);
+        EXPECT_EQ(first.font.size, c.size);
+        EXPECT_FALSE(first.font.italic);
+        EXPECT_NEAR(U(second.y1 - first.y1), c.inside, EPS);
+        const int lastSlot = c.staff[0] - 1;
+        EXPECT_NEAR(U(next.y1 - Line(day, 1, lastSlot).y1), c.after, EPS);
+        // The first line sits 0.0505 below the cell's top.
+        const double h = 6.75 / (c.sixRows ? 6 : 5);
+        const int row = (s.gFirstWeekday + day - 1) / 7;
+        EXPECT_NEAR(U(first.y1), 1.05 + row * h + 0.0505, EPS);
+    }
+}
+
+TEST_F(FullCalendarTest, NineAgentsADayPrintTwoNamesALineAtSixPoints)
+{
+    SetWeek({3, 3, 3});  // L 9
+    s.gCalendarCopies = "2";
+    Print();
+    ASSERT_EQ(device->documents.size(), 2u);
+    const auto pair = Texts(test::SlotName(10, 1, 0) + " / " + test::SlotName(10, 1, 1));
+    const auto third = Texts(test::SlotName(10, 1, 2));
+    ASSERT_EQ(pair.size(), 1u);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_EQ(pair[0].font.size, 6);
+    EXPECT_NEAR(U(third[0].y1 - pair[0].y1), 8.0 / 72, EPS);
+    EXPECT_NEAR(third[0].x1, pair[0].x1, EPS);
+    const std::string log = Log();
+    std::size_t count = 0;
+    for (std::size_t at = 0;
+         (at = log.find("Using fontsize 6 for full calendar due to configuration", at)) != std::string::npos; ++at)
+        ++count;
+    EXPECT_EQ(count, 2u) << "once per copy";
+}
+
+TEST_F(FullCalendarTest, FourAgentsInModeTwoMakeTwoPairs)
+{
+    SetWeek({4, 4, 1});  // L 9
+    Print();
+    const auto second = Texts(test::SlotName(10, 1, 2) + " / " + test::SlotName(10, 1, 3));
+    ASSERT_EQ(second.size(), 1u);
+}
+
+TEST_F(FullCalendarTest, TimeTextsEndAtTheTimeColumnAndNamesFollowIt)
+{
+    SetWeek({1, 1});
+    s.gShiftText.Set(std::string("9:15am-10am"), 3, 1);  // Wednesday, the wider text
+    s.gShiftText.Set(std::string("1pm-2:15pm"), 3, 2);
+    Print();
+    const int day = 3;  // a Wednesday in the first row
+    const double left = 0.25 + 3 * W;
+    const double ch = 4.5 / 72;          // 9 points: 4.5 points a character
+    const double column = 11 * ch + ch;  // widest time text and a blank
+    const auto t1 = Texts("9:15am-10am"), t2 = Texts("1pm-2:15pm");
+    ASSERT_FALSE(t1.empty());
+    ASSERT_FALSE(t2.empty());
+    EXPECT_NEAR(U(t1[0].x1), left + 0.03 + column - 11 * ch, EPS);
+    EXPECT_NEAR(U(t2[0].x1) + 10 * ch, left + 0.03 + column, EPS);  // right-aligned
+    EXPECT_NEAR(U(Line(day, 1, 0).x1), left + 0.1 + column, EPS);
+
+    // Hidden times: the names start one blank's width plus 0.1 from the edge,
+    // and no time text is printed.
+    device->documents.clear();
+    s.gCalendarHideTimeText = "1";
+    Print();
+    EXPECT_TRUE(Texts("9:15am-10am").empty());
+    EXPECT_NEAR(U(Line(day, 1, 0).x1), left + 0.1 + 5.5 / 72, EPS);  // mode -1: 11 points
+}
+
+TEST_F(FullCalendarTest, DayNumbersSitInTheirCellsCornerAndComeLast)
+{
+    for (const auto& [month, year, rows] : std::vector<std::tuple<int, int, int>>{{3, 2027, 5}, {1, 2027, 6}}) {
+        device->documents.clear();
+        SetMonth(month, year);
+        SetWeek({2});
+        Print();
+        ASSERT_EQ(device->documents.size(), 1u);
+        const auto& ops = device->documents[0].ops;
+        const double h = 6.75 / rows;
+        const auto notes =
+            std::find_if(ops.begin(), ops.end(), [](const RecordedOp& op) { return op.text == "Notes"; });
+        ASSERT_NE(notes, ops.end());
+        for (int d = 1; d <= s.DaysInWorkingMonth(); ++d) {
+            SCOPED_TRACE(d);
+            const int cell = s.gFirstWeekday + d - 1;
+            const double right = 0.25 + (cell % 7 + 1) * W, top = 1.05 + (cell / 7) * h;
+            const auto number = std::find_if(notes, ops.end(), [&](const RecordedOp& op) {
+                return op.kind == RecordedOp::Text && op.text == std::to_string(d);
+            });
+            ASSERT_NE(number, ops.end());
+            // Its white box was drawn just before it.
+            const RecordedOp& box = *(number - 1);
+            EXPECT_EQ(box.kind, RecordedOp::Box);
+            EXPECT_TRUE(box.filled);
+            EXPECT_EQ(box.fill, COLOR_WHITE);
+            EXPECT_NEAR(U(box.x1), right - 0.25, EPS);
+            EXPECT_NEAR(U(box.y1), top, EPS);
+            EXPECT_NEAR(U(box.x2), right, EPS);
+            EXPECT_NEAR(U(box.y2), top + 0.25, EPS);
+            const double width = U(FixedTextWidth(number->font, number->text));
+            EXPECT_NEAR(U(number->x1), right - 0.125 - width / 2, EPS);
+            EXPECT_NEAR(U(number->y1), top - 0.005 + (0.25 - 12 * 1.2 / 72) / 2, EPS);
+            EXPECT_EQ(number->font.size, 12);
+        }
+    }
+}
+
+TEST_F(FullCalendarTest, HolidayAndNotedDayTextsInItalicsAtTheBottomRight)
+{
+    SetWeek({1});
+    s.gHolidayFlag.Set(1, 5);
+    s.gHolidayName.Set(std::string("Feast"), 5);
+    s.gNotedDayFlag.Set(1, 5);
+    s.gNotedDayText.Set(std::string("Audit"), 5);
+    s.gSchedule.Set(std::string(), 5, 1, 0);
+    Print();
+    const double right = 0.25 + 6 * W, bottom = 1.05 + 6.75 / 5;  // day 5: Friday, first row
+    const auto feast = Texts("Feast"), audit = Texts("Audit");
+    ASSERT_EQ(feast.size(), 1u);
+    ASSERT_EQ(audit.size(), 1u);
+    // Mode 0 here: 9 points.
+    EXPECT_TRUE(feast[0].font.italic);
+    EXPECT_EQ(feast[0].font.size, 9);
+    EXPECT_NEAR(U(feast[0].x1), right - 0.09 - 5 * 4.5 / 72, EPS);
+    EXPECT_NEAR(U(feast[0].y1), bottom - 0.05 - 9 * 1.2 / 72, EPS);
+    EXPECT_NEAR(U(audit[0].x1), right - 0.105 - 5 * 4.5 / 72, EPS);
+    EXPECT_NEAR(audit[0].y1, feast[0].y1, EPS);
+    // The holiday still shows its shift's time text, and the next day's names are upright.
+    EXPECT_EQ(Texts("8am-9am").size(), static_cast<std::size_t>(s.DaysInWorkingMonth()));
+    EXPECT_FALSE(Line(6, 1, 0).font.italic);
+}
+
+TEST_F(FullCalendarTest, AWeekdayWithoutShiftsShowsOnlyItsNumber)
+{
+    SetWeek({1});
+    s.gShiftCount.Set(0, 0);  // Sundays: no shifts
+    Print();
+    const auto& ops = device->documents.at(0).ops;
+    const double left = 0.25, right = 0.25 + W, top = 1.05 + 6.75 / 5;  // day 7: Sunday, second row
+    for (const RecordedOp& op : ops) {
+        if (op.kind != RecordedOp::Text) continue;
+        const bool inside = U(op.x1) >= left && U(op.x1) < right - 0.25 && U(op.y1) >= top && U(op.y1) < top + 6.75 / 5;
+        EXPECT_FALSE(inside) << op.text;
+    }
+}
+
+TEST_F(FullCalendarTest, CopiesFollowTheSetting)
+{
+    SetWeek({1});
+    struct Case {
+        std::string setting;
+        std::size_t documents;
+        std::string after;
+    };
+    const std::vector<Case> cases{
+        {"0", 1, "1"},
+        {"", 1, "1"},
+        {"abc", 1, "1"},
+        {"2.5", 2, "2.5"},
+        {"-1", 0, "-1"},
+        {"3 copies", 3, "3 copies"},
+        {"100000", 99, "100000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        device->documents.clear();
+        s.gCalendarCopies = c.setting;
+        Print();
+        EXPECT_EQ(device->documents.size(), c.documents);
+        EXPECT_EQ(s.gCalendarCopies, c.after);
+        for (const auto& doc : device->documents) {
+            EXPECT_EQ(doc.orientation, ORIENTATION_LANDSCAPE);
+            EXPECT_EQ(doc.title, "Full calendar");
+        }
+    }
+    EXPECT_NE(Log().find("Calendar Copies asks for more than 99 copies; printing 99"), std::string::npos);
+}
+
+TEST_F(FullCalendarTest, TitleAndNotesShrinkToFitAndStopAtTheFloor)
+{
+    SetWeek({1});
+    struct Case {
+        std::string title, notes;
+        double titleSize, notesSize;
+    };
+    // Fixed measure: a character is half the size wide.
+    const std::vector<Case> cases{
+        {std::string(59, 'T'), std::string(142, 'N'), 24, 10},   // 9.83 and 9.86 wide: fit as they are
+        {std::string(60, 'T'), std::string(146, 'N'), 23, 9},    // 10 and 10.14: one point less
+        {std::string(2000, 'T'), std::string(2000, 'N'), 4, 4},  // never fit: the floor
+    };
+    for (const Case& c : cases) {
+        device->documents.clear();
+        s.gCalendarTitle = c.title;
+        s.gCalendarNotes = c.notes;
+        Print();
+        const auto title = Texts(c.title), notes = Texts(c.notes);
+        ASSERT_EQ(title.size(), 1u);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(title[0].font.size, c.titleSize);
+        EXPECT_EQ(notes[0].font.size, c.notesSize);
+        const double width = U(FixedTextWidth(title[0].font, c.title));
+        EXPECT_NEAR(U(title[0].x1), 0.25 + (10.11 - width) / 2, EPS);
+        EXPECT_NEAR(U(title[0].y1), 0.445 - c.titleSize * 1.2 / 72 / 2, EPS);
+        EXPECT_NEAR(U(notes[0].y1), 7.865, EPS);
+    }
+}
+
+TEST_F(FullCalendarTest, FirstNameLabels)
+{
+    s.gAgentCount = 2;
+    s.ResetAgentTables();
+    s.gAgentDisplayName.Set(std::string("Smith (J.)"), 1);
+    s.gAgentFirstDisplayName.Set(std::string("John"), 1);
+    s.gAgentDisplayName.Set(std::string("Smith (P.)"), 2);
+    s.gAgentFirstDisplayName.Set(std::string("Pat"), 2);
+    struct Case {
+        const char* flag;
+        std::string cell, printed;
+    };
+    const std::vector<Case> cases{
+        {"1", "Smith (P.)", "Pat"},
+        {"1", "Jones", ""},
+        {"1", "", ""},
+        {"1", std::string(10, ' '), ""},
+        {"1", LEAVE_EMPTY, ""},
+        {"0", "Smith (P.)", "Smith (P.)"},
+        {"", "Smith (J.)", "Smith (J.)"},
+        {"2", "Smith (J.)", "Smith (J.)"},
+    };
+    for (const Case& c : cases) {
+        s.gCalendarUseFirstName = c.flag;
+        EXPECT_EQ(modGetDesiredName(s, c.cell), c.printed) << c.flag << " " << c.cell;
+    }
+}
+
+TEST_F(FullCalendarTest, StatusAndLog)
+{
+    SetWeek({1});
+    Print();
+    EXPECT_EQ(hub.calls, std::vector<std::string>{"status Printing the full calendar . . ."});
+    EXPECT_NE(Log().find("Printing the full calendar"), std::string::npos);
+    EXPECT_EQ(printerLog, std::vector<std::string>{"Full calendar printed to Recorder"});
+}
+
+}  // namespace
+}  // namespace kesta

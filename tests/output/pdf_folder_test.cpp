@@ -1,0 +1,29 @@
+#include "output/pdf_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+
+namespace kesta {
+namespace {
+
+TEST(PdfFolder, DocumentsFolderFromTheEnvironmentTheUserDirsOrHome)
+{
+    test::TempDir dir;
+    test::ScopedEnv home("HOME", dir.path());
+    test::ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
+    {
+        test::ScopedEnv docs("XDG_DOCUMENTS_DIR", "/srv/docs");
+        EXPECT_EQ(PdfFolder(), "/srv/docs/Kesta");
+    }
+    test::ScopedEnv docs("XDG_DOCUMENTS_DIR", "");
+    EXPECT_EQ(PdfFolder(), dir.File("Documents/Kesta"));
+    std::filesystem::create_directories(dir.File("config"));
+    test::WriteAll(dir.File("config/user-dirs.dirs"), "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    EXPECT_EQ(PdfFolder(), dir.File("Dokumente/Kesta"));
+}
+
+}  // namespace
+}  // namespace kesta

@@ -1,0 +1,164 @@
+// The print command: the save, the status, the blanked "Leave empty" slots,
+// the order of the reports and what is put back afterwards.
+#include "output/print_run.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/text_file.h"
+#include "tests/output/print_fixture.h"
+
+namespace kesta {
+namespace {
+
+struct PrintRunTest : test::PrintFixture {
+    std::vector<std::string> ran;   // the reports in the order they ran
+    std::vector<std::string> seen;  // what the reports found in the probed cells
+
+    MonthReports Recorders()
+    {
+        auto report = [this](const std::string& name) {
+            return [this, name](WorkingState& st, Printer& pr) {
+                ran.push_back(name);
+                seen.push_back(st.gSchedule(2, 1, 0));
+                seen.push_back(st.gSchedule(5, 1, 0));
+                SetPrinterOrientation(pr, name == "tearsheet" ? ORIENTATION_PORTRAIT : ORIENTATION_LANDSCAPE);
+                pr.Print(name);
+                pr.EndDoc();
+            };
+        };
+        return {report("full calendar"), report("office grid"), report("tearsheet")};
+    }
+};
+
+TEST_F(PrintRunTest, NoReportBoxTickedOnlySaves)
+{
+    SetWeek({1});
+    s.gSchedule.Set(std::string(LEAVE_EMPTY), 2, 1, 0);
+    s.gPrintBoxes = {0, 0, 0, 1, 1, 0};  // an export alone
+    s.gExportResults = "earlier";
+    cmdPrint_Click(s, p, Recorders());
+    EXPECT_TRUE(ReadTextFile(s.gIniFile).has_value()) << "the working file is saved";
+    EXPECT_NE(ReadTextFile(s.gIniFile)->find("000110"), std::string::npos);
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(hub.calls.empty());
+    EXPECT_TRUE(device->documents.empty());
+    EXPECT_EQ(s.gExportResults, "earlier");
+    EXPECT_EQ(s.gSchedule(2, 1, 0), LEAVE_EMPTY);
+    EXPECT_EQ(Log().find("Printing the schedule"), std::string::npos);
+}
+
+TEST_F(PrintRunTest, ReportsComeInTheFixedOrderWithTheHubDisabledAndEverythingPutBack)
+{
+    SetWeek({1});
+    s.gDirty = DirtyState::Dirty;
+    s.gExportResults = "earlier";
+    struct Case {
+        std::array<int, 6> boxes;
+        std::vector<std::string> reports;
+    };
+    const std::vector<Case> cases{
+        {{1, 1, 1, 0, 0, 0}, {"full calendar", "office grid", "tearsheet"}},
+        {{0, 1, 1, 1, 1, 1}, {"office grid", "tearsheet"}},
+        {{1, 0, 1, 0, 0, 0}, {"full calendar", "tearsheet"}},
+        {{0, 2, 0, 0, 0, 0}, {}},  // a greyed box is not ticked
+    };
+    for (const Case& c : cases) {
+        ran.clear();
+        hub.calls.clear();
+        s.gPrintBoxes = c.boxes;
+        SetPrinterOrientation(p, ORIENTATION_PORTRAIT);
+        cmdPrint_Click(s, p, Recorders());
+        EXPECT_EQ(ran, c.reports);
+        EXPECT_EQ(p.Orientation(), ORIENTATION_PORTRAIT);
+        SetPrinterOrientation(p, ORIENTATION_LANDSCAPE);
+        cmdPrint_Click(s, p, Recorders());
+        EXPECT_EQ(p.Orientation(), ORIENTATION_LANDSCAPE);
+    }
+    EXPECT_EQ(s.gDirty, DirtyState::Dirty);
+    EXPECT_EQ(s.gExportResults, "");
+    EXPECT_FALSE(platform.busy.IsBusy());
+    EXPECT_NE(Log().find("Printing the schedule for March"), std::string::npos);
+    // The first case, in order: status, disable, the reports, enable.
+    ran.clear();
+    hub.calls.clear();
+    s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
+    cmdPrint_Click(s, p, Recorders());
+    EXPECT_EQ(hub.calls, (std::vector<std::string>{"status Printing the schedule . . .", "disable", "enable"}));
+}
+
+TEST_F(PrintRunTest, LeaveEmptyPrintsBlankAndComesBackExceptOnHolidays)
+{
+    SetWeek({1});
+    s.gSchedule.Set(std::string(LEAVE_EMPTY), 2, 1, 0);
+    s.gSchedule.Set(std::string(LEAVE_EMPTY), 5, 1, 0);
+    s.gHolidayFlag.Set(1, 5);
+    s.gPrintBoxes = {1, 1, 1, 0, 0, 0};
+    cmdPrint_Click(s, p, Recorders());
+    const std::string blank(10, ' ');
+    EXPECT_EQ(seen, (std::vector<std::string>{blank, LEAVE_EMPTY, blank, LEAVE_EMPTY, blank, LEAVE_EMPTY}));
+    EXPECT_EQ(s.gSchedule(2, 1, 0), LEAVE_EMPTY);
+    EXPECT_EQ(s.gSchedule(5, 1, 0), LEAVE_EMPTY);
+    EXPECT_EQ(s.gSchedule(3, 1, 0), test::SlotName(3, 1, 0));
+}
+
+TEST_F(PrintRunTest, TheRealCalendarPrintsNoLeaveEmpty)
+{
+    SetWeek({2});
+    s.gSchedule.Set(std::string(LEAVE_EMPTY), 2, 1, 1);
+    cmdPrint_Click(s);  // the program's printer: the recorder installed by the fixture
+    ThePrinter().Reset();
+    ASSERT_EQ(device->documents.size(), 1u);
+    EXPECT_TRUE(Texts(LEAVE_EMPTY).empty());
+    EXPECT_EQ(Texts(std::string(10, ' ')).size(), 1u);
+    EXPECT_EQ(s.gSchedule(2, 1, 1), LEAVE_EMPTY);
+}
+
+TEST_F(PrintRunTest, AReportThatFailsStillLeavesTheGridAndTheHubAsTheyWere)
+{
+    SetWeek({1});
+    s.gSchedule.Set(std::string(LEAVE_EMPTY), 2, 1, 0);
+    MonthReports reports = Recorders();
+    reports.officeGrid = [](WorkingState&, Printer& pr) {
+        SetPrinterOrientation(pr, ORIENTATION_LANDSCAPE);
+        pr.Print("half a page");
+        throw std::runtime_error("out of paper");
+    };
+    s.gPrintBoxes = {1, 1, 1, 0, 0, 0};
+    SetPrinterOrientation(p, ORIENTATION_PORTRAIT);
+    cmdPrint_Click(s, p, reports);
+    EXPECT_EQ(ran, std::vector<std::string>{"full calendar"});
+    EXPECT_EQ(s.gSchedule(2, 1, 0), LEAVE_EMPTY);
+    EXPECT_EQ(hub.calls.back(), "enable");
+    EXPECT_EQ(p.Orientation(), ORIENTATION_PORTRAIT);
+    EXPECT_FALSE(platform.busy.IsBusy());
+    EXPECT_NE(Log().find("Printing stopped: out of paper"), std::string::npos);
+}
+
+TEST(ReportCopies, TheNumberTheSettingStartsWith)
+{
+    struct Case {
+        std::string setting;
+        int copies;
+        bool capped;
+        std::string after;
+    };
+    const std::vector<Case> cases{
+        {"1", 1, false, "1"},     {"0", 1, false, "1"},     {"", 1, false, "1"},      {"abc", 1, false, "1"},
+        {"2.5", 2, false, "2.5"}, {"-1", 0, false, "-1"},   {"0.5", 0, false, "0.5"}, {"99", 99, false, "99"},
+        {"100", 99, true, "100"}, {"1e9", 99, true, "1e9"}, {" 3", 3, false, " 3"},
+    };
+    for (const Case& c : cases) {
+        std::string setting = c.setting;
+        const ReportCopiesResult r = ReportCopies(setting);
+        EXPECT_EQ(r.copies, c.copies) << c.setting;
+        EXPECT_EQ(r.capped, c.capped) << c.setting;
+        EXPECT_EQ(setting, c.after) << c.setting;
+    }
+}
+
+}  // namespace
+}  // namespace kesta

@@ -1,0 +1,233 @@
+// The printer object over a recording device.
+#include "output/printer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/recording_print_device.h"
+
+namespace kesta {
+namespace {
+
+struct PrinterFixture : ::testing::Test {
+    std::shared_ptr<RecordingPrintDevice> device = std::make_shared<RecordingPrintDevice>();
+    PrintDevicesScope scope{{device}, 0};
+    Printer p;
+    std::vector<std::string> log;
+
+    PrinterFixture()
+    {
+        p.SetLog([this](const std::string& line) { log.push_back(line); });
+    }
+
+    // The full calendar's page: one unit is one inch (72 points) on the recorder.
+    void CalendarPage()
+    {
+        SetPrinterOrientation(p, ORIENTATION_LANDSCAPE);
+        p.SetScaleMode(SCALE_INCHES);
+        p.SetScaleWidth(10.61);
+        p.SetScaleHeight(8.159722);
+    }
+};
+
+TEST_F(PrinterFixture, PageUnitsBecomePointsOverThePrintableArea)
+{
+    CalendarPage();
+    p.SetFontName("Arial");
+    p.SetFontSize(12);
+    p.SetCurrentX(1);
+    p.SetCurrentY(1);
+    p.Print("Hello");
+    // Twice the scale: one unit is half an inch.
+    p.SetScaleWidth(21.22);
+    p.SetScaleHeight(2 * 8.159722);
+    p.Line(2, 2, 4, 2);
+    p.EndDoc();
+
+    ASSERT_EQ(device->documents.size(), 1u);
+    const auto& doc = device->documents[0];
+    EXPECT_EQ(doc.orientation, ORIENTATION_LANDSCAPE);
+    ASSERT_EQ(doc.ops.size(), 2u);
+    EXPECT_EQ(doc.ops[0].kind, RecordedOp::Text);
+    EXPECT_NEAR(doc.ops[0].x1, 72, 1e-9);
+    EXPECT_NEAR(doc.ops[0].y1, 72, 1e-9);
+    EXPECT_EQ(doc.ops[0].font.name, "Arial");
+    EXPECT_EQ(doc.ops[0].font.size, 12);
+    EXPECT_NEAR(doc.ops[1].x1, 72, 1e-9);
+    EXPECT_NEAR(doc.ops[1].x2, 144, 1e-9);
+    EXPECT_NEAR(doc.ops[1].y1, 72, 1e-9);
+}
+
+TEST_F(PrinterFixture, WithoutAScaleTheUnitIsTheInchOfThePrintableArea)
+{
+    SetPrinterOrientation(p, ORIENTATION_PORTRAIT);
+    EXPECT_NEAR(p.ScaleWidth(), 8.159722, 1e-9);
+    EXPECT_NEAR(p.ScaleHeight(), 10.58681, 1e-9);
+    SetPrinterOrientation(p, ORIENTATION_LANDSCAPE);
+    EXPECT_NEAR(p.ScaleWidth(), 10.61, 1e-9);
+    p.SetScaleWidth(5);
+    p.SetScaleMode(SCALE_INCHES);
+    EXPECT_NEAR(p.ScaleWidth(), 10.61, 1e-9);
+}
+
+TEST_F(PrinterFixture, RefusedSettingsKeepTheOldValue)
+{
+    struct Case {
+        double orientation;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{2, 2}, {1.2, 1}, {0, 1}, {3, 1}, {-2, 1}, {1.6, 2}}) {
+        Printer q;
+        SetPrinterOrientation(q, c.orientation);
+        EXPECT_EQ(q.Orientation(), c.expected) << c.orientation;
+    }
+    p.SetFontSize(11);
+    p.SetFontSize(0);
+    p.SetFontSize(-3);
+    EXPECT_EQ(p.FontSize(), 11);
+    p.SetScaleWidth(4);
+    p.SetScaleWidth(0);
+    p.SetScaleHeight(-1);
+    EXPECT_EQ(p.ScaleWidth(), 4);
+    EXPECT_NEAR(p.ScaleHeight(), 10.58681, 1e-9);
+    p.SetFillStyle(FILL_SOLID);
+    p.SetFillStyle(7);
+    EXPECT_EQ(p.FillStyle(), FILL_SOLID);
+}
+
+TEST_F(PrinterFixture, TextExtentsCoverEveryLine)
+{
+    CalendarPage();
+    p.SetFontSize(12);  // fixed measure: 6 points a character, lines 14.4 points
+    const double ch = 6.0 / 72, line = 14.4 / 72;
+    struct Case {
+        std::string text;
+        double width, height;
+    };
+    const std::vector<Case> cases{
+        {"", 0, line},
+        {"abcd", 4 * ch, line},
+        {"ab\nabcdef", 6 * ch, 2 * line},
+        {"M\nM\n\n\n", ch, 4 * line},  // a trailing line feed starts no line
+        {"ab\r\ncd", 2 * ch, 2 * line},
+        {"\u00e9t\u00e9", 3 * ch, line},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(p.TextWidth(c.text), c.width, 1e-9) << c.text;
+        EXPECT_NEAR(p.TextHeight(c.text), c.height, 1e-9) << c.text;
+    }
+}
+
+TEST_F(PrinterFixture, PrintMovesThePosition)
+{
+    CalendarPage();
+    p.SetFontSize(12);
+    p.SetCurrentX(1);
+    p.SetCurrentY(2);
+    p.Print("abc", false);
+    EXPECT_NEAR(p.CurrentX(), 1 + 18.0 / 72, 1e-9);
+    EXPECT_NEAR(p.CurrentY(), 2, 1e-9);
+    p.Print("de");
+    EXPECT_EQ(p.CurrentX(), 0);
+    EXPECT_NEAR(p.CurrentY(), 2 + 14.4 / 72, 1e-9);
+    p.Print("x\nyz", false);
+    EXPECT_NEAR(p.CurrentX(), 12.0 / 72, 1e-9);
+    EXPECT_NEAR(p.CurrentY(), 2 + 2 * 14.4 / 72, 1e-9);
+    p.EndDoc();
+    const auto& ops = device->documents.at(0).ops;
+    ASSERT_EQ(ops.size(), 4u);
+    EXPECT_NEAR(ops[1].x1, 72 + 18, 1e-9);  // "de" follows "abc"
+    EXPECT_EQ(ops[3].text, "yz");
+    EXPECT_NEAR(ops[3].x1, 0, 1e-9);  // a line feed goes back to the left edge
+}
+
+TEST_F(PrinterFixture, BoxesFillAsTheFillStyleSaysAndLinesGoOnFromTheirEnd)
+{
+    CalendarPage();
+    p.SetFillStyle(FILL_SOLID);
+    p.SetFillColor(COLOR_GREY);
+    p.Box(1, 1, 2, 2);
+    p.SetFillStyle(FILL_TRANSPARENT);
+    p.Box(3, 3, 4, 4);
+    EXPECT_EQ(p.CurrentX(), 4);
+    p.LineTo(5, 6);
+    p.EndDoc();
+    const auto& ops = device->documents.at(0).ops;
+    ASSERT_EQ(ops.size(), 3u);
+    EXPECT_TRUE(ops[0].filled);
+    EXPECT_EQ(ops[0].fill, COLOR_GREY);
+    EXPECT_FALSE(ops[1].filled);
+    EXPECT_NEAR(ops[2].x1, 4 * 72, 1e-9);
+    EXPECT_NEAR(ops[2].y2, 6 * 72, 1e-9);
+}
+
+TEST_F(PrinterFixture, EachEndDocSendsOneDocumentAndAnEmptyOneNothing)
+{
+    p.SetDocumentName("Full calendar");
+    p.EndDoc();
+    EXPECT_TRUE(device->documents.empty());
+    p.Print("one");
+    // The orientation of a document is the one in force when it was opened.
+    SetPrinterOrientation(p, ORIENTATION_LANDSCAPE);
+    p.Print("still one");
+    p.EndDoc();
+    p.EndDoc();
+    p.Print("two");
+    p.EndDoc();
+    ASSERT_EQ(device->documents.size(), 2u);
+    EXPECT_EQ(device->documents[0].orientation, ORIENTATION_PORTRAIT);
+    EXPECT_EQ(device->documents[0].ops.size(), 2u);
+    EXPECT_EQ(device->documents[1].orientation, ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(device->documents[1].title, "Full calendar");
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Full calendar printed to Recorder", "Full calendar printed to Recorder"}));
+}
+
+TEST_F(PrinterFixture, AFailedDocumentIsLoggedAndTheNextOneGoesOut)
+{
+    p.SetDocumentName("Tearsheet");
+    p.Print("one");
+    device->failNextEnd = "disk full";
+    p.EndDoc();
+    p.Print("two");
+    p.EndDoc();
+    EXPECT_EQ(device->documents.size(), 2u);
+    EXPECT_EQ(log, (std::vector<std::string>{"Tearsheet could not be printed to Recorder: disk full",
+                                             "Tearsheet printed to Recorder"}));
+}
+
+TEST(PrinterWithoutDevice, DrawsNothingAndMeasuresNothing)
+{
+    PrintDevicesScope none({}, 0);
+    Printer p;
+    EXPECT_EQ(p.DeviceName(), "");
+    EXPECT_EQ(p.FontCount(), 0);
+    EXPECT_EQ(p.Fonts(0), "");
+    EXPECT_EQ(p.TextWidth("abc"), 0);
+    p.SetCurrentY(1);
+    p.Print("abc");
+    p.Box(0, 0, 1, 1);
+    p.EndDoc();
+    EXPECT_EQ(p.CurrentX(), 1);
+}
+
+TEST(PrintersCollection, MakingAMemberCurrent)
+{
+    auto a = std::make_shared<RecordingPrintDevice>("A", std::vector<std::string>{"Arial", "Courier"});
+    auto b = std::make_shared<RecordingPrintDevice>("B");
+    PrintDevicesScope scope({a, b}, 0);
+    Printer p;
+    EXPECT_EQ(p.DeviceName(), "A");
+    EXPECT_EQ(p.FontCount(), 2);
+    EXPECT_EQ(p.Fonts(1), "Courier");
+    Printers().MakeCurrent(5);
+    EXPECT_EQ(p.DeviceName(), "A");
+    Printers().MakeCurrent(1);
+    EXPECT_EQ(p.DeviceName(), "B");
+}
+
+}  // namespace
+}  // namespace kesta

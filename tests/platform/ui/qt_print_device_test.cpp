@@ -1,0 +1,158 @@
+// The PDF printer, read back with poppler's tools.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "output/printer.h"
+#include "platform/ui/qt_print_device.h"
+#include "tests/support/temp_dir.h"
+
+namespace kesta {
+namespace {
+
+std::string RunCommand(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+    ::pclose(pipe);
+    return out;
+}
+
+std::vector<std::string> PdfFiles(const std::string& folder)
+{
+    std::vector<std::string> files;
+    if (!std::filesystem::exists(folder)) return files;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string PageSize(const std::string& pdf)
+{
+    const std::string info = RunCommand("pdfinfo '" + pdf + "'");
+    const auto at = info.find("Page size:");
+    double w = 0, h = 0;
+    if (at == std::string::npos || std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h) != 2) return info;
+    return std::to_string(static_cast<int>(w)) + " x " + std::to_string(static_cast<int>(h));
+}
+
+// The top-left corner of a word in `pdftotext -bbox` output.
+bool WordCorner(const std::string& bbox, const std::string& word, double& x, double& y)
+{
+    const auto end = bbox.find(">" + word + "</word>");
+    if (end == std::string::npos) return false;
+    const auto start = bbox.rfind("<word", end);
+    return std::sscanf(bbox.c_str() + start, "<word xMin=\"%lf\" yMin=\"%lf\"", &x, &y) == 2;
+}
+
+struct PdfPrinterTest : ::testing::Test {
+    test::TempDir dir;
+    std::string folder = dir.path() + "/Documents/Kesta";  // made by the first document
+    std::shared_ptr<PdfPrintDevice> pdf = std::make_shared<PdfPrintDevice>(folder);
+    PrintDevicesScope scope{{pdf}, 0};
+    Printer p;
+    std::vector<std::string> log;
+    PdfPrinterTest()
+    {
+        p.SetLog([this](const std::string& l) { log.push_back(l); });
+    }
+};
+
+TEST_F(PdfPrinterTest, TextAndGreyBoxLandWhereTheyWerePlaced)
+{
+    p.SetDocumentName("Probe");
+    p.SetFontName("Arial");
+    p.SetFontSize(12);
+    p.SetCurrentX(1);
+    p.SetCurrentY(1);
+    p.Print("Kestaprobe");
+    p.SetFillStyle(FILL_SOLID);
+    p.SetFillColor(COLOR_GREY);
+    p.Box(2, 2, 3, 3);
+    p.EndDoc();
+
+    const auto files = PdfFiles(folder);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].find(" Probe.pdf"), std::string::npos) << files[0];
+    EXPECT_EQ(log, std::vector<std::string>{"Probe printed to " + files[0]});
+    EXPECT_EQ(PageSize(files[0]), "612 x 792");
+
+    // One inch from the printable area's corner (12.25, 14.875 points in).
+    const std::string bbox = RunCommand("pdftotext -bbox '" + files[0] + "' -");
+    double x = 0, y = 0;
+    ASSERT_TRUE(WordCorner(bbox, "Kestaprobe", x, y)) << bbox;
+    EXPECT_NEAR(x, 12.25 + 72, 1.5);
+    EXPECT_NEAR(y, 14.875 + 72, 3.0);
+
+    // The box is grey inside and the page white outside it.
+    RunCommand("pdftoppm -r 72 -png -singlefile '" + files[0] + "' '" + dir.File("page") + "'");
+    QImage page(QString::fromStdString(dir.File("page.png")));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(612, 792));
+    EXPECT_EQ(page.pixelColor(12 + 180, 15 + 180), QColor(128, 128, 128));
+    EXPECT_EQ(page.pixelColor(12 + 300, 15 + 300), QColor(255, 255, 255));
+}
+
+TEST_F(PdfPrinterTest, EveryDocumentGetsAFileOfItsOwnAndAnEmptyOneNone)
+{
+    p.SetDocumentName("Full calendar");
+    p.EndDoc();
+    EXPECT_TRUE(PdfFiles(folder).empty());
+
+    SetPrinterOrientation(p, ORIENTATION_LANDSCAPE);
+    p.Print("one");
+    p.EndDoc();
+    p.EndDoc();
+    p.Print("two");
+    p.EndDoc();
+
+    const auto files = PdfFiles(folder);
+    ASSERT_EQ(files.size(), 2u);
+    for (const auto& f : files) {
+        EXPECT_EQ(PageSize(f), "792 x 612");
+        EXPECT_EQ(f.find("/.kesta-"), std::string::npos) << "a temporary file was left behind";
+    }
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(PdfPrinterTest, AFolderThatCannotBeMadeIsLoggedAndNothingIsWritten)
+{
+    test::WriteAll(dir.File("Documents"), "a file where the folder should be");
+    p.SetDocumentName("Tearsheet");
+    p.Print("x");
+    p.EndDoc();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("Tearsheet could not be printed to PDF file: the folder ", 0), 0u) << log[0];
+}
+
+TEST(PdfFileNames, DateTimeAndTitle)
+{
+    const LocalDateTime t{2026, 3, 4, 5, 6, 7};
+    EXPECT_EQ(PdfFileName(t, "Full calendar"), "2026-03-04 05-06-07 Full calendar.pdf");
+    EXPECT_EQ(PdfFileName(t, "../a/b\n"), "2026-03-04 05-06-07 .._a_b_.pdf");
+    EXPECT_EQ(PdfFileName(t, ""), "2026-03-04 05-06-07 Kesta.pdf");
+}
+
+TEST(PrinterFonts, DefaultReportFacesAreOfferedWhenFontconfigHasThem)
+{
+    const auto names = PrinterFontFamilies({"Times New Roman", "Arial", "Kesta Face Nobody Has"});
+    auto has = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+    // The build machines carry fonts-liberation2, whose faces stand in for both.
+    EXPECT_TRUE(has("Times New Roman"));
+    EXPECT_TRUE(has("Arial"));
+    EXPECT_FALSE(has("Kesta Face Nobody Has"));
+}
+
+}  // namespace
+}  // namespace kesta

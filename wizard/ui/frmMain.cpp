@@ -1,0 +1,578 @@
+#include "wizard/ui/frmMain.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+
+#include "core/display_names.h"
+#include "core/paths.h"
+#include "core/schedule_file.h"
+#include "core/text_utils.h"
+#include "mainwindow/hub_view.h"
+#include "platform/program_launcher.h"
+#include "platform/services.h"
+#include "platform/ui/qt_services.h"
+#include "platform/ui/window_kit.h"
+#include "platform/ui/window_utils.h"
+#include "wizard/agent_editor.h"
+#include "wizard/registration.h"
+#include "wizard/ui/frmDay.h"
+
+namespace kesta::wizard {
+
+namespace {
+
+constexpr int WINDOW_WIDTH_TWIPS = 9015;
+constexpr int WINDOW_HEIGHT_TWIPS = 6060;
+// The status panel's check mark and current-stage marker.
+const QString CHECK_MARK = QString::fromUtf8("\u2714");
+const QString STAGE_MARKER = QString::fromUtf8("\u25c6");
+const QColor MARKER_COLOUR(0, 0, 255);
+
+std::function<std::string(WorkingState&, const std::string&)>& Resolver()
+{
+    static std::function<std::string(WorkingState&, const std::string&)> resolver;
+    return resolver;
+}
+
+void SetCaptionColour(QLabel* label, const QColor& colour)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+}  // namespace
+
+void SetWizardRecipientResolver(std::function<std::string(WorkingState&, const std::string&)> resolver)
+{
+    Resolver() = std::move(resolver);
+}
+
+frmMain::frmMain(WorkingState& state, QWidget* parent)
+    : QWidget(parent), s_(state), hubScope_(*this), endProgram_([] { QCoreApplication::exit(0); })
+{
+    SetUpFixedWindow(this, "frmMain", WINDOW_WIDTH_TWIPS, WINDOW_HEIGHT_TWIPS);
+    // The program's hub lives as long as the program: it is not deleted by a
+    // close, and a close request is the Cancel button's question.
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowMinMaxButtonsHint);
+    installEventFilter(this);
+    setWindowTitle(QString::fromUtf8(WIZARD_CAPTION));
+    BuildControls();
+    // The designed font, bold, for the window and every control on it: it is
+    // also the font message texts are measured in.
+    setFont(HubWindowFont());
+    for (QWidget* w : findChildren<QWidget*>()) w->setFont(HubWindowFont());
+    for (int i = 0; i < 4; ++i) {
+        labCheck[i]->setFont(LegacyFont(QStringLiteral("MS Sans Serif"), 11.25, true));
+        labNow[i]->setFont(LegacyFont(QStringLiteral("MS Sans Serif"), 9, false));
+    }
+    Form_Load();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::BuildControls()
+{
+    // ---- Agent list ----
+    fraAgents = Frame(this, "fraAgents", "Agent list  (no agents)", 120, 120, 4335, 5775);
+    lstAgents = ListBox(fraAgents, "lstAgents", 240, 360, 2715, 5175);
+    cmdAdd = Button(fraAgents, "cmdAdd", "&Add", 3105, 360, 1095, 375);
+    cmdChange = Button(fraAgents, "cmdChange", "Ed&it", 3105, 840, 1095, 375);
+    cmdDelete = Button(fraAgents, "cmdDelete", "&Delete", 3105, 1320, 1095, 375);
+
+    // ---- Instructions: three frames in one place ----
+    auto instructions = [this](const char* frameName, const char* labelName, const char* text, QLabel*& label) {
+        QGroupBox* frame = Frame(this, frameName, "Instructions", 4560, 120, 4335, 3495);
+        label = Label(frame, labelName, "", 120, 300, 4095, 3135);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(MessageTextForDisplay(text));
+        frame->hide();
+        return frame;
+    };
+    fraSetupAgents = instructions("fraSetupAgents", "labSetupAgents", SETUP_AGENTS_TEXT, labSetupAgents);
+    fraSetupShifts = instructions("fraSetupShifts", "labSetupShifts", SETUP_SHIFTS_TEXT, labSetupShifts);
+    fraSetupComplete = instructions("fraSetupComplete", "labSetupComplete", SETUP_COMPLETE_TEXT, labSetupComplete);
+
+    // ---- Status panel ----
+    fraCheckStatus = Frame(this, "fraCheckStatus", "Status", 4560, 3720, 4335, 1695);
+    for (int i = 0; i < 4; ++i) {
+        const int top = 300 + i * 330;
+        const std::string n = std::to_string(i);
+        labCheck[i] = Label(fraCheckStatus, ("labCheck" + n).c_str(), "", 120, top, 375, 300);
+        labCheck[i]->setText(CHECK_MARK);
+        labCheck[i]->hide();
+        labNow[i] = Label(fraCheckStatus, ("labNow" + n).c_str(), "", 120, top, 375, 300);
+        labNow[i]->setText(STAGE_MARKER);
+        labNow[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        SetCaptionColour(labNow[i], MARKER_COLOUR);
+        labNow[i]->hide();
+        labWizard[i] = Label(fraCheckStatus, ("labWizard" + n).c_str(), STATUS_ROWS[i], 600, top, 3615, 300);
+    }
+
+    // ---- Agent panel, over the status panel while open ----
+    fraEditAgent = Frame(this, "fraEditAgent", "Add an agent", 4560, 3720, 4335, 1695);
+    fraEditAgent->setAutoFillBackground(true);
+    Label(fraEditAgent, "labFirstName", "First name:", 120, 300, 1335, 255);
+    txtFirstName = TextBox(fraEditAgent, "txtFirstName", 1455, 240, 1695, 315);
+    Label(fraEditAgent, "labLastName", "Last name:", 120, 660, 1335, 255);
+    txtLastName = TextBox(fraEditAgent, "txtLastName", 1455, 600, 1695, 315);
+    Label(fraEditAgent, "labEmail", "E-mail address (optional):", 120, 975, 3015, 255);
+    txtEmail = TextBox(fraEditAgent, "txtEmail", 120, 1245, 3570, 315);
+    cmdResolveName = Button(fraEditAgent, "cmdResolveName", "", 3780, 1215, 405, 375);
+    cmdResolveName->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    cmdResolveName->setToolTip(QStringLiteral("Look up the e-mail address"));
+    cmdOK = Button(fraEditAgent, "cmdOK", "&OK", 3270, 210, 945, 375);
+    cmdCancel = Button(fraEditAgent, "cmdCancel", "Cance&l", 3270, 600, 945, 375);
+    fraEditAgent->hide();
+
+    // ---- The wizard's buttons ----
+    cmdCancelSetup = Button(this, "cmdCancelSetup", "&Cancel", 4560, 5520);
+    cmdBack = Button(this, "cmdBack", "< &Back", 6060, 5520);
+    cmdBack->setEnabled(false);
+    cmdNext = Button(this, "cmdNext", "&Next >", 7560, 5520);
+
+    // Blanks the window while the first weekday page opens over it.
+    fraBlank = Control<QFrame>(this, "fraBlank", 0, 0, WINDOW_WIDTH_TWIPS, WINDOW_HEIGHT_TWIPS);
+    fraBlank->setFrameShape(QFrame::NoFrame);
+    fraBlank->setAutoFillBackground(true);
+    fraBlank->hide();
+
+    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
+    connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
+    connect(cmdCancelSetup, &QPushButton::clicked, this, [this] { cmdCancelSetup_Click(); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdChange, &QPushButton::clicked, this, [this] { cmdChange_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdResolveName, &QPushButton::clicked, this, [this] { cmdResolveName_Click(); });
+    connect(lstAgents, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) s_.gAgentListIndex = row;
+    });
+    connect(lstAgents, &QListWidget::itemDoubleClicked, this, [this] { lstAgents_DblClick(); });
+    // Enter presses OK while the agent panel is open.
+    for (QLineEdit* box : {txtFirstName, txtLastName, txtEmail})
+        connect(box, &QLineEdit::returnPressed, this, [this] {
+            if (fraEditAgent->isVisible()) cmdOK_Click();
+        });
+}
+
+// ---------------------------------------------------------------- steps
+
+void frmMain::Form_Load()
+{
+    ShowStep(WizardStep::Agents);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        const QSize size = frameGeometry().size();
+        move(avail.left() + (avail.width() - size.width()) / 2, avail.top() + (avail.height() - size.height()) / 2);
+    }
+    ScheduleFileAssociation(ProgramFolder(), UserRegistrationFolders());
+    RemoveCloseFromSystemMenu(this);
+}
+
+void frmMain::ShowStatusPanel(WizardStep step)
+{
+    const StepView view = ViewOfStep(step);
+    for (int i = 0; i < 4; ++i) {
+        labCheck[i]->setVisible(view.checkShown[static_cast<std::size_t>(i)]);
+        labNow[i]->setVisible(i == view.currentRow);
+        // Row 0's caption keeps its colour.
+        if (i > 0) SetCaptionColour(labWizard[i], i == view.currentRow ? MARKER_COLOUR : QColor(Qt::black));
+    }
+    cmdBack->setEnabled(view.backEnabled);
+    cmdNext->setEnabled(true);
+    cmdNext->setText(ToQ(view.nextCaption));
+}
+
+void frmMain::ShowStep(WizardStep step)
+{
+    step_ = step;
+    fraSetupAgents->setVisible(step == WizardStep::Agents);
+    fraSetupShifts->setVisible(step == WizardStep::Shifts);
+    fraSetupComplete->setVisible(step == WizardStep::Final);
+    if (step != WizardStep::Pages) ShowStatusPanel(step);
+}
+
+void frmMain::cmdNext_Click()
+{
+    switch (step_) {
+        case WizardStep::Agents:
+            if (s_.gAgentCount == 0) {
+                MsgBox(NO_AGENT_MESSAGE, MSG_OK_ONLY + MSG_EXCLAMATION);
+                return;
+            }
+            ShowStep(WizardStep::Shifts);
+            DisableMainWindow();
+            return;
+        case WizardStep::Shifts:
+            DisableMainWindow();
+            for (QWidget* w : {static_cast<QWidget*>(fraSetupComplete), static_cast<QWidget*>(fraSetupAgents),
+                               static_cast<QWidget*>(fraSetupShifts), static_cast<QWidget*>(fraCheckStatus),
+                               static_cast<QWidget*>(fraAgents)})
+                w->hide();
+            cmdCancelSetup->setText(QString());
+            fraBlank->show();
+            fraBlank->raise();
+            // The three buttons stay on top of the blank, as they were designed.
+            cmdCancelSetup->raise();
+            cmdBack->raise();
+            cmdNext->raise();
+            step_ = WizardStep::Pages;
+            OpenPage(0);
+            return;
+        case WizardStep::Final:
+            AskRunMainProgram();
+            return;
+        case WizardStep::Pages:
+            return;
+    }
+}
+
+void frmMain::OpenPage(int day)
+{
+    s_.gSelectedDay = day;
+    page_ = new frmDay(s_, this);
+    fraBlank->hide();
+    connect(page_, &frmDay::HandedBack, this, [this, day](int value) { PageClosed(day, value); });
+}
+
+void frmMain::PageClosed(int day, int handBack)
+{
+    page_ = nullptr;
+    // The page's closing makes this window active again.
+    Form_Activate();
+    const int next = PageAfter(day, handBack);
+    if (next == PAGES_ABORTED) {
+        DisableMainWindow();
+        fraCheckStatus->show();
+        fraSetupShifts->show();
+        fraAgents->show();
+        cmdCancelSetup->setText(QStringLiteral("&Cancel"));
+        fraBlank->hide();
+        step_ = WizardStep::Shifts;
+        return;
+    }
+    if (next == PAGES_FINISHED) {
+        ShowStep(WizardStep::Final);
+        show();
+        fraBlank->hide();
+        fraCheckStatus->show();
+        fraAgents->show();
+        cmdCancelSetup->setText(QStringLiteral("&Cancel"));
+        return;
+    }
+    OpenPage(next);
+}
+
+void frmMain::AskRunMainProgram()
+{
+    const int answer = MsgBox(WrapMessage(RUN_QUESTION), MSG_YES_NO + MSG_QUESTION);
+    if (answer == ANSWER_YES) {
+        const LaunchResult started = StartProgram(MainProgramPath(ProgramFolder()));
+        // The user asked for the program: say so when it cannot start.
+        if (!started.started) MsgBox(started.error, MSG_OK_ONLY + MSG_EXCLAMATION);
+    }
+    EndProgram();
+}
+
+void frmMain::cmdBack_Click()
+{
+    if (step_ == WizardStep::Shifts) {
+        ShowStep(WizardStep::Agents);
+        EnableMainWindow();
+    } else if (step_ == WizardStep::Final) {
+        ShowStep(WizardStep::Shifts);
+        DisableMainWindow();
+    }
+}
+
+void frmMain::cmdCancelSetup_Click()
+{
+    const int answer = MsgBox(WrapMessage(CANCEL_QUESTION), MSG_YES_NO + MSG_QUESTION + MSG_DEFAULT_BUTTON2);
+    if (answer != ANSWER_YES) return;
+    SaveSchedule(s_, "");
+    EndProgram();
+}
+
+void frmMain::EndProgram()
+{
+    if (endProgram_) endProgram_();
+}
+
+// ---------------------------------------------------------------- agents
+
+void frmMain::Form_Activate()
+{
+    EnableMainWindow();
+    fraAgents->setTitle(ToQ(ActivatedAgentFrameCaption(s_.gAgentCount)));
+    FillAgentList();
+}
+
+void frmMain::cmdAdd_Click()
+{
+    s_.gFocusPending = 1;
+    fraEditAgent->setTitle(QStringLiteral("Add an agent"));
+    fraEditAgent->show();
+    fraEditAgent->raise();
+    show();
+    s_.gAgentEditMode = AGENT_EDIT_ADD;
+    DisableMainWindow();
+    txtFirstName->setFocus();
+    DoEvents();
+    SetBusyPointer(false);
+}
+
+void frmMain::cmdChange_Click()
+{
+    const int row = lstAgents->currentRow();
+    if (lstAgents->count() == 0 || row < 0 || lstAgents->selectedItems().isEmpty()) return;
+    fraEditAgent->setTitle(QStringLiteral("Edit an agent"));
+    fraEditAgent->show();
+    fraEditAgent->raise();
+    s_.gAgentEditMode = AGENT_EDIT_CHANGE;
+    DisableMainWindow();
+    s_.gEditAgentIndex = row;
+    txtFirstName->setFocus();
+    txtLastName->setText(ToQ(s_.gAgentLastName(row + 1)));
+    txtFirstName->setText(ToQ(s_.gAgentFirstName(row + 1)));
+    txtEmail->setText(ToQ(s_.gAgentEmail(row + 1)));
+    SelectAllText(txtLastName);
+    DoEvents();
+    SetBusyPointer(false);
+}
+
+void frmMain::cmdOK_Click()
+{
+    SetBusyPointer(true);
+    const int mode = s_.gAgentEditMode;
+    const std::string first = FromQ(txtFirstName->text());
+    const std::string last = FromQ(txtLastName->text());
+    const std::string email = FromQ(txtEmail->text());
+    auto stay = [this](QLineEdit* focus) {
+        SetBusyPointer(false);
+        focus->setFocus();
+    };
+    if (NameMissing(first, last)) {
+        MsgBox(EmptyNameMessage(mode), MSG_OK_ONLY + MSG_EXCLAMATION);
+        stay(first.empty() ? txtFirstName : txtLastName);
+        return;
+    }
+    const AgentTexts texts{first, last, email};
+    if (const AgentField field = FieldBreakingFileLines(texts); field != AgentField::None) {
+        MsgBox(WrapMessage(FIELD_BREAKING_TEXT_MESSAGE), MSG_OK_ONLY + MSG_EXCLAMATION);
+        stay(field == AgentField::FirstName ? txtFirstName : field == AgentField::LastName ? txtLastName : txtEmail);
+        return;
+    }
+    if (const int k = FindDuplicate(s_, first, last, mode, s_.gEditAgentIndex)) {
+        MsgBox(DuplicateMessage(s_, mode, k), MSG_OK_ONLY + MSG_EXCLAMATION);
+        CloseAgentPanel();
+        return;
+    }
+    if (const AgentField field = CapitalisationField(texts); field != AgentField::None) {
+        if (MsgBox(WrapMessage(CAPITALISATION_QUESTION), MSG_YES_NO + MSG_QUESTION) == ANSWER_YES) {
+            stay(field == AgentField::FirstName ? txtFirstName : txtLastName);
+            return;
+        }
+    }
+    const QString rowText = ToQ(last + ", " + first);
+    if (mode == AGENT_EDIT_CHANGE) {
+        const int from = s_.gEditAgentIndex;
+        const int to = CommitEdit(s_, from, first, last, email);
+        delete lstAgents->takeItem(from);
+        lstAgents->insertItem(to, rowText);
+        // The edited row was removed: nothing is selected now.
+        lstAgents->setCurrentRow(-1);
+        lstAgents->clearSelection();
+    } else {
+        const int to = CommitAdd(s_, first, last, email);
+        lstAgents->insertItem(to, rowText);
+    }
+    CloseAgentPanel();
+}
+
+void frmMain::CloseAgentPanel()
+{
+    fraEditAgent->hide();
+    txtLastName->clear();
+    txtFirstName->clear();
+    txtEmail->clear();
+    QFont plain = txtEmail->font();
+    plain.setUnderline(false);
+    txtEmail->setFont(plain);
+    modUpdateAgentList();
+    EnableMainWindow();
+}
+
+void frmMain::cmdCancel_Click()
+{
+    txtFirstName->clear();
+    txtLastName->clear();
+    txtEmail->clear();
+    fraEditAgent->hide();
+    EnableMainWindow();
+    SetBusyPointer(false);
+}
+
+void frmMain::cmdDelete_Click()
+{
+    const int row = lstAgents->currentRow();
+    if (row < 0 || lstAgents->selectedItems().isEmpty()) return;
+    if (MsgBox(DeleteQuestion(s_, row), MSG_YES_NO + MSG_QUESTION + MSG_DEFAULT_BUTTON2) != ANSWER_YES) return;
+    SetBusyPointer(true);
+    const int select = DeleteAgent(s_, row);
+    lstAgents->blockSignals(true);
+    delete lstAgents->takeItem(row);
+    lstAgents->blockSignals(false);
+    SelectAgentRow(select);
+    if (select >= 0) s_.gAgentListIndex = select;
+    fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
+    cmdChange->setEnabled(s_.gAgentCount > 0);
+    cmdDelete->setEnabled(s_.gAgentCount > 0);
+    modUpdateAgentList();
+    SetBusyPointer(false);
+}
+
+void frmMain::cmdResolveName_Click()
+{
+    const std::string typed = FromQ(txtEmail->text());
+    const std::string name = typed.empty() ? FromQ(txtFirstName->text()) + " " + FromQ(txtLastName->text()) : typed;
+    const std::string address = Resolver() ? Resolver()(s_, name) : std::string();
+    if (address.empty()) return;
+    txtEmail->setText(ToQ(address));
+    QFont underlined = txtEmail->font();
+    underlined.setUnderline(true);
+    txtEmail->setFont(underlined);
+}
+
+void frmMain::lstAgents_DblClick()
+{
+    const int row = lstAgents->currentRow();
+    if (row >= 0) s_.gAgentListIndex = row;
+    if (cmdChange->isEnabled()) cmdChange_Click();
+}
+
+void frmMain::modUpdateAgentList()
+{
+    fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
+    SaveSchedule(s_, "");
+    BuildAgentDisplayNames(s_);
+}
+
+// ---------------------------------------------------------------- hub
+
+void frmMain::SetAgentControls(bool on)
+{
+    fraAgents->setEnabled(on);
+    lstAgents->setEnabled(on);
+    cmdAdd->setEnabled(on);
+    cmdChange->setEnabled(on && s_.gAgentCount > 0);
+    cmdDelete->setEnabled(on && s_.gAgentCount > 0);
+}
+
+void frmMain::DisableMainWindow()
+{
+    busy_ = true;
+    SetAgentControls(false);
+    DoEvents();
+    if (!isVisible()) show();
+    raise();
+}
+
+void frmMain::EnableMainWindow()
+{
+    busy_ = false;
+    setWindowTitle(ToQ(HubCaption(s_)));
+    SetAgentControls(true);
+    fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
+    modUpdateCmbViewEdit();
+    if (s_.gFocusPending == 1) {
+        if (cmdAdd->isEnabled() && cmdAdd->isVisible()) cmdAdd->setFocus();
+        s_.gFocusPending = 0;
+    }
+    SetBusyPointer(false);
+    DoEvents();
+    if (!isVisible()) show();
+}
+
+void frmMain::FillAgentList()
+{
+    // In the agent table's order, which is the sorted order: row i - 1 is
+    // always agent i, even for a working file written in another order.
+    lstAgents->blockSignals(true);
+    lstAgents->clear();
+    for (int a = 1; a <= s_.gAgentCount; ++a) lstAgents->addItem(ToQ(AgentRowText(s_, a)));
+    lstAgents->blockSignals(false);
+    const int row = AgentListSelection(lstAgents->count(), s_.gAgentListIndex);
+    if (row >= 0) {
+        lstAgents->setCurrentRow(row);
+        s_.gAgentListIndex = row;
+    }
+}
+
+void frmMain::SelectAgentRow(int row)
+{
+    if (row >= 0 && row < lstAgents->count()) {
+        lstAgents->setCurrentRow(row);
+    } else {
+        lstAgents->setCurrentRow(-1);
+        lstAgents->clearSelection();
+    }
+}
+
+void frmMain::SetHubPointerBusy(bool busy)
+{
+    SetPointerBusy(*this, busy);
+}
+
+int frmMain::TextWidth(std::string_view text) const
+{
+    return HubTextWidth(text);
+}
+
+HubPlacement frmMain::Placement() const
+{
+    return PlacementOf(*this);
+}
+
+void frmMain::HideHub()
+{
+    hide();
+}
+
+void frmMain::ReturnToHub()
+{
+    ShowHubWindow();
+}
+
+void frmMain::ShowHubWindow()
+{
+    show();
+    raise();
+    activateWindow();
+    Form_Activate();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::Close) {
+        // Closing the wizard is its Cancel, asked once the request is answered.
+        QTimer::singleShot(0, this, [this] { cmdCancelSetup_Click(); });
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kesta::wizard
