@@ -8,6 +8,7 @@
 #include "core/schedule_file.h"
 #include "core/text_file.h"
 #include "core/text_utils.h"
+#include "generation/day_editor.h"
 #include "mainwindow/hub_commands.h"
 #include "platform/services.h"
 
@@ -160,6 +161,7 @@ void FileOpen(WorkingState& s)
     s.gFileTitle = FileTitleOf(*path);
     SaveSchedule(s, "");
     BuildAgentDisplayNames(s);
+    FillDayEditorCombos(s);
     s.gDirty = DirtyState::Clean;
     if (s.gScheduleExists == 1) {
         RunHubCommand(HubCommand::OpenCalendar);

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -15,6 +16,7 @@
 #include "core/calendar.h"
 #include "core/schedule_file.h"
 #include "core/text_file.h"
+#include "core/text_utils.h"
 #include "mainwindow/config_dump.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/month_selector.h"
@@ -280,7 +282,9 @@ TEST_F(FileCommandsTest, DirtyStateMachine)
         const std::string log = Log();
         for (const auto& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line;
         for (const auto& line : c.notLogged) EXPECT_EQ(log.find(line), std::string::npos) << line;
-        if (c.erased) EXPECT_FALSE(hub.IsBusy());
+        if (c.erased) {
+            EXPECT_FALSE(hub.IsBusy());
+        }
     }
 }
 
@@ -538,7 +542,11 @@ TEST_F(FileCommandsTest, DumpRoundTripsAndAFileWithoutTheSeparatorIsRefused)
     s.gDirty = DirtyState::Clean;
     Choose(dump);
     EXPECT_TRUE(DumpOpen(s));
-    EXPECT_EQ(ReadAll(s.gIniFile), working + "\r\n");
+    // Reading it back gives the missing print settings their defaults, which
+    // go into the working file after what the dump held.
+    const std::string restored = ReadAll(s.gIniFile);
+    EXPECT_EQ(restored.substr(0, working.size() + 2), working + "\r\n");
+    EXPECT_NE(restored.find("\r\n[Titles]\r\nCalendar Font=Times New Roman\r\n"), std::string::npos);
     EXPECT_EQ(ReadAll(s.gLogFile), "\r\n" + log);
     EXPECT_EQ(s.gAgentCount, 1);
     EXPECT_EQ(s.gAgentLastName(1), "Adams");
