@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -525,31 +524,17 @@ void frmMain::RevealOpenDump()
 
 void frmMain::SetHubPointerBusy(bool busy)
 {
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    SetPointerBusy(*this, busy);
 }
 
 int frmMain::TextWidth(std::string_view text) const
 {
-    return QFontMetrics(HubWindowFont()).horizontalAdvance(ToQ(std::string(text)));
+    return HubTextWidth(text);
 }
 
 HubPlacement frmMain::Placement() const
 {
-    HubPlacement p;
-    const QRect g = geometry();
-    p.left = g.x();
-    p.top = g.y();
-    p.width = g.width();
-    p.height = g.height();
-    if (isMinimized())
-        p.state = HubWindowState::Minimized;
-    else if (isMaximized())
-        p.state = HubWindowState::Maximized;
-    p.caption = FromQ(windowTitle());
-    return p;
+    return PlacementOf(*this);
 }
 
 void frmMain::HideHub()

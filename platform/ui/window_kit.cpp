@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +155,35 @@ void CopyHubPlacement(QWidget* window)
     if (p.state == HubWindowState::Minimized) state |= Qt::WindowMinimized;
     if (p.state == HubWindowState::Maximized) state |= Qt::WindowMaximized;
     window->setWindowState(state);
+}
+
+HubPlacement PlacementOf(const QWidget& window)
+{
+    HubPlacement p;
+    const QRect g = window.geometry();
+    p.left = g.x();
+    p.top = g.y();
+    p.width = g.width();
+    p.height = g.height();
+    if (window.isMinimized())
+        p.state = HubWindowState::Minimized;
+    else if (window.isMaximized())
+        p.state = HubWindowState::Maximized;
+    p.caption = FromQ(window.windowTitle());
+    return p;
+}
+
+void SetPointerBusy(QWidget& window, bool busy)
+{
+    if (busy)
+        window.setCursor(Qt::WaitCursor);
+    else
+        window.unsetCursor();
+}
+
+int HubTextWidth(std::string_view text)
+{
+    return QFontMetrics(HubWindowFont()).horizontalAdvance(ToQ(std::string(text)));
 }
 
 void TakeHubPlace(QWidget* window)

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cmath>
+#include <string_view>
 
 class QAction;
 class QCheckBox;
@@ -27,6 +28,8 @@ class QRadioButton;
 class QWidget;
 
 namespace kesta {
+
+struct HubPlacement;
 
 // ---- Geometry ----
 
@@ -97,6 +100,13 @@ QMenu* Menu(QWidget* parent, const char* name, const char* caption);
 QAction* MenuItem(QMenu* menu, const char* name, const char* caption);
 
 // ---- Taking the hub's place ----
+
+// What a hub window answers of itself: its position, size, window state and
+// caption (what the windows taking its place copy), its pointer, and the
+// width of a text in its font.
+HubPlacement PlacementOf(const QWidget& window);
+void SetPointerBusy(QWidget& window, bool busy);
+int HubTextWidth(std::string_view text);
 
 // Copies the hub's position, size, window state and caption onto window.
 void CopyHubPlacement(QWidget* window);

@@ -123,12 +123,12 @@ TEST(WizardAgentChecks, MessagesNameTheStoredAgent)
     EXPECT_EQ(EmptyNameMessage(AGENT_EDIT_CHANGE), "Please enter both the first and last name!");
     EXPECT_TRUE(NameMissing("", "Smith"));
     EXPECT_FALSE(NameMissing(" ", "Smith"));  // blanks count as text
-    EXPECT_TRUE(NeedsCapitalisation("smith"));
-    EXPECT_TRUE(NeedsCapitalisation("McDONALD"));
-    EXPECT_FALSE(NeedsCapitalisation("Smith-Jones"));
-    EXPECT_TRUE(BreaksFileField("Ann", "A|B", ""));
-    EXPECT_TRUE(BreaksFileField("Ann", "Adams", "a@b\r\n"));
-    EXPECT_FALSE(BreaksFileField("Ann", "Adams", "a@b.org"));
+    EXPECT_EQ(CapitalisationField({"Ann", "smith", ""}), AgentField::LastName);
+    EXPECT_EQ(CapitalisationField({"McDONALD", "smith", ""}), AgentField::FirstName);
+    EXPECT_EQ(CapitalisationField({"Ann", "Smith-Jones", ""}), AgentField::None);
+    EXPECT_EQ(FieldBreakingFileLines({"Ann", "A|B", ""}), AgentField::LastName);
+    EXPECT_EQ(FieldBreakingFileLines({"Ann", "Adams", "a@b\r\n"}), AgentField::Email);
+    EXPECT_EQ(FieldBreakingFileLines({"Ann", "Adams", "a@b.org"}), AgentField::None);
     EXPECT_EQ(DeleteQuestion(s, 1), "Are you sure you want to delete Yves Young?");
     EXPECT_EQ(ActivatedAgentFrameCaption(0), "Agent list  (no agents)");
     EXPECT_EQ(ActivatedAgentFrameCaption(1), "Agent list  (1 agent)");

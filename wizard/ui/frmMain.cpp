@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -93,8 +92,8 @@ void frmMain::BuildControls()
 
     // ---- Instructions: three frames in one place ----
     auto instructions = [this](const char* frameName, const char* labelName, const char* text, QLabel*& label) {
-        QGroupBox* frame = Frame(this, frameName, "Instructions", 4560, 120, 4335, 3255);
-        label = Label(frame, labelName, "", 120, 300, 4095, 2835);
+        QGroupBox* frame = Frame(this, frameName, "Instructions", 4560, 120, 4335, 3495);
+        label = Label(frame, labelName, "", 120, 300, 4095, 3135);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setText(MessageTextForDisplay(text));
@@ -106,9 +105,9 @@ void frmMain::BuildControls()
     fraSetupComplete = instructions("fraSetupComplete", "labSetupComplete", SETUP_COMPLETE_TEXT, labSetupComplete);
 
     // ---- Status panel ----
-    fraCheckStatus = Frame(this, "fraCheckStatus", "Status", 4560, 3480, 4335, 1935);
+    fraCheckStatus = Frame(this, "fraCheckStatus", "Status", 4560, 3720, 4335, 1695);
     for (int i = 0; i < 4; ++i) {
-        const int top = 360 + i * 375;
+        const int top = 300 + i * 330;
         const std::string n = std::to_string(i);
         labCheck[i] = Label(fraCheckStatus, ("labCheck" + n).c_str(), "", 120, top, 375, 300);
         labCheck[i]->setText(CHECK_MARK);
@@ -122,19 +121,19 @@ void frmMain::BuildControls()
     }
 
     // ---- Agent panel, over the status panel while open ----
-    fraEditAgent = Frame(this, "fraEditAgent", "Add an agent", 4560, 3480, 4335, 1935);
+    fraEditAgent = Frame(this, "fraEditAgent", "Add an agent", 4560, 3720, 4335, 1695);
     fraEditAgent->setAutoFillBackground(true);
-    Label(fraEditAgent, "labFirstName", "First name:", 120, 330, 1335, 255);
-    txtFirstName = TextBox(fraEditAgent, "txtFirstName", 1455, 270, 1695, 315);
-    Label(fraEditAgent, "labLastName", "Last name:", 120, 720, 1335, 255);
-    txtLastName = TextBox(fraEditAgent, "txtLastName", 1455, 660, 1695, 315);
-    Label(fraEditAgent, "labEmail", "E-mail address (optional):", 120, 1080, 3015, 255);
-    txtEmail = TextBox(fraEditAgent, "txtEmail", 120, 1380, 3570, 315);
-    cmdResolveName = Button(fraEditAgent, "cmdResolveName", "", 3780, 1350, 405, 375);
+    Label(fraEditAgent, "labFirstName", "First name:", 120, 300, 1335, 255);
+    txtFirstName = TextBox(fraEditAgent, "txtFirstName", 1455, 240, 1695, 315);
+    Label(fraEditAgent, "labLastName", "Last name:", 120, 660, 1335, 255);
+    txtLastName = TextBox(fraEditAgent, "txtLastName", 1455, 600, 1695, 315);
+    Label(fraEditAgent, "labEmail", "E-mail address (optional):", 120, 975, 3015, 255);
+    txtEmail = TextBox(fraEditAgent, "txtEmail", 120, 1245, 3570, 315);
+    cmdResolveName = Button(fraEditAgent, "cmdResolveName", "", 3780, 1215, 405, 375);
     cmdResolveName->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdResolveName->setToolTip(QStringLiteral("Look up the e-mail address"));
-    cmdOK = Button(fraEditAgent, "cmdOK", "&OK", 3270, 240, 945, 375);
-    cmdCancel = Button(fraEditAgent, "cmdCancel", "Cance&l", 3270, 660, 945, 375);
+    cmdOK = Button(fraEditAgent, "cmdOK", "&OK", 3270, 210, 945, 375);
+    cmdCancel = Button(fraEditAgent, "cmdCancel", "Cance&l", 3270, 600, 945, 375);
     fraEditAgent->hide();
 
     // ---- The wizard's buttons ----
@@ -370,9 +369,10 @@ void frmMain::cmdOK_Click()
         stay(first.empty() ? txtFirstName : txtLastName);
         return;
     }
-    if (BreaksFileField(first, last, email)) {
-        MsgBox(FIELD_BREAK_MESSAGE, MSG_OK_ONLY + MSG_EXCLAMATION);
-        stay(txtFirstName);
+    const AgentTexts texts{first, last, email};
+    if (const AgentField field = FieldBreakingFileLines(texts); field != AgentField::None) {
+        MsgBox(WrapMessage(FIELD_BREAKING_TEXT_MESSAGE), MSG_OK_ONLY + MSG_EXCLAMATION);
+        stay(field == AgentField::FirstName ? txtFirstName : field == AgentField::LastName ? txtLastName : txtEmail);
         return;
     }
     if (const int k = FindDuplicate(s_, first, last, mode, s_.gEditAgentIndex)) {
@@ -380,9 +380,9 @@ void frmMain::cmdOK_Click()
         CloseAgentPanel();
         return;
     }
-    if (NeedsCapitalisation(first) || NeedsCapitalisation(last)) {
+    if (const AgentField field = CapitalisationField(texts); field != AgentField::None) {
         if (MsgBox(WrapMessage(CAPITALISATION_QUESTION), MSG_YES_NO + MSG_QUESTION) == ANSWER_YES) {
-            stay(NeedsCapitalisation(first) ? txtFirstName : txtLastName);
+            stay(field == AgentField::FirstName ? txtFirstName : txtLastName);
             return;
         }
     }
@@ -533,31 +533,17 @@ void frmMain::SelectAgentRow(int row)
 
 void frmMain::SetHubPointerBusy(bool busy)
 {
-    if (busy)
-        setCursor(Qt::WaitCursor);
-    else
-        unsetCursor();
+    SetPointerBusy(*this, busy);
 }
 
 int frmMain::TextWidth(std::string_view text) const
 {
-    return QFontMetrics(HubWindowFont()).horizontalAdvance(ToQ(std::string(text)));
+    return HubTextWidth(text);
 }
 
 HubPlacement frmMain::Placement() const
 {
-    HubPlacement p;
-    const QRect g = geometry();
-    p.left = g.x();
-    p.top = g.y();
-    p.width = g.width();
-    p.height = g.height();
-    if (isMinimized())
-        p.state = HubWindowState::Minimized;
-    else if (isMaximized())
-        p.state = HubWindowState::Maximized;
-    p.caption = FromQ(windowTitle());
-    return p;
+    return PlacementOf(*this);
 }
 
 void frmMain::HideHub()

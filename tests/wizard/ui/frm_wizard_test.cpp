@@ -357,7 +357,14 @@ TEST_F(WizardTest, AgentEditorChecksAndMoves)
          {WrapMessage(CAPITALISATION_QUESTION)},
          false,
          {"Adams, Ann", "Baker, Bo", "Cole, cy"}},
-        {"a bar in a name", false, "Di|", "Dorn", {}, {FIELD_BREAK_MESSAGE}, true, {"Adams, Ann", "Baker, Bo"}},
+        {"a bar in a name",
+         false,
+         "Di|",
+         "Dorn",
+         {},
+         {WrapMessage(FIELD_BREAKING_TEXT_MESSAGE)},
+         true,
+         {"Adams, Ann", "Baker, Bo"}},
         {"edit that moves the agent", true, "Ann", "Zorn", {}, {}, false, {"Baker, Bo", "Zorn, Ann"}},
     };
     for (const auto& c : cases) {
