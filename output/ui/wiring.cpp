@@ -8,6 +8,7 @@
 #include "output/daily_shifts_page.h"
 #include "output/export_run.h"
 #include "output/mail_resolver.h"
+#include "output/meeting_requests.h"
 #include "output/print_run.h"
 #include "output/ui/frmChooseRecipient.h"
 #include "output/ui/frmPSetup.h"
@@ -36,6 +37,7 @@ void WireOutputWindows(WorkingState& s)
     });
     // Export: the button and the File menu's one-format items.
     SetHubCommand(HubCommand::Export, [&s] { cmdExport_Click(s); });
+    SetOutlookPhase(RunOutlookPhase);
     // Several address-book entries for a typed name: the user chooses.
     SetRecipientChooser(&frmChooseRecipient::Choose);
 }
