@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -24,29 +22,6 @@ namespace {
 using test::ExportHub;
 using test::MailFixture;
 using test::MailTestServer;
-
-// New York time for the scope, so the UTC times of March 2024 are known
-// (the clocks go forward on Sunday the 10th).
-class NewYorkTime {
-public:
-    NewYorkTime()
-    {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", "America/New_York", 1);
-        ::tzset();
-    }
-    ~NewYorkTime()
-    {
-        if (old_)
-            ::setenv("TZ", old_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 // The small month with only the Outlook calendar box ticked and the phase
 // wired; every agent has an address.
@@ -74,7 +49,9 @@ struct MeetingRun {
                     if (s().gSchedule(day, shift, slot) == name) s().gSchedule.Set(std::string(), day, shift, slot);
     }
 
-    NewYorkTime zone;
+    // New York time, so the UTC times of March 2024 are known (the clocks go
+    // forward on Sunday the 10th).
+    test::ScopedTimeZone zone{"America/New_York"};
     MailFixture mail;
     ScriptedPlatform platform;
     ExportHub hub;
