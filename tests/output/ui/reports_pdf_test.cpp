@@ -4,6 +4,7 @@
 // With KESTA_PDF_DIR set, the PDFs are left in that folder to be looked at.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -263,6 +264,27 @@ TEST_F(ReportsPdfTest, AGeneratedMonthPrintsItsThreeReports)
         }
         EXPECT_EQ(dated, held);
     }
+}
+
+TEST_F(ReportsPdfTest, TheFileMenusOneReportCommandsPrintThatReportAlone)
+{
+    GeneratedMonth();
+    s.gPrintBoxes = {1, 0, 0, 1, 0, 0};
+    frmMain hub(s);
+    WireOutputWindows(s);
+    hub.ShowHubWindow();
+    for (const char* item : {"mnuFPGrid", "mnuFPTearsheet"}) {
+        auto* action = hub.findChild<QAction*>(item);
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isEnabled()) << item;
+        action->trigger();
+    }
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 2u) << "no full calendar";
+    EXPECT_FALSE(Pdf("Office grid").empty());
+    EXPECT_FALSE(Pdf("Tearsheet").empty());
+    EXPECT_EQ(s.gPrintBoxes, (std::array<int, 6>{1, 0, 0, 1, 0, 0})) << "the boxes as they were";
 }
 
 TEST_F(ReportsPdfTest, TheDailyShiftsPagePrintsFromTheOverview)
