@@ -1,14 +1,41 @@
 // Reading invitations back in the tests: the calendar part of a received
-// message, decoded, and parsed with libical (the tests' independent reader).
+// message, decoded, and parsed with libical (the tests' independent reader);
+// and the machine's time zone set for a scope, so invitation times are known.
 #pragma once
 
 #include <libical/ical.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kesta::test {
+
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* zone)
+    {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    ScopedTimeZone(const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
+
+private:
+    std::optional<std::string> old_;
+};
 
 // Quoted-printable back to its octets (soft breaks removed).
 inline std::string DecodeQuotedPrintable(const std::string& text)

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -24,34 +22,13 @@ namespace {
 using test::ExportHub;
 using test::MailFixture;
 using test::MailTestServer;
-
-// New York time for the scope, so the UTC times of March 2024 are known
-// (the clocks go forward on Sunday the 10th).
-class NewYorkTime {
-public:
-    NewYorkTime()
-    {
-        if (const char* old = std::getenv("TZ")) old_ = old;
-        ::setenv("TZ", "America/New_York", 1);
-        ::tzset();
-    }
-    ~NewYorkTime()
-    {
-        if (old_)
-            ::setenv("TZ", old_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 // The small month with only the Outlook calendar box ticked and the phase
 // wired; every agent has an address.
 struct MeetingRun {
-    explicit MeetingRun(const std::string& url) : mail(url)
+    explicit MeetingRun(const std::string& url, const std::string& profileLines = {})
+        : mail(url, "manager@example.com", profileLines)
     {
         test::SmallMonth(mail.state);
         s().gPrintBoxes = {0, 0, 0, 0, 1, 0};
@@ -74,7 +51,9 @@ struct MeetingRun {
                     if (s().gSchedule(day, shift, slot) == name) s().gSchedule.Set(std::string(), day, shift, slot);
     }
 
-    NewYorkTime zone;
+    // New York time, so the UTC times of March 2024 are known (the clocks go
+    // forward on Sunday the 10th).
+    test::ScopedTimeZone zone{"America/New_York"};
     MailFixture mail;
     ScriptedPlatform platform;
     ExportHub hub;
@@ -203,6 +182,8 @@ TEST(MeetingRequests, FailuresAreReportedOnceAndOnlyForHeldSlots)
         MailTestServer server;
         closedPort = server.port();
     }
+    MailTestServer live;
+    ASSERT_TRUE(live.running());
     // A line ending in "(" stands for itself, the transport's own
     // description and ")".
     struct Case {
@@ -224,10 +205,9 @@ TEST(MeetingRequests, FailuresAreReportedOnceAndOnlyForHeldSlots)
          {"Failed to create an Outlook appointment for john.smith@example.com  (no mail profile to send with)",
           "Failed to create an Outlook appointment for Paul Smith  (no mail profile to send with)"}},
         {"unresolved name",
-         "smtp://127.0.0.1:" + std::to_string(closedPort),
+         live.url(),
          "Paul\r\nSmith",
-         {"Failed to create an Outlook appointment for john.smith@example.com  (",
-          "Failed to create an Outlook appointment for Paul  Smith  (The recipient's address is not a valid "
+         {"Failed to create an Outlook appointment for Paul  Smith  (The recipient's address is not a valid "
           "e-mail address)"}},
     };
     for (const auto& c : cases) {
@@ -262,6 +242,28 @@ TEST(MeetingRequests, FailuresAreReportedOnceAndOnlyForHeldSlots)
         // A profile that cannot sign on is tried once for the phase, not once per slot.
         EXPECT_EQ(Occurrences(run.mail.Log(), "Opening MAPI session using default profile"), 1u);
     }
+}
+
+TEST(MeetingRequests, AServerThatRefusesTheLoginIsTriedOnce)
+{
+    MailTestServer server({}, "manager", "right");
+    ASSERT_TRUE(server.running());
+    MeetingRun run(server.url(), "User=manager\r\n");
+    ScopedEnv password(SMTP_PASSWORD_VARIABLE, "wrong");
+    run.Unassign("Jones");
+    run.platform.messages.QueueAnswer(ANSWER_NO);
+    RunOutlookPhase(run.s());
+    EndMailRun();
+
+    // Seven held slots, one login refused, and each agent reported once with it.
+    EXPECT_EQ(Occurrences(server.Logins(), "\n"), 1u) << server.Logins();
+    const std::string& report = run.s().gExportResults;
+    EXPECT_EQ(Occurrences(report, "\r\n"), 2u) << report;
+    for (const char* who : {"john.smith@example.com", "paul.smith@example.com"})
+        EXPECT_EQ(Occurrences(report, std::string("\r\nFailed to create an Outlook appointment for ") + who + "  ("),
+                  1u)
+            << report;
+    EXPECT_EQ(Occurrences(run.mail.Log(), " with error 67 ("), 2u) << run.mail.Log();
 }
 
 TEST(MeetingRequests, NoAgentsNoRequestsNoReport)

@@ -2,6 +2,7 @@
 
 #include <QColor>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -169,6 +170,22 @@ TEST_F(FrmViewDayTest, PrintGreysTheOverviewWhileThePagePrints)
     EXPECT_EQ(after.line, QColor(Qt::black));
     EXPECT_EQ(Lines(w, MONDAY).size(), 4u);
     EXPECT_EQ(hub.calls, std::vector<std::string>{"hide"}) << "the visit goes on";
+}
+
+TEST_F(FrmViewDayTest, ScreenshotWhilePrinting)
+{
+    const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
+    frmViewDay* w = nullptr;
+    SetDailyShiftsPagePrinter([&](const std::function<void(bool)>& enableWindow) {
+        enableWindow(false);
+        w->grab().save(QString::fromUtf8(shots) + "/kesta_daily_shifts_printing.png");
+        enableWindow(true);
+    });
+    w = frmViewDay::Open(s);
+    Click(w, "cmdPrint");
+    w->grab().save(QString::fromUtf8(shots) + "/kesta_daily_shifts.png");
+    Click(w, "cmdCancel");
 }
 
 TEST_F(FrmViewDayTest, TheHubsDailyShiftsCommandOpensTheOverview)
