@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -74,7 +75,10 @@ void StopInsideASave(pid_t child, int pipeIn, const TempDir& dir, const std::str
 {
     char c;
     ASSERT_EQ(::read(pipeIn, &c, 1), 1);
-    for (int attempt = 0; attempt < 20000; ++attempt) {
+    // A loaded machine can keep the child off the processor for long, so the
+    // search gives up only after a generous while, not after a count of looks.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp) {
         if (Temporaries(dir, name).empty()) continue;
         ASSERT_EQ(::kill(child, SIGSTOP), 0);
         int status = 0;
