@@ -20,6 +20,7 @@
 #include "core/text_file.h"
 #include "core/text_utils.h"
 #include "editors/ui/wiring.h"
+#include "generation/day_editor.h"
 #include "generation/ui/frmWholeCalendar.h"
 #include "generation/ui/wiring.h"
 #include "mainwindow/hub_commands.h"
@@ -85,6 +86,7 @@ bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
             s.gFileTitle = " [" + ProperCase(FileNameFromPath(path)) + "]";
             SaveSchedule(s, "");
             BuildAgentDisplayNames(s);
+            FillDayEditorCombos(s);
             s.gDirty = DirtyState::Clean;
             frmWholeCalendar::Open(s);
         }

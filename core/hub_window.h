@@ -79,6 +79,11 @@ public:
     virtual void SetHubPointerBusy(bool busy) = 0;
     // Width of a text in pixels in the hub's own font (messages are wrapped to it).
     virtual int TextWidth(std::string_view text) const = 0;
+    // The engine list's selected position (-1: none). A pick there is only a
+    // choice: gSchedulingEngine changes when the Generate command runs it.
+    virtual int EngineChoice() const { return engineChoice_; }
+    // Selects a position of the engine list (the Generate menu's items).
+    virtual void ChooseEngine(int index) { engineChoice_ = index; }
 
     // ---- Window hand-over ----
     // Where the hub is, for a window that takes its place.
@@ -90,6 +95,9 @@ public:
     // enabled states). This is the only way back; activation events of the
     // windowing system (a message box closing, say) never re-enable the hub.
     virtual void ReturnToHub() = 0;
+
+private:
+    int engineChoice_ = 0;
 };
 
 // The hub of the running program, or the quiet hub when none is installed.

@@ -6,13 +6,18 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QStringList>
+
+#include <map>
+#include <memory>
 
 #include "core/hub_window.h"
 #include "core/log.h"
 #include "core/text_utils.h"
 #include "generation/calendar_cells.h"
+#include "generation/day_editor.h"
 #include "generation/serial.h"
 #include "generation/shuffled.h"
 #include "platform/services.h"
@@ -24,7 +29,69 @@ namespace kesta {
 
 namespace {
 
-const int kNumberHeight = 17;  // 255 twips
+const int kCellBorder = 1;
+const int kCellPaddingTop = 1;
+const int kCellPaddingSide = 2;
+const int kNumberGap = 2;  // between the first line and the day's number
+
+// A day's cell: its background, border and the lines LayOutCell gave it,
+// each drawn one line spacing below the other in the cell's font, exactly as
+// they were measured. The text stays the label's text.
+class CellLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Base));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::Text));
+        p.setFont(font());
+        const QFontMetrics fm = p.fontMetrics();
+        const int left = kCellBorder + kCellPaddingSide;
+        int baseline = kCellBorder + kCellPaddingTop + fm.ascent();
+        for (const QString& line : text().split(QChar('\n'))) {
+            p.drawText(left, baseline, line);
+            baseline += fm.lineSpacing();
+        }
+    }
+};
+
+// The pixels a cell's lines may take.
+CellBox CellBoxOf(const QLabel* cell, const QLabel* number)
+{
+    CellBox box;
+    const int inset = kCellBorder + kCellPaddingSide;
+    box.width = cell->width() - 2 * inset;
+    box.firstLineWidth = number->x() - cell->x() - inset - kNumberGap;
+    box.height = cell->height() - 2 * kCellBorder - kCellPaddingTop;
+    return box;
+}
+
+QFont CellFont(double points)
+{
+    return LegacyFont(QStringLiteral("MS Sans Serif"), points);
+}
+
+// Measures in the cell's font at each of its sizes.
+CellMeasure QtCellMeasure()
+{
+    auto cache = std::make_shared<std::map<double, QFontMetrics>>();
+    auto metrics = [cache](double points) -> const QFontMetrics& {
+        auto it = cache->find(points);
+        if (it == cache->end()) it = cache->emplace(points, QFontMetrics(CellFont(points))).first;
+        return it->second;
+    };
+    CellMeasure m;
+    m.width = [metrics](std::string_view text, double points) {
+        return metrics(points).horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    };
+    m.lineHeight = [metrics](double points) { return metrics(points).lineSpacing(); };
+    return m;
+}
 
 std::function<void(frmWholeCalendar*)>& DayEditorOpener()
 {
@@ -41,18 +108,14 @@ void frmWholeCalendar::SetDayEditorOpener(std::function<void(frmWholeCalendar*)>
 
 frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
 {
-    setObjectName("frmWholeCalendar");
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    SetUpFixedWindow(this, "frmWholeCalendar", 9015, 6375);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
     setFont(HubWindowFont());
-    resize(Px(9015), Px(6375));
 
     static const char* kDayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
     for (int i = 0; i < 7; ++i) {
         const std::string name = "labDayName" + std::to_string(i);
         auto* l = Label(this, name.c_str(), kDayNames[i], 180 + 1230 * i, 195, 1230, 255);
-        // The weekday heads are in the window's own (bold) font.
-        l->setFont(font());
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         labDayName_[static_cast<std::size_t>(i)] = l;
     }
@@ -60,13 +123,10 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
         const int left = 180 + 1230 * (i % 7);
         const int top = 495 + 900 * (i / 7);
         const std::string dayName = "labDay" + std::to_string(i);
-        auto* day = Label(this, dayName.c_str(), "", left, top, 1230, 900);
-        day->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // The text starts below the day's number in the top right corner.
-        day->setStyleSheet(QString("QLabel { background: palette(base); border: 1px solid palette(mid);"
-                                   " padding: %1px 2px 0px 2px; }")
-                               .arg(kNumberHeight - 1));
-        day->setWordWrap(true);
+        // The first line shares its row with the day's number in the top
+        // right corner.
+        QLabel* day = Control<CellLabel>(this, dayName.c_str(), left, top, 1230, 900);
+        day->setTextFormat(Qt::PlainText);
         day->hide();
         day->installEventFilter(this);
         labDay_[static_cast<std::size_t>(i)] = day;
@@ -105,6 +165,7 @@ void frmWholeCalendar::Form_Load()
 {
     RemoveCloseFromSystemMenu(this);
     WriteLog(s_, "Viewing generated schedule");
+    FillDayEditorCombos(s_);
     const int engine = s_.gSchedulingEngine;
     if (engine == ENGINE_SERIAL_HORIZONTAL || engine == ENGINE_SERIAL_MIXED) {
         labInstruction_->setText(
@@ -113,6 +174,9 @@ void frmWholeCalendar::Form_Load()
         for (int a = 1; a <= s_.gAgentCount; ++a) cmbAgents_->addItem(ToQ(s_.gAgentDisplayName(a)));
         const int pos = s_.gLastBaseAgent == s_.gAgentCount ? 0 : s_.gLastBaseAgent;
         cmbAgents_->setCurrentIndex(pos >= 0 && pos < cmbAgents_->count() ? pos : -1);
+        // The list shows where the month on screen started, so choosing any
+        // other position runs the engine again.
+        s_.gCalendarAgentIndex = cmbAgents_->currentIndex();
     } else {
         labInstruction_->move(Px(3175), labInstruction_->y());
     }
@@ -135,24 +199,19 @@ void frmWholeCalendar::Form_Activate()
         labDay_[static_cast<std::size_t>(c)]->hide();
         labNumber_[static_cast<std::size_t>(c)]->hide();
     }
+    const CellMeasure measure = QtCellMeasure();
     for (int d = 1; d <= s_.DaysInWorkingMonth(); ++d) {
         const int c = CalendarCellOfDay(s_, d);
         if (c < 0 || c > 36) continue;
         QLabel* cell = labDay_[static_cast<std::size_t>(c)];
-        QString text = ToQ(CalendarCellText(s_, d));
-        text.replace(QChar('\r'), QChar('\n'));
-        // A cell shows what fits; the lines that only push a holiday's name or
-        // a note down to the sixth line go first, and the whole text is in the
-        // cell's tool tip.
-        const QFontMetrics fm(cell->font());
-        const int room = (cell->height() - kNumberHeight) / qMax(1, fm.lineSpacing());
-        if (text.count(QChar('\n')) + 1 > room) {
-            QStringList lines = text.split(QChar('\n'));
-            lines.removeAll(QString());
-            text = lines.join(QChar('\n'));
-        }
-        cell->setText(text);
-        cell->setToolTip(text);
+        const CellContent content = CalendarCellContent(s_, d);
+        const CellLayout layout =
+            LayOutCell(content, CellBoxOf(cell, labNumber_[static_cast<std::size_t>(c)]), measure);
+        QStringList lines;
+        for (const std::string& line : layout.lines) lines << ToQ(line);
+        cell->setFont(CellFont(layout.points));
+        cell->setText(lines.join(QChar('\n')));
+        cell->setToolTip(ToQ(CalendarCellToolTip(content)));
         labDay_[static_cast<std::size_t>(c)]->show();
         labNumber_[static_cast<std::size_t>(c)]->setText(QString::number(d));
         labNumber_[static_cast<std::size_t>(c)]->show();
@@ -178,6 +237,8 @@ void frmWholeCalendar::cmbAgents_Click()
     else if (s_.gSchedulingEngine == ENGINE_SERIAL_MIXED)
         GenerateSerialMixed(s_, start);
     s_.gCalendarAgentIndex = cmbAgents_->currentIndex();
+    // The month is new: the closing question must offer to save it.
+    s_.gDirty = DirtyState::Dirty;
     Form_Activate();
 }
 
@@ -186,6 +247,7 @@ void frmWholeCalendar::cmdReschedule_Click()
     SetBusyPointer(true);
     int counter = 0;
     GenerateShuffled(s_, counter, *Services().random);
+    s_.gDirty = DirtyState::Dirty;
     Form_Activate();
 }
 

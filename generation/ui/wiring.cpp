@@ -1,6 +1,10 @@
 #include "generation/ui/wiring.h"
 
+#include <QPointer>
+
 #include "core/hub_window.h"
+#include "generation/generate_command.h"
+#include "generation/ui/frmIndividualDay.h"
 #include "generation/ui/frmWholeCalendar.h"
 #include "mainwindow/hub_commands.h"
 #include "platform/services.h"
@@ -14,6 +18,25 @@ void WireGenerationWindows(WorkingState& s)
         Hub().DisableMainWindow();
         frmWholeCalendar::Open(s);
     });
+
+    frmWholeCalendar::SetDayEditorOpener([&s](frmWholeCalendar* view) {
+        QPointer<frmWholeCalendar> back(view);
+        frmIndividualDay::Instance(s)->OpenOver(view, [back] {
+            if (back) back->ShowAgain();
+        });
+    });
+
+    // The Generate command has disabled the hub before the view opens.
+    const auto openCalendar = [&s] { frmWholeCalendar::Open(s); };
+    SetHubCommand(HubCommand::Generate, [&s, openCalendar] { cmdGenerate_Click(s, openCalendar); });
+    const std::pair<HubCommand, int> menuItems[] = {
+        {HubCommand::GenerateSmartRandom, ENGINE_SMART_RANDOM},
+        {HubCommand::GenerateShuffled, ENGINE_SHUFFLED},
+        {HubCommand::GenerateSerialMixed, ENGINE_SERIAL_MIXED},
+        {HubCommand::GenerateSerialHorizontal, ENGINE_SERIAL_HORIZONTAL},
+    };
+    for (const auto& [command, engine] : menuItems)
+        SetHubCommand(command, [&s, engine, openCalendar] { GenerateWithEngine(s, engine, openCalendar); });
 }
 
 }  // namespace kesta

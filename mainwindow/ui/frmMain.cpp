@@ -168,10 +168,6 @@ void frmMain::BuildControls()
     connect(cmdHolidays, &QPushButton::clicked, this, [this] { cmdHolidays_Click(); });
     connect(cmdNotes, &QPushButton::clicked, this, [this] { cmdNotes_Click(); });
     connect(vscDate, &QScrollBar::valueChanged, this, [](int position) { RunMonthScroll(position); });
-    connect(cmbGenerate, &QComboBox::activated, this, [this](int index) {
-        // The engine choice lives in the working state.
-        if (index >= 0 && index < static_cast<int>(ENGINE_NAMES.size())) s_.gSchedulingEngine = index;
-    });
     connect(cmdGenerate, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::Generate); });
     connect(cmdViewEdit, &QPushButton::clicked, this, [this] { cmdViewEdit_Click(); });
     for (std::size_t i = 0; i < chkPrint.size(); ++i) {
@@ -502,8 +498,10 @@ void frmMain::SelectAgentRow(int row)
 
 void frmMain::ShowChoices()
 {
+    // The list follows the engine a file or a run set; a pick made since stays.
     const int engine = s_.gSchedulingEngine;
-    if (engine >= 0 && engine < cmbGenerate->count()) cmbGenerate->setCurrentIndex(engine);
+    if (engine != shownEngine_ && engine >= 0 && engine < cmbGenerate->count()) cmbGenerate->setCurrentIndex(engine);
+    shownEngine_ = engine;
     for (std::size_t i = 0; i < chkPrint.size(); ++i) {
         QCheckBox* box = chkPrint[i];
         const int v = s_.gPrintBoxes[i];
@@ -515,6 +513,16 @@ void frmMain::ShowChoices()
             box->setCheckState(v == 1 ? Qt::Checked : Qt::Unchecked);
         }
     }
+}
+
+int frmMain::EngineChoice() const
+{
+    return cmbGenerate->currentIndex();
+}
+
+void frmMain::ChooseEngine(int index)
+{
+    cmbGenerate->setCurrentIndex(index);
 }
 
 void frmMain::RevealOpenDump()

@@ -66,6 +66,8 @@ public:
     void RevealOpenDump() override;
     void SetHubPointerBusy(bool busy) override;
     int TextWidth(std::string_view text) const override;
+    int EngineChoice() const override;
+    void ChooseEngine(int index) override;
     HubPlacement Placement() const override;
     void HideHub() override;
     void ReturnToHub() override;
@@ -130,6 +132,7 @@ private:
     WorkingState& s_;
     HubScope hubScope_;
     bool busy_ = false;
+    int shownEngine_ = -1;  // the engine ShowChoices last put into the engine list
     std::string helpFile_;
     std::map<std::string, std::function<void(bool)>> switches_;
 

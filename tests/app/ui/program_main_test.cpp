@@ -95,6 +95,9 @@ TEST(ProgramMain, OpenedScheduleShowsItsMonthInTheCalendarView)
     EXPECT_EQ(s.gFileTitle, " [July 2001.kst]");
     EXPECT_EQ(s.gDirty, DirtyState::Clean);
     EXPECT_EQ(s.gScheduleExists, 1);
+    // The file's empty report titles get their defaults.
+    EXPECT_EQ(s.gCalendarTitle, "July 2001 Kesta Schedule");
+    EXPECT_EQ(s.gGridTitle, "July 2001 Kesta Schedule");
     EXPECT_FALSE(hub.isVisible());
     frmWholeCalendar* calendar = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -104,7 +107,8 @@ TEST(ProgramMain, OpenedScheduleShowsItsMonthInTheCalendarView)
     auto* day4 = calendar->findChild<QLabel*>("labDay3");
     ASSERT_NE(day4, nullptr);
     EXPECT_TRUE(day4->isVisible());
-    EXPECT_TRUE(day4->text().endsWith("Independence Day"));
+    // The cell breaks a long name at its blank.
+    EXPECT_TRUE(day4->text().replace('\n', ' ').endsWith("Independence Day"));
     calendar->labDay_MouseDown(3);
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     EXPECT_EQ(platform.messages.asked[0].text, "July 4 is Independence Day.");

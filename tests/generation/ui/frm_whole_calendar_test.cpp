@@ -5,10 +5,14 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <cstdlib>
+
 #include "core/calendar.h"
+#include "core/display_names.h"
 #include "generation/calendar_cells.h"
 #include "generation/serial.h"
 #include "generation/shuffled.h"
+#include "generation/smart_random.h"
 #include "generation/ui/frmWholeCalendar.h"
 #include "tests/generation/month_fixture.h"
 #include "tests/support/hub_fixture.h"
@@ -106,6 +110,110 @@ TEST_F(FrmWholeCalendarTest, RescheduleRunsShuffledAgainWithTheSameDraws)
 
     QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     EXPECT_EQ(hub.calls.back(), "return");
+}
+
+// The text a cell shows, one line per visual line.
+QString Shown(QWidget* w, int cell)
+{
+    return w->findChild<QLabel*>(QString("labDay%1").arg(cell))->text();
+}
+
+// A 31-day month that starts on a Saturday fills cells 6 to 36. A crowded day
+// shrinks its font and, past the smallest size, ends with an ellipsis; every
+// cell carries its whole text as the tool tip.
+TEST_F(FrmWholeCalendarTest, CellsOfTheMonthShrinkToShowEveryNameAndSayWhenTheyCannot)
+{
+    s.gCurrentMonth = 1;
+    s.gCurrentYear = 2028;  // 1 January 2028 is a Saturday
+    ComputeMonthLayout(s);
+    ASSERT_EQ(s.gFirstWeekday, 6);
+    testing::SetEveryDay(s, 2, 2);
+    s.gHolidayFlag.Set(0, 10);
+    s.gHolidayFlag.Set(1, 3);
+    s.gHolidayName.Set(std::string("Founders Day"), 3);
+    for (int d = 1; d <= 31; ++d)
+        for (int sh = 1; sh <= 2; ++sh)
+            for (int k = 0; k <= 1; ++k) s.gSchedule.Set(s.gAgentDisplayName(1 + (d + sh + k) % 4), d, sh, k);
+    // Tuesdays: six shifts of four.
+    s.gShiftCount.Set(6, 2);
+    for (int sh = 1; sh <= 6; ++sh) {
+        s.gShiftStaff.Set(3, 2, sh);
+        for (int k = 0; k <= 3; ++k) s.gSchedule.Set(s.gAgentDisplayName(1 + k), 4, sh, k);
+    }
+    s.gNotedDayFlag.Set(1, 5);
+    s.gNotedDayText.Set(std::string("Inventory count"), 5);
+
+    frmWholeCalendar* w = frmWholeCalendar::Open(s);
+    for (int c = 0; c < 37; ++c) {
+        EXPECT_EQ(w->findChild<QLabel*>(QString("labDay%1").arg(c))->isVisible(), c >= 6) << c;
+        EXPECT_EQ(w->findChild<QLabel*>(QString("labNumber%1").arg(c))->isVisible(), c >= 6) << c;
+    }
+    EXPECT_EQ(w->findChild<QLabel*>("labNumber6")->text(), "1");
+    EXPECT_EQ(w->findChild<QLabel*>("labNumber36")->text(), "31");
+
+    // An ordinary day: both shifts, names broken only after their slash.
+    EXPECT_EQ(Shown(w, 6).remove('\n'), "Agent103/Agent104Agent104/Agent101");
+    // The holiday's name and the note are shown, the note under the names.
+    EXPECT_EQ(Shown(w, CalendarCellOfDay(s, 3)).replace('\n', ' '), "Founders Day");
+    EXPECT_TRUE(Shown(w, CalendarCellOfDay(s, 5)).replace('\n', ' ').endsWith("Agent101 Inventory count"));
+    // Twelve lines of names cannot fit: the smallest size and an ellipsis.
+    auto* crowded = w->findChild<QLabel*>(QString("labDay%1").arg(CalendarCellOfDay(s, 4)));
+    EXPECT_EQ(crowded->font().pointSizeF(), CELL_FONT_FLOOR_POINTS);
+    EXPECT_TRUE(crowded->text().endsWith(QString::fromUtf8(ELLIPSIS)));
+    EXPECT_EQ(crowded->toolTip().count('\n'), 11);
+    for (const QString& line : crowded->text().split('\n')) EXPECT_FALSE(line.isEmpty()) << line.toStdString();
+    QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+}
+
+// What a new user sees: December with twelve agents (two of them namesakes)
+// on three shifts of two, a holiday and a noted day. Every name of every day
+// is in its cell, no name is broken across lines, nothing is cut.
+TEST_F(FrmWholeCalendarTest, AGeneratedMonthOfTwelveAgentsIsReadableInEveryCell)
+{
+    const char* last[] = {"Smith",  "Smith",  "Johnson", "Williams",  "Brown",    "Jones",
+                          "Garcia", "Miller", "Davis",   "Rodriguez", "Martinez", "Hernandez"};
+    const char* first[] = {"John", "Paula", "Anne", "Bob", "Carl", "Dana", "Eve", "Fred", "Gina", "Hal", "Ida", "Joe"};
+    test::AddAgents(s, 12);
+    for (int a = 1; a <= 12; ++a) {
+        s.gAgentLastName.Set(std::string(last[a - 1]), a);
+        s.gAgentFirstName.Set(std::string(first[a - 1]), a);
+    }
+    BuildAgentDisplayNames(s);
+    s.ResetVacations();
+    s.ResetRestrictions();
+    testing::SetEveryDay(s, 3, 2);
+    s.gCurrentMonth = 12;
+    s.gCurrentYear = 2026;
+    ComputeMonthLayout(s);
+    s.ClearDayMarks();
+    s.gHolidayFlag.Set(1, 25);
+    s.gHolidayName.Set(std::string("Christmas Day"), 25);
+    s.gNotedDayFlag.Set(1, 10);
+    s.gNotedDayText.Set(std::string("Fire drill at 10am"), 10);
+    testing::SeededRandom random(3);
+    s.gSchedule.Reset();
+    SilentObserver quiet;
+    GenerateSmartRandom(s, random, quiet);
+    s.gSchedulingEngine = ENGINE_SMART_RANDOM;
+
+    frmWholeCalendar* w = frmWholeCalendar::Open(s);
+    for (int d = 1; d <= 31; ++d) {
+        const QString shown = Shown(w, CalendarCellOfDay(s, d));
+        EXPECT_FALSE(shown.contains(QString::fromUtf8(ELLIPSIS))) << d;
+        const QStringList lines = shown.split('\n');
+        for (int sh = 1; sh <= 3 && d != 25; ++sh)
+            for (int k = 0; k <= 1; ++k) {
+                const QString name = QString::fromStdString(s.gSchedule(d, sh, k));
+                bool whole = false;
+                for (const QString& line : lines) whole = whole || line.contains(name);
+                EXPECT_TRUE(whole) << d << " " << name.toStdString();
+            }
+    }
+    EXPECT_TRUE(Shown(w, CalendarCellOfDay(s, 10)).replace('\n', ' ').endsWith("Fire drill at 10am"));
+    EXPECT_EQ(Shown(w, CalendarCellOfDay(s, 25)).replace('\n', ' '), "Christmas Day");
+    if (const char* dir = std::getenv("KESTA_SCREENSHOT_DIR"))
+        w->grab().save(QString::fromUtf8(dir) + "/kesta_calendar.png");
+    QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
 }
 
 }  // namespace

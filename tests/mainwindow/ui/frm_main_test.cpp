@@ -87,9 +87,18 @@ TEST_F(FrmMainTest, StoredChoicesShowInTheEngineListAndBoxes)
     EXPECT_EQ(w.chkPrint[2]->checkState(), Qt::Checked);
     QTest::mouseClick(w.chkPrint[2], Qt::LeftButton);
     EXPECT_EQ(s.gPrintBoxes[2], 0);
+    // A pick in the engine list is only a choice until Generate runs it, and
+    // it stays through a return to the hub.
     w.cmbGenerate->setCurrentIndex(1);
     emit w.cmbGenerate->activated(1);
-    EXPECT_EQ(s.gSchedulingEngine, ENGINE_SHUFFLED);
+    EXPECT_EQ(s.gSchedulingEngine, ENGINE_SERIAL_MIXED);
+    EXPECT_EQ(w.EngineChoice(), ENGINE_SHUFFLED);
+    w.ReturnToHub();
+    EXPECT_EQ(w.EngineChoice(), ENGINE_SHUFFLED);
+    // A new engine from a file or a run shows again.
+    s.gSchedulingEngine = ENGINE_SERIAL_HORIZONTAL;
+    w.ReturnToHub();
+    EXPECT_EQ(w.cmbGenerate->currentText(), QStringLiteral("Serial (horizontal)"));
 }
 
 // Agents {0, 1, 12} x schedule yes/no x constraints yes/no, every command wired.
