@@ -2,15 +2,11 @@
 // temporary data folder. KESTA40_UNATTENDED makes messages go to standard
 // error with their default answer, and the splash window hurry.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/program.h"

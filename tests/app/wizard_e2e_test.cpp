@@ -2,7 +2,8 @@
 // clicked on an X server of the test's own (Xvfb, driven with xdotool), its
 // last question starting Kesta40, and Kesta40 generating the month from what
 // the wizard wrote. The month comes back through Kesta40's own Calendar
-// Creator export and must pass the verifier.
+// Creator export and must pass the verifier. Messages are answered with their
+// default button (KESTA40_UNATTENDED, which both programs inherit).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,7 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -44,6 +48,19 @@ std::string FindTool(const std::string& name)
     for (std::string folder; std::getline(folders, folder, ':');) {
         const std::string candidate = folder + "/" + name;
         if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+// Asks again every tenth of a second until the answer is not empty; "" when
+// a minute has passed.
+std::string Until(const std::function<std::string()>& answer)
+{
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < end) {
+        std::string now = answer();
+        if (!now.empty()) return now;
+        std::this_thread::sleep_for(100ms);
     }
     return "";
 }
@@ -108,29 +125,45 @@ protected:
         while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
         return out;
     }
-    // The first window the search finds within the time, or "".
-    std::string WaitForWindow(const std::vector<std::string>& search, std::chrono::seconds limit = 60s)
+    // The first line of the search's answer, or "".
+    std::string FirstWindow(const std::vector<std::string>& search)
     {
         std::vector<std::string> args{"search", "--onlyvisible"};
         args.insert(args.end(), search.begin(), search.end());
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            const std::string found = Xdo(args);
-            if (!found.empty()) return found.substr(0, found.find('\n'));
-            std::this_thread::sleep_for(100ms);
-        }
-        return "";
+        const std::string found = Xdo(args);
+        return found.substr(0, found.find('\n'));
+    }
+    std::string WaitForWindow(const std::vector<std::string>& search)
+    {
+        return Until([&] { return FirstWindow(search); });
     }
     // The window with the keyboard focus once it is another than `old`.
-    std::string WaitForFocusAway(const std::string& old, std::chrono::seconds limit = 60s)
+    std::string WaitForFocusAway(const std::string& old)
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
+        return Until([&] {
             const std::string now = Xdo({"getwindowfocus"});
-            if (!now.empty() && now != old) return now;
-            std::this_thread::sleep_for(100ms);
-        }
-        return "";
+            return now != old ? now : std::string();
+        });
+    }
+    // The visible window of the programs' caption once it is another than
+    // `old` (a window that took the hub's place, or the hub back again).
+    std::string WaitForOtherWindow(const std::string& old)
+    {
+        return Until([&] {
+            const std::string now = FirstWindow({"--name", "^Kesta for Windows rev 4\\.0"});
+            return now != old ? now : std::string();
+        });
+    }
+    std::string VisibleWindows() { return Xdo({"search", "--onlyvisible", "--classname", "."}); }
+    // A window that shows and is not among `before` (a menu that opened), or "".
+    std::string WaitForNewWindow(const std::string& before)
+    {
+        return Until([&] {
+            std::stringstream now(VisibleWindows());
+            for (std::string id; std::getline(now, id);)
+                if (before.find(id) == std::string::npos) return id;
+            return std::string();
+        });
     }
     void Focus(const std::string& window) { Xdo({"windowfocus", "--sync", window}); }
     void Keys(const std::string& keys) { Xdo({"key", "--clearmodifiers", keys}); }
@@ -148,8 +181,8 @@ protected:
     std::unique_ptr<XServer> x;
 };
 
-// Places on a weekday page, in twips: the shift-count option n, the time box
-// of shift s (1..6) and its option for k agents.
+// Places on a weekday page, in twips: the shift-count option n and the top
+// left corner of shift s's frame (1..6).
 int CountLeft(int n)
 {
     return 120 + 480 + n * 1200 + 105;
@@ -169,6 +202,54 @@ int ShiftLeft(int s)
 int ShiftTop(int s)
 {
     return 960 + ((s - 1) / 3) * 1485;
+}
+
+bool WaitForFile(const std::string& path)
+{
+    return !Until([&] { return ::access(path.c_str(), R_OK) == 0 ? path : std::string(); }).empty();
+}
+
+std::string TrimRight(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+// The month of a Calendar Creator file put back into the grid: each schedule
+// line takes the next free slot of the shift whose times it carries on its
+// day (an agent's n-th line carries n - 1 blanks after the name). Returns the
+// lines that fit no slot.
+std::vector<std::string> MonthFromCalendarCreator(WorkingState& s, const std::string& csv)
+{
+    std::vector<std::string> misfits;
+    std::stringstream lines(csv);
+    for (std::string line; std::getline(lines, line);) {
+        line = TrimRight(line);
+        if (line.empty()) continue;
+        std::vector<std::string> f;
+        std::stringstream fields(line);
+        for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
+        int month = 0, day = 0, year = 0;
+        if (f.size() < 6 || std::sscanf(f[0].c_str(), "%d/%d/%d", &month, &day, &year) != 3 ||
+            month != s.gCurrentMonth || year != s.gCurrentYear || TrimRight(f[5]) != "Kesta schedule") {
+            misfits.push_back(line);
+            continue;
+        }
+        const int w = GregorianWeekday(year, month, day);
+        bool placed = false;
+        for (int sh = 1; sh <= s.gShiftCount(w) && !placed; ++sh) {
+            std::string start, end;
+            if (!ParseShiftTimes(s.gShiftText(w, sh), start, end)) continue;
+            if (CalendarCreatorTime(start) != f[1] || CalendarCreatorTime(end) != f[2]) continue;
+            for (int k = 0; k <= s.gShiftStaff(w, sh) && !placed; ++k) {
+                if (!s.gSchedule(day, sh, k).empty()) continue;
+                s.gSchedule.Set(TrimRight(f[3]), day, sh, k);
+                placed = true;
+            }
+        }
+        if (!placed) misfits.push_back(line);
+    }
+    return misfits;
 }
 
 TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier)
@@ -238,9 +319,74 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
     ASSERT_FALSE(hub.empty()) << "Kesta40 shows no window";
     const pid_t kesta40 = static_cast<pid_t>(std::atoi(Xdo({"getwindowpid", hub}).c_str()));
     ASSERT_GT(kesta40, 0);
+    // Started by the wizard, so not this test's child: it is ended by its id.
+    struct EndKesta40 {
+        pid_t pid;
+        ~EndKesta40() { ::kill(pid, SIGTERM); }
+    } endKesta40{kesta40};
 
-    // Kesta40 ends with the X server at the latest; the month is in the export.
-    ::kill(kesta40, SIGTERM);
+    // The office as the wizard wrote it.
+    WorkingState office;
+    InitCalendarTables(office);
+    office.gIniFile = home.File("Kesta40.ini");
+    office.gLogFile = home.File("verify.log");
+    ASSERT_TRUE(LoadSchedule(office, ""));
+    ASSERT_EQ(office.gAgentCount, 8);
+    // Both programs start in the month after today's, which the wizard saved.
+    office.gCurrentMonth = std::atoi(office.gSavedMonth.c_str());
+    office.gCurrentYear = std::atoi(office.gSavedYear.c_str());
+    ComputeMonthLayout(office);
+    BuildAgentDisplayNames(office);
+
+    // Generate (SmartRandom, the engine list's first choice): the calendar
+    // view takes the hub's place; its OK gives the hub back.
+    Focus(hub);
+    Keys("alt+t");
+    const std::string calendar = WaitForOtherWindow(hub);
+    ASSERT_FALSE(calendar.empty()) << "no calendar view";
+    Focus(calendar);
+    Keys("alt+o");
+    ASSERT_EQ(WaitForOtherWindow(calendar), hub);
+
+    // File > Export kesta schedule > Calendar Creator, saved under the name
+    // the dialog proposes in the home folder.
+    Focus(hub);
+    std::string before = VisibleWindows();
+    Keys("alt+f");
+    ASSERT_FALSE(WaitForNewWindow(before).empty()) << "no File menu";
+    before = VisibleWindows();
+    Keys("x");
+    ASSERT_FALSE(WaitForNewWindow(before).empty()) << "no Export menu";
+    Keys("r");
+    const std::string dialog = WaitForWindow({"--name", "^Export to Calendar Creator format$"});
+    ASSERT_FALSE(dialog.empty()) << "no file dialog";
+    Focus(dialog);
+    Keys("Return");
+    const std::string csv =
+        home.File(std::to_string(office.gCurrentYear) + " " + office.gMonthName(office.gCurrentMonth) + ".csv");
+    ASSERT_TRUE(WaitForFile(csv)) << csv;
+
+    // Every line is a slot of a shift the wizard set up, held by one of its
+    // agents; the month passes the verifier.
+    EXPECT_EQ(MonthFromCalendarCreator(office, ReadAll(csv)), std::vector<std::string>{});
+    const MonthReport r = VerifyMonth(office);
+    EXPECT_TRUE(r.unfilled.empty());
+    EXPECT_TRUE(r.unknownNames.empty());
+    EXPECT_TRUE(r.twiceInShift.empty());
+    EXPECT_TRUE(r.twiceInDay.empty());
+    EXPECT_TRUE(r.onVacation.empty());
+    EXPECT_TRUE(r.restricted.empty());
+    EXPECT_TRUE(r.filledHolidays.empty());
+    EXPECT_TRUE(r.avoidableDoubles.empty());
+    int slots = 0;
+    for (int d = 1; d <= office.DaysInWorkingMonth(); ++d)
+        slots += GregorianWeekday(office.gCurrentYear, office.gCurrentMonth, d) == 6 ? 1 : 3;
+    int held = 0;
+    for (int a = 1; a <= 8; ++a) {
+        EXPECT_GT(r.total[static_cast<std::size_t>(a)], 0) << office.gAgentDisplayName(a);
+        held += r.total[static_cast<std::size_t>(a)];
+    }
+    EXPECT_EQ(held, slots);
 }
 
 }  // namespace
