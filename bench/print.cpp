@@ -1,5 +1,6 @@
-// Printing a busy month's full calendar to the PDF printer: 31 days, six
-// shifts of four agents every weekday, 60 agents.
+// Printing a busy month's reports to the PDF printer: 31 days, six shifts of
+// four agents every weekday; 60 agents for the full calendar and the
+// tearsheet, 300 for the office grid.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -12,23 +13,27 @@
 
 #include "core/calendar.h"
 #include "output/full_calendar.h"
+#include "output/office_grid.h"
 #include "output/printer.h"
+#include "output/tearsheet.h"
 #include "platform/ui/qt_print_device.h"
 
 namespace {
 
-kesta::WorkingState BusyMonth()
+kesta::WorkingState BusyMonth(int agents)
 {
     kesta::WorkingState s;
     kesta::InitCalendarTables(s);
     s.gCurrentMonth = 3;
     s.gCurrentYear = 2027;
     kesta::ComputeMonthLayout(s);
-    s.gAgentCount = 60;
+    s.gAgentCount = agents;
     s.ResetAgentTables();
-    for (int a = 1; a <= 60; ++a) {
+    for (int a = 1; a <= agents; ++a) {
         char name[32];
-        std::snprintf(name, sizeof name, "Lastname%02d", a);
+        std::snprintf(name, sizeof name, "Lastname%03d", a);
+        s.gAgentLastName.Set(std::string(name), a);
+        s.gAgentFirstName.Set(std::string("Firstname"), a);
         s.gAgentDisplayName.Set(std::string(name), a);
     }
     for (int wd = 0; wd <= 6; ++wd) {
@@ -41,26 +46,51 @@ kesta::WorkingState BusyMonth()
     int next = 0;
     for (int d = 1; d <= 31; ++d)
         for (int sh = 1; sh <= 6; ++sh)
-            for (int k = 0; k <= 3; ++k) s.gSchedule.Set(s.gAgentDisplayName(next++ % 60 + 1), d, sh, k);
+            for (int k = 0; k <= 3; ++k) s.gSchedule.Set(s.gAgentDisplayName(next++ % agents + 1), d, sh, k);
     s.gScheduleExists = 1;
     s.gCalendarTitle = "March 2027 Kesta Schedule";
     s.gCalendarNotes = "Swap shifts only with the office manager's consent";
     s.gCalendarFont = "Times New Roman";
     s.gCalendarCopies = "1";
+    s.gGridTitle = s.gCalendarTitle;
+    s.gGridNotes = s.gCalendarNotes;
+    s.gGridFont = "Arial";
+    s.gGridCopies = "1";
+    s.gTearsheetFont = "Times New Roman";
+    s.gTearsheetFontsize = "8";
     return s;
 }
 
-void BM_FullCalendarToPdf(benchmark::State& state)
+// Prints one report of the busy month with `agents` agents per iteration.
+void PrintToPdf(benchmark::State& state, int agents, void (*report)(kesta::WorkingState&, kesta::Printer&))
 {
     char tmpl[] = "/tmp/kesta-bench-print-XXXXXX";
     const std::string folder = ::mkdtemp(tmpl);
     kesta::PrintDevicesScope printers({std::make_shared<kesta::PdfPrintDevice>(folder)}, 0);
-    kesta::WorkingState s = BusyMonth();
+    kesta::WorkingState s = BusyMonth(agents);
     kesta::Printer p;
-    for (auto _ : state) kesta::PrintFullCalendar(s, p);
+    for (auto _ : state) report(s, p);
     std::filesystem::remove_all(folder);
 }
+
+void BM_FullCalendarToPdf(benchmark::State& state)
+{
+    PrintToPdf(state, 60, kesta::PrintFullCalendar);
+}
 BENCHMARK(BM_FullCalendarToPdf)->Unit(benchmark::kMillisecond);
+
+void BM_OfficeGrid300AgentsToPdf(benchmark::State& state)
+{
+    PrintToPdf(state, 300, kesta::PrintOfficeGrid);
+}
+BENCHMARK(BM_OfficeGrid300AgentsToPdf)->Unit(benchmark::kMillisecond);
+
+// 60 blocks of about 12 duties each: four pages, each a document.
+void BM_TearsheetToPdf(benchmark::State& state)
+{
+    PrintToPdf(state, 60, kesta::PrintTearsheet);
+}
+BENCHMARK(BM_TearsheetToPdf)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

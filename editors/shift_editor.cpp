@@ -1,6 +1,7 @@
 #include "editors/shift_editor.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/log.h"
 #include "core/schedule_file.h"
@@ -181,6 +182,26 @@ WeekdayOkResult RunWeekdayOk(WorkingState& s, int weekday, const WeekdayEntries&
     StoreWeekdayShifts(s, weekday, e);
     SaveSchedule(s, "");
     return {true, -1, false};
+}
+
+namespace {
+
+DailyShiftsPagePrinter& PagePrinter()
+{
+    static DailyShiftsPagePrinter printer;
+    return printer;
+}
+
+}  // namespace
+
+void SetDailyShiftsPagePrinter(DailyShiftsPagePrinter printer)
+{
+    PagePrinter() = std::move(printer);
+}
+
+const DailyShiftsPagePrinter& DailyShiftsPage()
+{
+    return PagePrinter();
 }
 
 }  // namespace kesta

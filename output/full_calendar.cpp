@@ -39,20 +39,6 @@ Cell CellOfDay(const WorkingState& s, int day, double w, double h)
     return {LEFT + c * w, LEFT + (c + 1) * w, GRID_TOP + r * h, GRID_TOP + (r + 1) * h, r};
 }
 
-// Lowers the size one point at a time while the text is `limit` wide or
-// more, stopping at a floor so that a text no size fits ends the loop.
-void ShrinkToFit(Printer& p, const std::string& text, double limit)
-{
-    while (p.TextWidth(text) >= limit && p.FontSize() - 1 >= MIN_SHRINK_POINTS) p.SetFontSize(p.FontSize() - 1);
-}
-
-void PrintAt(Printer& p, double x, double y, const std::string& text)
-{
-    p.SetCurrentX(x);
-    p.SetCurrentY(y);
-    p.Print(text);
-}
-
 void PrintCopy(WorkingState& s, Printer& p)
 {
     DoEvents();

@@ -10,6 +10,8 @@
 #include "core/log.h"
 #include "core/schedule_file.h"
 #include "output/full_calendar.h"
+#include "output/office_grid.h"
+#include "output/tearsheet.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -85,6 +87,8 @@ MonthReports StandardMonthReports()
 {
     MonthReports r;
     r.fullCalendar = PrintFullCalendar;
+    r.officeGrid = PrintOfficeGrid;
+    r.tearsheet = PrintTearsheet;
     return r;
 }
 

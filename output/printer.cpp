@@ -242,4 +242,16 @@ void SetPrinterOrientation(Printer& p, double orientation)
     p.SetOrientation(orientation);
 }
 
+void ShrinkToFit(Printer& p, std::string_view text, double limit)
+{
+    while (p.TextWidth(text) >= limit && p.FontSize() - 1 >= MIN_SHRINK_POINTS) p.SetFontSize(p.FontSize() - 1);
+}
+
+void PrintAt(Printer& p, double x, double y, std::string_view text)
+{
+    p.SetCurrentX(x);
+    p.SetCurrentY(y);
+    p.Print(text);
+}
+
 }  // namespace kesta

@@ -140,4 +140,11 @@ Printer& ThePrinter();
 // Sets the orientation as a whole number (1 portrait, 2 landscape).
 void SetPrinterOrientation(Printer& p, double orientation);
 
+// Lowers the font size one point at a time while the text is `limit` wide or
+// more, stopping at MIN_SHRINK_POINTS so that a text no size fits ends the loop.
+void ShrinkToFit(Printer& p, std::string_view text, double limit);
+
+// Prints the text at (x, y) and ends the line.
+void PrintAt(Printer& p, double x, double y, std::string_view text);
+
 }  // namespace kesta

@@ -8,7 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 xvfb xauth poppler-utils
   clang-14 libclang-rt-14-dev clang-format
-  libcurl4-openssl-dev python3-aiosmtpd libical-dev
+  libcurl4-openssl-dev python3-aiosmtpd libical-dev tzdata
   desktop-file-utils shared-mime-info xdotool
 )
 

@@ -76,10 +76,11 @@ frmViewDay::frmViewDay(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
     cmdOK_ = Button(this, "cmdOK", "&OK", left, bottom - 3 * BUTTON_HEIGHT - 240);
     cmdCancel_ = Button(this, "cmdCancel", "&Cancel", left, bottom - 2 * BUTTON_HEIGHT - 120);
     cmdPrint_ = Button(this, "cmdPrint", "&Print", left, bottom - BUTTON_HEIGHT);
-    // Printing the daily shifts page comes with the reports.
-    cmdPrint_->setEnabled(false);
+    // The page prints only once the printing side is there.
+    cmdPrint_->setEnabled(static_cast<bool>(DailyShiftsPage()));
     connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdPrint_, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 }
 
 frmViewDay* frmViewDay::Open(WorkingState& s)
@@ -150,6 +151,29 @@ void frmViewDay::cmdCancel_Click()
     CloseByOwnButton(this);
     GiveHubBack();
     SetBusyPointer(false);
+}
+
+void frmViewDay::cmdPrint_Click()
+{
+    const DailyShiftsPagePrinter& print = DailyShiftsPage();
+    if (!print) return;
+    print([this](bool enabled) { EnableControls(enabled); });
+}
+
+void frmViewDay::EnableControls(bool enabled)
+{
+    const QColor text = enabled ? QColor(Qt::black) : QColor(128, 128, 128);
+    for (auto& day : labShift_)
+        for (QLabel* line : day) {
+            QPalette palette = line->palette();
+            palette.setColor(QPalette::WindowText, text);
+            line->setPalette(palette);
+        }
+    for (std::size_t d = 0; d < 7; ++d) {
+        cmdChange_[d]->setEnabled(enabled);
+        fraDay_[d]->setEnabled(enabled);
+    }
+    for (QPushButton* b : {cmdOK_, cmdPrint_, cmdCancel_}) b->setEnabled(enabled);
 }
 
 void frmViewDay::keyPressEvent(QKeyEvent* event)

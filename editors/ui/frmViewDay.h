@@ -37,6 +37,8 @@ public:
     void cmdChange_Click(int weekday);
     void cmdOK_Click();
     void cmdCancel_Click();
+    // Prints the daily shifts page with the overview greyed meanwhile.
+    void cmdPrint_Click();
 
     // Shows the overview again after the weekday editor has closed.
     void ShowAgain();
@@ -46,6 +48,8 @@ protected:
 
 private:
     void Form_Load();
+    // Greys the shift lines and disables the controls, or undoes it.
+    void EnableControls(bool enabled);
 
     WorkingState& s_;
     std::array<QGroupBox*, 7> fraDay_{};

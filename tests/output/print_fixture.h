@@ -102,6 +102,18 @@ protected:
         s.gScheduleExists = 1;
     }
 
+    // Agents "Pat Agent101", "Pat Agent102", ..., each shown as the last name.
+    void AddAgents(int count)
+    {
+        s.gAgentCount = count;
+        s.ResetAgentTables();
+        for (int a = 1; a <= count; ++a) {
+            s.gAgentLastName.Set("Agent" + std::to_string(100 + a), a);
+            s.gAgentFirstName.Set(std::string("Pat"), a);
+            s.gAgentDisplayName.Set("Agent" + std::to_string(100 + a), a);
+        }
+    }
+
     // The text operations of the documents printed so far whose text is `text`.
     std::vector<RecordedOp> Texts(const std::string& text, std::size_t document = 0) const
     {

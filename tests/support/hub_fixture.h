@@ -17,6 +17,8 @@
 #include "core/calendar.h"
 #include "core/hub_window.h"
 #include "core/working_state.h"
+#include "editors/constraints_list.h"
+#include "editors/shift_editor.h"
 #include "mainwindow/hub_commands.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"
@@ -65,8 +67,32 @@ inline bool EnabledByName(QWidget* window, const std::string& name)
     return false;
 }
 
+// The Print buttons' pages of the editor windows, unset for the lifetime of
+// the scope and put back afterwards (wiring sets them with a state that does
+// not outlive its test).
+class PagePrintersScope {
+public:
+    PagePrintersScope() : daily_(DailyShiftsPage()), constraints_(ConstraintsPage())
+    {
+        SetDailyShiftsPagePrinter({});
+        SetConstraintsPagePrinter({});
+    }
+    ~PagePrintersScope()
+    {
+        SetDailyShiftsPagePrinter(daily_);
+        SetConstraintsPagePrinter(constraints_);
+    }
+    PagePrintersScope(const PagePrintersScope&) = delete;
+    PagePrintersScope& operator=(const PagePrintersScope&) = delete;
+
+private:
+    DailyShiftsPagePrinter daily_;
+    ConstraintsPagePrinter constraints_;
+};
+
 // The usual start of a window test: scripted messages, inputs, file dialogs,
-// clock and random source; every hub command unwired and restored afterwards;
+// clock and random source; every hub command and editor page printer unwired
+// and restored afterwards;
 // a data folder of its own holding the working file and the log; a working
 // state as start-up leaves it for an empty configuration in January 2027.
 class HubFixture : public ::testing::Test {
@@ -79,6 +105,7 @@ protected:
     }
     ScriptedPlatform platform;
     HubCommandsScope commands;
+    PagePrintersScope pagePrinters;
     TempHome home;
     WorkingState s;
 };

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QColor>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
 #include "core/schedule_file.h"
+#include "editors/shift_editor.h"
 #include "editors/ui/frmViewDay.h"
 #include "editors/ui/wiring.h"
 #include "tests/editors/ui/shift_window_fixture.h"
@@ -129,6 +136,56 @@ TEST_F(FrmViewDayTest, EscCancelsTheVisit)
     QTest::keyClick(w, Qt::Key_Escape);
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(Log().back(), "Exiting without saving daily shifts and times");
+}
+
+TEST_F(FrmViewDayTest, PrintGreysTheOverviewWhileThePagePrints)
+{
+    struct Seen {
+        bool ok, cancel, print, change, frame;
+        QColor line;
+    };
+    std::vector<Seen> seen;
+    frmViewDay* w = nullptr;
+    const auto look = [&] {
+        seen.push_back({Child<QPushButton>(w, "cmdOK")->isEnabled(), Child<QPushButton>(w, "cmdCancel")->isEnabled(),
+                        Child<QPushButton>(w, "cmdPrint")->isEnabled(),
+                        Child<QPushButton>(w, "cmdChange4")->isEnabled(), Child<QGroupBox>(w, "fraDay1")->isEnabled(),
+                        Line(w, MONDAY, 1)->palette().color(QPalette::WindowText)});
+    };
+    SetDailyShiftsPagePrinter([&](const std::function<void(bool)>& enableWindow) {
+        enableWindow(false);
+        look();
+        enableWindow(true);
+    });
+    w = frmViewDay::Open(s);
+    ASSERT_TRUE(Child<QPushButton>(w, "cmdPrint")->isEnabled());
+    Click(w, "cmdPrint");
+    look();
+    ASSERT_EQ(seen.size(), 2u);
+    const Seen& during = seen[0];
+    EXPECT_FALSE(during.ok || during.cancel || during.print || during.change || during.frame);
+    EXPECT_EQ(during.line, QColor(128, 128, 128));
+    const Seen& after = seen[1];
+    EXPECT_TRUE(after.ok && after.cancel && after.print && after.change && after.frame);
+    EXPECT_EQ(after.line, QColor(Qt::black));
+    EXPECT_EQ(Lines(w, MONDAY).size(), 4u);
+    EXPECT_EQ(hub.calls, std::vector<std::string>{"hide"}) << "the visit goes on";
+}
+
+TEST_F(FrmViewDayTest, ScreenshotWhilePrinting)
+{
+    const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
+    frmViewDay* w = nullptr;
+    SetDailyShiftsPagePrinter([&](const std::function<void(bool)>& enableWindow) {
+        enableWindow(false);
+        w->grab().save(QString::fromUtf8(shots) + "/kesta_daily_shifts_printing.png");
+        enableWindow(true);
+    });
+    w = frmViewDay::Open(s);
+    Click(w, "cmdPrint");
+    w->grab().save(QString::fromUtf8(shots) + "/kesta_daily_shifts.png");
+    Click(w, "cmdCancel");
 }
 
 TEST_F(FrmViewDayTest, TheHubsDailyShiftsCommandOpensTheOverview)

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -14,10 +15,12 @@
 #include "mainwindow/ui/frmMain.h"
 #include "output/export_run.h"
 #include "output/mail_resolver.h"
+#include "output/meeting_requests.h"
 #include "output/ui/frmChooseRecipient.h"
 #include "output/ui/wiring.h"
 #include "tests/output/export_fixture.h"
 #include "tests/output/mail_fixture.h"
+#include "tests/output/mail_test_server.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -140,6 +143,72 @@ TEST_F(ExportWindowsTest, ScreenshotOfTheHubDuringARun)
     SetOutlookPhase({});
     QTest::qWait(50);
     w.grab().save(QString::fromUtf8(shots) + "/kesta_export_done.png");
+}
+
+// Answers Yes to every question; when the meeting-request results question
+// comes (after the question about the shift texts), notes what the hub's status panel shows then (and saves a picture
+// of the hub on request).
+class PanelWatchingMessageBox : public IMessageBox {
+public:
+    explicit PanelWatchingMessageBox(frmMain& hub) : hub_(hub) {}
+    int Show(const std::string& text, int style, const std::string&) override
+    {
+        asked.push_back(text);
+        // The second question (its text is wrapped, so it is known by its place).
+        if (asked.size() == 2) {
+            barShown = hub_.picStatus->isVisible();
+            barWidth = hub_.shpStatus->width();
+            statusText = hub_.labStatusHigh->text().toStdString();
+            if (const char* shots = std::getenv("KESTA_SCREENSHOT_DIR"))
+                hub_.grab().save(QString::fromUtf8(shots) + "/kesta_meeting_requests_done.png");
+        }
+        return (style & 7) == MSG_YES_NO ? ANSWER_YES : ANSWER_OK;
+    }
+    std::vector<std::string> asked;
+    bool barShown = false;
+    int barWidth = 0;
+    std::string statusText;
+
+private:
+    frmMain& hub_;
+};
+
+TEST_F(ExportWindowsTest, OutlookCalendarMenuSendsTheMeetingRequests)
+{
+    test::MailTestServer server;
+    ASSERT_TRUE(server.running());
+    test::MailFixture mail(server.url());
+    test::SmallMonth(s);
+    s.gMapiProfile = mail.state.gMapiProfile;
+    s.gLogFile = mail.state.gLogFile;
+    s.gOutlookInstalled = true;
+    s.gPrintBoxes = {1, 0, 0, 1, 0, 1};
+    for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
+    WireOutputWindows(s);
+    frmMain w(s);
+    HubScope hubScope(w);
+    w.show();
+    w.EnableMainWindow();
+    PanelWatchingMessageBox box(w);
+    PlatformServices services = Services();
+    services.messageBox = &box;
+    ServicesScope scope(services);
+
+    ASSERT_TRUE(test::EnabledByName(&w, "mnuFEOutlook"));
+    w.findChild<QAction*>("mnuFEOutlook")->trigger();
+
+    // Nine held slots with readable times; Monday's "Mornings" is reported.
+    const auto mails = server.Messages();
+    EXPECT_EQ(mails.size(), 9u);
+    for (const auto& m : mails)
+        EXPECT_NE(m.data.find("Content-Type: text/calendar; charset=UTF-8; method=REQUEST\r\n"), std::string::npos);
+    ASSERT_EQ(box.asked.size(), 3u);  // the shift question, the results question and the results
+    EXPECT_TRUE(box.barShown);
+    EXPECT_GT(box.barWidth, w.picStatus->width() / 2);
+    EXPECT_EQ(box.statusText, "Exporting the schedule to Microsoft Outlook . . .");
+    EXPECT_FALSE(w.picStatus->isVisible());
+    EXPECT_EQ(s.gPrintBoxes, (std::array<int, 6>{1, 0, 0, 1, 0, 1}));  // the one-format command gives them back
+    SetOutlookPhase({});
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+#include "output/constraints_page.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/log.h"
+#include "platform/services.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr double SCALE_WIDTH = 8.159722;
+constexpr double SCALE_HEIGHT = 10.58681;
+constexpr double TEXT_LEFT = 1.0, TEXT_TOP = 1.2;
+constexpr double FRAME_LEFT = 0.8, FRAME_TOP = 1.0;
+constexpr double FRAME_MARGIN = 0.2;  // around the text, left and right
+constexpr double BLOCK_HEIGHT = 10;
+constexpr double BODY_POINTS = 12;
+constexpr double TITLE_LARGEST = 36;
+constexpr double TITLE_TOP = 0.82, TITLE_BOTTOM = 0.95;  // the box's top is TITLE_TOP less a line
+constexpr double TITLE_TEXT_TOP = 0.885;                 // centres the title in its box
+
+const char* const HEADINGS[CONSTRAINT_LIST_COUNT] = {"Vacation Days", "Shift Restrictions", "Holidays", "Noted Days"};
+
+// The lines the block takes: heading, items and an empty line per list
+// that has items, and the closing empty line.
+int BlockLines(const ConstraintLists& shown)
+{
+    int lines = 1;
+    for (const auto& list : shown)
+        if (!list.empty()) lines += static_cast<int>(list.size()) + 2;
+    return lines;
+}
+
+// One line of the block at the text's left edge; the widest line so far grows.
+void PrintLine(Printer& p, const std::string& text, double& widest)
+{
+    p.SetCurrentX(TEXT_LEFT);
+    p.Print(text);
+    widest = std::max(widest, p.TextWidth(text));
+}
+
+void DrawPage(const WorkingState& s, Printer& p, const ConstraintLists& shown)
+{
+    p.SetDocumentName("All constraints");
+    SetPrinterOrientation(p, ORIENTATION_PORTRAIT);
+    p.SetScaleHeight(SCALE_HEIGHT);
+    p.SetScaleWidth(SCALE_WIDTH);
+    p.SetFontSize(BODY_POINTS);
+    p.SetFontName(s.gCalendarFont);
+    p.SetFontSize(BODY_POINTS);
+    p.SetFillStyle(FILL_TRANSPARENT);
+    p.SetFontBold(false);
+    p.SetFontItalic(false);
+
+    // A printer that measures no height ends the fitting at once.
+    const int lines = BlockLines(shown);
+    while (lines * p.TextHeight("M") > BLOCK_HEIGHT && p.FontSize() - 1 >= CONSTRAINTS_PAGE_MIN_POINTS)
+        p.SetFontSize(p.FontSize() - 1);
+
+    p.SetCurrentX(TEXT_LEFT);
+    p.SetCurrentY(TEXT_TOP);
+    double widest = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].empty()) continue;
+        p.SetFontBold(true);
+        PrintLine(p, HEADINGS[i], widest);
+        p.SetFontBold(false);
+        for (const std::string& item : shown[i]) PrintLine(p, item, widest);
+        p.Print("");
+    }
+    p.Print("");
+
+    if (widest > 0) {
+        const std::string title = s.gMonthName(s.gCurrentMonth) + " " + std::to_string(s.gCurrentYear);
+        const double right = widest + TEXT_LEFT + FRAME_MARGIN;
+        // The frame's foot is the top of the closing empty line.
+        p.Box(FRAME_LEFT, FRAME_TOP, right, p.CurrentY() - p.TextHeight(title));
+
+        // The title grows from one point above the body until it is as wide
+        // as the widest line, and no further than 36 points.
+        p.SetFontBold(true);
+        do {
+            if (p.FontSize() >= TITLE_LARGEST) break;
+            p.SetFontSize(p.FontSize() + 1);
+        } while (p.TextWidth(title) < widest);
+        const double h = p.TextHeight(title);
+        p.Box(FRAME_LEFT, TITLE_TOP - h, right, TITLE_BOTTOM);
+        PrintAt(p, (FRAME_LEFT + right - p.TextWidth(title)) / 2, TITLE_TEXT_TOP - h, title);
+    }
+    p.EndDoc();
+}
+
+}  // namespace
+
+void PrintConstraintsPage(const WorkingState& s, Printer& p, const ConstraintLists& shown,
+                          const std::function<void(bool enabled)>& enableWindow)
+{
+    WriteLog(s, "Printing all constraints");
+    const int orientation = p.Orientation();
+    SetBusyPointer(true);
+    enableWindow(false);
+    DoEvents();
+
+    // With every list empty the page would hold nothing but an empty line:
+    // no page is printed at all.
+    const bool anything = std::any_of(shown.begin(), shown.end(), [](const auto& list) { return !list.empty(); });
+    if (anything) DrawPage(s, p, shown);
+
+    SetPrinterOrientation(p, orientation);
+    enableWindow(true);
+    SetBusyPointer(false);
+}
+
+}  // namespace kesta

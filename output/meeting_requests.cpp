@@ -1,0 +1,160 @@
+#include "output/meeting_requests.h"
+
+#include <algorithm>
+#include <ctime>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/hub_window.h"
+#include "core/log.h"
+#include "core/shift_times.h"
+#include "core/text_utils.h"
+#include "output/mail_services.h"
+#include "platform/services.h"
+#include "platform/smtp_message.h"
+
+namespace kesta {
+
+namespace {
+
+constexpr const char* ACTIVITY = "Exporting the schedule to Microsoft Outlook";
+
+// What the phase has reported already: each agent once, each unreadable
+// shift of a weekday once.
+struct Reported {
+    std::vector<bool> agents;
+    std::set<std::pair<int, int>> shifts;  // weekday, shift
+};
+
+void Report(WorkingState& s, const std::string& line, const std::string& logLine)
+{
+    s.gExportResults += "\r\n" + line;
+    WriteLog(s, logLine);
+}
+
+// One held slot: the invitation, or the reason there is none.
+void ExportHeldSlot(WorkingState& s, Reported& reported, int agent, int day, int shift, double progress)
+{
+    const int wd = s.WeekdayOfDay(day);
+    const std::string& text = s.gShiftText(wd, shift);
+    const auto clock = ReadShiftClock(text);
+    if (!clock) {
+        if (!reported.shifts.insert({wd, shift}).second) return;
+        const std::string line =
+            "Failed to interpret the " + OrdinalWord(shift) + " shift on " + s.gWeekdayName(wd) + "  (" + text + ")";
+        Report(s, line, line);
+        return;
+    }
+    const std::string address = WithoutLineBreaks(s.gAgentEmail(agent));
+    if (address.empty()) {
+        if (reported.agents[static_cast<std::size_t>(agent)]) return;
+        reported.agents[static_cast<std::size_t>(agent)] = true;
+        const std::string who = s.gAgentFirstName(agent) + " " + s.gAgentLastName(agent);
+        Report(s, "Failed to create an Outlook appointment for " + who + "  (No recipient name entered)",
+               "Failed to create Outlook appointment for " + who + "  (No recipient name entered)");
+        return;
+    }
+    const SmtpResult result = SendShiftAppointment(s, agent, day, *clock);
+    if (!result.ok() && !reported.agents[static_cast<std::size_t>(agent)]) {
+        reported.agents[static_cast<std::size_t>(agent)] = true;
+        const std::string description = WithoutLineBreaks(result.description);
+        Report(s,
+               "Failed to create an Outlook appointment for " + address +
+                   (description.empty() ? "  (error " + std::to_string(result.error) + ")" : "  (" + description + ")"),
+               "Failed to create Outlook appointment for " + address + " with error " + std::to_string(result.error) +
+                   " (" + description + ")");
+    }
+    Hub().SetProgress(progress);
+    DoEvents();
+}
+
+}  // namespace
+
+int MonthCellCount(const WorkingState& s)
+{
+    int cells = 0;
+    for (int day = 1; day <= s.DaysInWorkingMonth(); ++day) {
+        const int wd = s.WeekdayOfDay(day);
+        for (int shift = 1; shift <= std::min(s.gShiftCount(wd), MAX_SHIFT); ++shift)
+            cells += std::max(0, s.gShiftStaff(wd, shift)) + 1;
+    }
+    return cells;
+}
+
+SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, const ShiftClock& clock)
+{
+    SmtpResult result;
+    // No signing on here: a profile that cannot sign on would be tried (and
+    // logged) again for every slot of the month.
+    const MailAccount* account = MapiSessionAccount();
+    if (!account) {
+        result.error = SMTP_ERROR_NOT_SIGNED_ON;
+        result.description = "no mail profile to send with";
+        return result;
+    }
+    const std::string& address = s.gAgentEmail(agent);
+    if (!IsValidMailAddress(address)) {
+        result.error = SMTP_ERROR_INVALID_ADDRESS;
+        result.description = "The recipient's address is not a valid e-mail address";
+        return result;
+    }
+    Invitation invitation;
+    invitation.uid = NewInvitationUid(MailAddressDomain(account->from));
+    invitation.stamp = std::time(nullptr);
+    invitation.start = LocalTimeToUtc(s.gCurrentYear, s.gCurrentMonth, day, clock.start.hour, clock.start.minute);
+    invitation.end = LocalTimeToUtc(s.gCurrentYear, s.gCurrentMonth, day, clock.end.hour, clock.end.minute);
+    invitation.organizer = account->from;
+    invitation.attendee = address;
+    invitation.summary = s.gOutlookSubject;
+    invitation.description = s.gOutlookBody;
+
+    MailMessage message;
+    message.to = address;
+    message.subject = s.gOutlookSubject;
+    message.parts.push_back(MailPart{"text/plain; charset=UTF-8", s.gOutlookBody});
+    message.parts.push_back(MailPart{"text/calendar; charset=UTF-8; method=REQUEST", BuildInvitation(invitation)});
+    return SendMailMessage(s, std::move(message));
+}
+
+void RunOutlookPhase(WorkingState& s)
+{
+    WriteLog(s, ACTIVITY);
+    Hub().ShowProgress(std::string(ACTIVITY) + " . . .");
+    Hub().SetProgress(0);
+    DoEvents();
+
+    s.gExportResults.clear();
+    const int agents = std::max(0, s.gAgentCount);
+    const double total = static_cast<double>(MonthCellCount(s)) * agents;
+    OpenMapiSession(s);
+
+    Reported reported;
+    reported.agents.assign(static_cast<std::size_t>(agents) + 1, false);
+    long long done = 1;
+    for (int agent = 1; agent <= agents; ++agent) {
+        const std::string& name = s.gAgentDisplayName(agent);
+        for (int day = 1; day <= s.DaysInWorkingMonth(); ++day) {
+            const int wd = s.WeekdayOfDay(day);
+            for (int shift = 1; shift <= std::min(s.gShiftCount(wd), MAX_SHIFT); ++shift) {
+                for (int slot = 0; slot <= s.gShiftStaff(wd, shift); ++slot) {
+                    // An agent without a display name holds nothing: an empty
+                    // name would match every empty slot of the month.
+                    if (!name.empty() && s.gSchedule(day, shift, slot) == name)
+                        ExportHeldSlot(s, reported, agent, day, shift, static_cast<double>(done) / total);
+                    ++done;
+                }
+            }
+        }
+    }
+
+    if (!s.gExportResults.empty()) {
+        const int answer = MsgBox(WrapMessage("At least one agent failed to receive an Outlook appointment.  "
+                                              "Would you like to see the results?"),
+                                  MSG_YES_NO + MSG_EXCLAMATION);
+        if (answer == ANSWER_YES) MsgBox(WrapMessage(s.gExportResults), MSG_OK_ONLY + MSG_INFORMATION);
+    }
+    Hub().HideProgress();
+}
+
+}  // namespace kesta

@@ -1,0 +1,34 @@
+// The meeting-request phase of the export run ("Outlook calendar"): every
+// agent gets one invitation for every slot they hold in the working month,
+// sent as iMIP mail (a text part and a text/calendar part with
+// method=REQUEST) through the mail session, so each shift lands in the
+// agent's calendar.
+//
+// Failures are remembered per agent, and per weekday and shift for time
+// texts that cannot be read, so every one is reported exactly once.
+#pragma once
+
+#include <string>
+
+#include "core/working_state.h"
+#include "output/icalendar.h"
+#include "platform/smtp_transport.h"
+
+namespace kesta {
+
+// The number of grid cells of the working month (every day, holidays
+// included: the slots of each of its weekday's shifts).
+int MonthCellCount(const WorkingState& s);
+
+// Sends one invitation for a shift the agent holds on a day of the working
+// month: ORGANIZER the session's From, ATTENDEE the agent's address, subject
+// gOutlookSubject, text gOutlookBody. Needs an open mail session
+// (OpenMapiSession); sends nothing without one, nor when the address is not
+// valid.
+SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, const ShiftClock& clock);
+
+// The phase: progress in the hub's status panel, failures collected in
+// gExportResults and offered at the end.
+void RunOutlookPhase(WorkingState& s);
+
+}  // namespace kesta

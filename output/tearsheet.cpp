@@ -1,0 +1,155 @@
+#include "output/tearsheet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/convert.h"
+#include "core/hub_window.h"
+#include "core/log.h"
+#include "platform/services.h"
+
+namespace kesta {
+
+namespace {
+
+// Page geometry in page units (nominal inches).
+constexpr double SCALE_WIDTH = 8.159722;
+constexpr double SCALE_HEIGHT = 10.58681;
+constexpr double AREA_WIDTH = 8;
+constexpr double AREA_TOP = 0.2;
+constexpr double AREA_HEIGHT = 10.5;
+// Cells a page holds at most along one side; only a printer that measures
+// nothing comes near it.
+constexpr double MAX_CELLS_ALONG = 10000;
+
+struct Duty {
+    int day, shift;
+};
+
+struct Layout {
+    double blockWidth = 0, blockHeight = 0;
+    int rows = 1, columns = 1;
+    double cellWidth = 0, cellHeight = 0, offsetX = 0, offsetY = 0, tab1 = 0, tab2 = 0;
+};
+
+// The cells that fit along one side, at least one: a block larger than the
+// page still prints, one to a page, running over its edges.
+int CellsAlong(double room, double block)
+{
+    const double fit = std::floor(room / block);
+    if (!(fit >= 1)) return 1;
+    return static_cast<int>(std::min(fit, MAX_CELLS_ALONG));
+}
+
+// Each agent's duties in the order day, shift, slot.
+std::vector<std::vector<Duty>> DutiesOfAgents(const WorkingState& s)
+{
+    std::unordered_map<std::string, std::vector<int>> agentsNamed;
+    for (int a = 1; a <= s.gAgentCount; ++a) agentsNamed[s.gAgentDisplayName(a)].push_back(a);
+    std::vector<std::vector<Duty>> duties(static_cast<std::size_t>(std::max(s.gAgentCount, 0)) + 1);
+    for (int d = 1; d <= s.DaysInWorkingMonth(); ++d) {
+        const int wd = s.WeekdayOfDay(d);
+        for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
+            for (int slot = 0; slot <= s.gShiftStaff(wd, sh); ++slot) {
+                const auto found = agentsNamed.find(s.gSchedule(d, sh, slot));
+                if (found == agentsNamed.end()) continue;
+                for (int a : found->second) duties[static_cast<std::size_t>(a)].push_back({d, sh});
+            }
+    }
+    return duties;
+}
+
+Layout ComputeLayout(const WorkingState& s, const Printer& p, std::size_t busiest)
+{
+    const std::string& month = s.gMonthName(s.gCurrentMonth);
+    double widest = 0;
+    for (int wd = 0; wd <= 6; ++wd)
+        for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
+            widest =
+                std::max(widest, p.TextWidth(month + "  33  (" + s.gWeekdayName(wd) + ")   " + s.gShiftText(wd, sh)));
+    std::string lines;
+    for (std::size_t i = 0; i < busiest; ++i) lines += "M\n";
+    lines += "\n\n";
+
+    Layout l;
+    l.blockWidth = widest + 4 * p.TextWidth("   ");
+    l.blockHeight = p.TextHeight(lines);
+    l.rows = CellsAlong(AREA_HEIGHT, l.blockHeight);
+    l.columns = CellsAlong(AREA_WIDTH, l.blockWidth);
+    l.cellHeight = AREA_HEIGHT / l.rows;
+    l.cellWidth = AREA_WIDTH / l.columns;
+    l.offsetX = (l.cellWidth - l.blockWidth) / 2;
+    l.offsetY = (l.cellHeight - l.blockHeight) / 2;
+    l.tab1 = p.TextWidth(month + "  33 ");
+    l.tab2 = p.TextWidth("  (Wednesday)   ");
+    return l;
+}
+
+void PrintBlock(const WorkingState& s, Printer& p, int agent, const std::vector<Duty>& duties, double x0, double y0,
+                const Layout& l)
+{
+    const std::string& month = s.gMonthName(s.gCurrentMonth);
+    p.SetCurrentX(x0);
+    p.SetCurrentY(y0);
+    p.SetFontBold(true);
+    p.Print(s.gAgentLastName(agent) + ", " + s.gAgentFirstName(agent));
+    p.SetFontBold(false);
+    for (const Duty& duty : duties) {
+        const int wd = s.WeekdayOfDay(duty.day);
+        p.SetCurrentX(x0);
+        p.Print(month + " " + std::to_string(duty.day), false);
+        p.SetCurrentX(x0 + l.tab1);
+        p.Print("  (" + s.gWeekdayName(wd) + ")  ", false);
+        p.SetCurrentX(x0 + l.tab1 + l.tab2);
+        p.Print(s.gShiftText(wd, duty.shift));
+    }
+}
+
+}  // namespace
+
+void PrintTearsheet(WorkingState& s, Printer& p)
+{
+    double size = LeadingNumber(s.gTearsheetFontsize);
+    if (size == 0) {
+        s.gTearsheetFontsize = "8";
+        size = TEARSHEET_DEFAULT_POINTS;
+    }
+    // A negative size is no size: print at the default, and leave the setting
+    // as the user wrote it.
+    if (!(size > 0)) size = TEARSHEET_DEFAULT_POINTS;
+    Hub().ShowStatus("Printing the tearsheet . . .");
+    WriteLog(s, "Printing the tearsheet");
+    DoEvents();
+
+    p.SetDocumentName("Tearsheet");
+    p.SetFontBold(false);
+    p.SetFontItalic(false);
+    SetPrinterOrientation(p, ORIENTATION_PORTRAIT);
+    p.SetScaleHeight(SCALE_HEIGHT);
+    p.SetScaleWidth(SCALE_WIDTH);
+    p.SetFontSize(size);
+    p.SetFontName(s.gTearsheetFont);
+    p.SetFontSize(size);
+
+    const std::vector<std::vector<Duty>> duties = DutiesOfAgents(s);
+    std::size_t busiest = 0;
+    for (const auto& d : duties) busiest = std::max(busiest, d.size());
+    const Layout l = ComputeLayout(s, p, busiest);
+
+    // Down the first column of a page, then down the next; a full page goes
+    // out before the next one starts, so no empty page follows the last.
+    const long perPage = static_cast<long>(l.rows) * l.columns;
+    for (int a = 1; a <= s.gAgentCount; ++a) {
+        const long place = (a - 1) % perPage;
+        if (place == 0 && a > 1) p.EndDoc();
+        const long column = place / l.rows, row = place % l.rows;
+        PrintBlock(s, p, a, duties[static_cast<std::size_t>(a)], column * l.cellWidth + l.offsetX,
+                   AREA_TOP + row * l.cellHeight + l.offsetY, l);
+    }
+    p.EndDoc();
+}
+
+}  // namespace kesta

@@ -1,0 +1,178 @@
+// The tearsheet against the recording printer: on its portrait page a
+// recorded point / 72 is the page unit.
+#include "output/tearsheet.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/output/print_fixture.h"
+
+namespace kesta {
+namespace {
+
+constexpr double EPS = 1e-6;
+
+double U(double points)
+{
+    return points / 72;
+}
+
+struct TearsheetTest : test::PrintFixture {
+    TearsheetTest()
+    {
+        s.gTearsheetFont = "Arial";
+        s.gTearsheetFontsize = "10";
+        s.gPrintBoxes = {0, 0, 1, 0, 0, 0};
+    }
+
+    void Print() { PrintTearsheet(s, p); }
+
+    // Every weekday one shift "9am-5pm" for one agent; Wednesdays also
+    // "5pm-9pm". Agent 1 works 15 days, agent 2 both Wednesday shifts of the
+    // 3rd, agents 3 to 7 share the days from the 17th, agent 8 has nothing.
+    void BusyMonth()
+    {
+        AddAgents(8);
+        for (int wd = 0; wd <= 6; ++wd) {
+            s.gShiftCount.Set(wd == 3 ? 2 : 1, wd);
+            s.gShiftText.Set(std::string("9am-5pm"), wd, 1);
+            s.gShiftText.Set(std::string("5pm-9pm"), wd, 2);
+        }
+        for (int d : {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
+            s.gSchedule.Set(s.gAgentDisplayName(1), d, 1, 0);
+        s.gSchedule.Set(s.gAgentDisplayName(2), 3, 1, 0);
+        s.gSchedule.Set(s.gAgentDisplayName(2), 3, 2, 0);
+        for (int d = 17; d <= 31; ++d) s.gSchedule.Set(s.gAgentDisplayName(3 + (d - 17) % 5), d, 1, 0);
+        s.gScheduleExists = 1;
+    }
+
+    RecordedOp NameLine(int agent, std::size_t document)
+    {
+        const auto ops = Texts("Agent" + std::to_string(100 + agent) + ", Pat", document);
+        EXPECT_EQ(ops.size(), 1u) << agent;
+        return ops.empty() ? RecordedOp{} : ops[0];
+    }
+};
+
+TEST_F(TearsheetTest, BlocksFillEachColumnDownThenTheNextAndThenANewPage)
+{
+    BusyMonth();
+    Print();
+    // At 10 points a character is 5 points wide and a line 12 high. The
+    // widest line "March  33  (Wednesday)   9am-5pm" is 32 characters, the
+    // block 44 characters wide: 3.06 units, two columns of 4. The busiest
+    // agent has 15 lines, the block 17 lines high: 2.83 units, three rows of 3.5.
+    const double bw = 44 * 5 / 72.0, bh = 17 * 12 / 72.0;
+    const double hx = (4 - bw) / 2, vy = (3.5 - bh) / 2;
+    ASSERT_EQ(device->documents.size(), 2u);
+    for (const auto& doc : device->documents) {
+        EXPECT_EQ(doc.orientation, ORIENTATION_PORTRAIT);
+        EXPECT_EQ(doc.title, "Tearsheet");
+        EXPECT_TRUE(doc.ended);
+    }
+    for (int a = 1; a <= 8; ++a) {
+        SCOPED_TRACE(a);
+        const int place = (a - 1) % 6, column = place / 3, row = place % 3;
+        const RecordedOp name = NameLine(a, a <= 6 ? 0 : 1);
+        EXPECT_TRUE(name.font.bold);
+        EXPECT_EQ(name.font.size, 10);
+        EXPECT_NEAR(U(name.x1), column * 4 + hx, EPS);
+        EXPECT_NEAR(U(name.y1), 0.2 + row * 3.5 + vy, EPS);
+    }
+
+    // Agent 2: two lines for the 3rd, in shift order, in three columns.
+    const RecordedOp name = NameLine(2, 0);
+    const auto dates = Texts("March 3"), weekdays = Texts("  (Wednesday)  ");
+    const auto early = Texts("9am-5pm"), late = Texts("5pm-9pm");
+    ASSERT_EQ(dates.size(), 2u);
+    ASSERT_EQ(late.size(), 1u);
+    const double t1 = 10 * 5 / 72.0, t2 = 16 * 5 / 72.0;
+    for (int i = 0; i < 2; ++i) {
+        const double y = name.y1 + (i + 1) * 12;
+        EXPECT_NEAR(dates[static_cast<std::size_t>(i)].y1, y, EPS);
+        EXPECT_NEAR(dates[static_cast<std::size_t>(i)].x1, name.x1, EPS);
+        EXPECT_FALSE(dates[static_cast<std::size_t>(i)].font.bold);
+    }
+    EXPECT_NEAR(late[0].y1, name.y1 + 24, EPS);
+    EXPECT_NEAR(U(late[0].x1 - name.x1), t1 + t2, EPS);
+    const auto weekdayOf3rd =
+        std::find_if(weekdays.begin(), weekdays.end(), [&](const RecordedOp& op) { return op.y1 == dates[0].y1; });
+    ASSERT_NE(weekdayOf3rd, weekdays.end());
+    EXPECT_NEAR(U(weekdayOf3rd->x1 - name.x1), t1, EPS);
+
+    // No leading zeros; the agent without duties has the name line alone.
+    EXPECT_EQ(Texts("March 1").size(), 1u);
+    EXPECT_TRUE(Texts("March 01").empty());
+    EXPECT_EQ(device->documents[1].ops.size(), 2u + 3 * 3) << "agent 7's name and three lines, agent 8's name";
+
+    // Six agents fill the page exactly: no empty page follows.
+    device->documents.clear();
+    s.gAgentCount = 6;
+    Print();
+    EXPECT_EQ(device->documents.size(), 1u);
+    // No agents: nothing at all.
+    device->documents.clear();
+    s.gAgentCount = 0;
+    Print();
+    EXPECT_TRUE(device->documents.empty());
+}
+
+TEST_F(TearsheetTest, FontSizeSetting)
+{
+    AddAgents(1);
+    struct Case {
+        std::string setting;
+        double size;
+        std::string after;
+    };
+    const std::vector<Case> cases{
+        {"0", 8, "8"}, {"", 8, "8"}, {"abc", 8, "8"}, {"-3", 8, "-3"}, {"12", 12, "12"}, {"9.5pt", 9.5, "9.5pt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        device->documents.clear();
+        s.gTearsheetFontsize = c.setting;
+        Print();
+        EXPECT_EQ(NameLine(1, 0).font.size, c.size);
+        EXPECT_EQ(s.gTearsheetFontsize, c.after);
+    }
+}
+
+TEST_F(TearsheetTest, BlocksLargerThanThePagePrintOneToAPage)
+{
+    BusyMonth();
+    for (const char* size : {"100", "100000"}) {
+        SCOPED_TRACE(size);
+        device->documents.clear();
+        s.gTearsheetFontsize = size;
+        Print();
+        ASSERT_EQ(device->documents.size(), 8u);
+        for (int a = 1; a <= 8; ++a) EXPECT_EQ(NameLine(a, static_cast<std::size_t>(a - 1)).font.size, std::stod(size));
+    }
+}
+
+TEST_F(TearsheetTest, AShiftNobodyHoldsStillWidensEveryBlock)
+{
+    BusyMonth();
+    s.gShiftCount.Set(3, 6);
+    s.gShiftText.Set(std::string(40, 'x'), 6, 3);  // Saturdays' third shift: nobody's
+    Print();
+    // Blocks too wide for two columns: three agents a page instead of six.
+    EXPECT_EQ(device->documents.size(), 3u);
+}
+
+TEST_F(TearsheetTest, StatusAndLog)
+{
+    AddAgents(1);
+    s.gTearsheetFontsize = "";
+    Print();
+    EXPECT_EQ(hub.calls, std::vector<std::string>{"status Printing the tearsheet . . ."});
+    EXPECT_NE(Log().find("Printing the tearsheet"), std::string::npos);
+    EXPECT_EQ(printerLog, std::vector<std::string>{"Tearsheet printed to Recorder"});
+}
+
+}  // namespace
+}  // namespace kesta
