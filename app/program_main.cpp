@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "core/calendar.h"
@@ -23,6 +24,7 @@
 #include "generation/day_editor.h"
 #include "generation/ui/frmWholeCalendar.h"
 #include "generation/ui/wiring.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/hub_commands.h"
 #include "mainwindow/splash.h"
 #include "mainwindow/ui/frmCredit.h"
@@ -58,9 +60,8 @@ void WireAllWindows(WorkingState& s)
 
 void WireStartupCommands(WorkingState& s)
 {
-    // Closing the main window: the working file is saved and the log closed.
     SetHubCloseHandler([&s] {
-        SaveSchedule(s, "");
+        if (!MainFormUnload(s)) return false;
         ExitProgram(s);
         return true;
     });
@@ -84,6 +85,7 @@ bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
         loaded = LoadSchedule(s, path);
         if (loaded) {
             s.gFileTitle = " [" + ProperCase(FileNameFromPath(path)) + "]";
+            SetScheduleFolder(std::filesystem::path(path).parent_path().string());
             SaveSchedule(s, "");
             BuildAgentDisplayNames(s);
             FillDayEditorCombos(s);
@@ -93,6 +95,73 @@ bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
     }
     if (!loaded) Hub().EnableMainWindow();
     return loaded;
+}
+
+namespace {
+
+// Text a working file can hold: no control characters but tabs and line ends.
+bool LooksLikeText(const std::string& bytes)
+{
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) return false;
+    }
+    return true;
+}
+
+bool HoldsAWorkingFileSection(const std::string& text)
+{
+    static const char* const sections[] = {
+        "[agents]",          "[sunday shifts]", "[monday shifts]",   "[tuesday shifts]", "[wednesday shifts]",
+        "[thursday shifts]", "[friday shifts]", "[saturday shifts]", "[holidays]",       "[noted days]",
+        "[vacations]",       "[restrictions]",  "[titles]",          "[settings]"};
+    std::string lower = text;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (const char* section : sections)
+        if (lower.find(section) != std::string::npos) return true;
+    return false;
+}
+
+std::string KeptName(const std::string& path)
+{
+    const LocalDateTime t = Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    const std::filesystem::path p(path);
+    const std::string base = (p.parent_path() / p.stem()).string() + ".unreadable-" + stamp;
+    std::string name = base + p.extension().string();
+    for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + p.extension().string();
+    return name;
+}
+
+}  // namespace
+
+std::string KeepAsideUnreadableWorkingFile(WorkingState& s)
+{
+    const std::string& path = s.gIniFile;
+    if (!FileExists(path)) return {};
+    const auto bytes = ReadFileBytes(path);
+    // An empty file holds nothing that could be lost.
+    if (bytes && bytes->find_first_not_of(" \t\r\n") == std::string::npos) return {};
+    if (bytes && LooksLikeText(*bytes) && HoldsAWorkingFileSection(*bytes)) return {};
+
+    const std::string kept = KeptName(path);
+    std::error_code error;
+    std::filesystem::rename(path, kept, error);
+    if (error) {
+        WriteLog(s, "Could not keep the unreadable working file " + path + " aside: " + error.message());
+        MsgBox(WrapMessage("The working file " + path +
+                           " cannot be read as a Kesta working file, and it could not be moved aside.  Kesta starts "
+                           "with an empty configuration; please move the file yourself before you change anything."),
+               MSG_OK_ONLY | MSG_CRITICAL);
+        return {};
+    }
+    WriteLog(s, "The working file " + path + " could not be read; kept as " + kept);
+    MsgBox(WrapMessage("The working file " + path + " cannot be read as a Kesta working file.  It has been kept as " +
+                       kept + ", and Kesta starts with an empty configuration."),
+           MSG_OK_ONLY | MSG_CRITICAL);
+    return kept;
 }
 
 void ExitProgram(WorkingState& s)
@@ -156,7 +225,8 @@ int Main(int argc, char** argv, ProgramKind kind)
 
     // The previous version's data files are taken over once, when there is no
     // working file yet and they are found in the data folder's "Kesta" folder.
-    if (!FileExists(s.gIniFile)) ImportPreviousVersionData(s);
+    std::vector<std::string> importLog;
+    if (!FileExists(s.gIniFile)) ImportPreviousVersionData(s, PreviousVersionFolder(), &importLog);
 
     // 7. An older configuration kept in the settings store; a missing working file.
     CheckConfiguration(s);
@@ -164,7 +234,9 @@ int Main(int argc, char** argv, ProgramKind kind)
     CollectSystemInfo(s);
     // 9. The log's start block.
     OpenLog(s);
-    // 10. The working file.
+    for (const std::string& line : importLog) WriteLog(s, line);
+    // 10. The working file; one that is no working file is kept aside first.
+    const bool keptAside = !KeepAsideUnreadableWorkingFile(s).empty();
     LoadSchedule(s, "");
     // 11. Display names.
     BuildAgentDisplayNames(s);
@@ -172,6 +244,8 @@ int Main(int argc, char** argv, ProgramKind kind)
     CheckMonthRollover(s);
     // 13. Its layout.
     ComputeMonthLayout(s);
+    // The fresh configuration is the working file from now on.
+    if (keptAside) SaveSchedule(s, "");
     // 14. The fonts the printer can use.
     LoadPrinterFonts(s);
     // 15. Wait for the splash window to close itself.

@@ -30,8 +30,16 @@ void ExitProgram(WorkingState& s);
 // commands start-up itself provides.
 void WireAllWindows(WorkingState& s);
 
-// The closing of the main window: the working file saved, the log closed,
-// the program ended.
+// The closing of the main window: the working file saved, the question about
+// an unsaved schedule, then the log's closing line and the end (or the window
+// stays open).
 void WireStartupCommands(WorkingState& s);
+
+// A working file that exists but cannot be read, or holds no working file
+// (not text, or none of the sections the program writes), is moved aside
+// under a dated name beside it, so that the fresh configuration the program
+// then starts with never overwrites it; the user is told. Returns the name it
+// was kept under, or "" when the file is fine (or missing, or empty).
+std::string KeepAsideUnreadableWorkingFile(WorkingState& s);
 
 }  // namespace kesta

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/calendar.h"
 #include "core/convert.h"
 #include "core/display_names.h"
 #include "core/log.h"
@@ -211,8 +212,14 @@ std::string PreviousVersionFolder()
     return JoinPath(DataFolder(), "Kesta");
 }
 
-bool ImportPreviousVersionData(WorkingState& s, const std::string& folder)
+bool ImportPreviousVersionData(WorkingState& s, const std::string& folder, std::vector<std::string>* deferredLog)
 {
+    auto note = [&](const std::string& text) {
+        if (deferredLog)
+            deferredLog->push_back(text);
+        else
+            WriteLog(s, text);
+    };
     const auto stayPath = FindDataFile(folder, "Stay.dat");
     if (!stayPath) return false;
     const auto stayText = ReadTextFile(*stayPath);
@@ -222,7 +229,7 @@ bool ImportPreviousVersionData(WorkingState& s, const std::string& folder)
         stay = ReadStanding(in);
     }
     if (!stay) {
-        WriteLog(s, "Could not import " + *stayPath + ": the file ends early or holds a field that is not a number");
+        note("Could not import " + *stayPath + ": the file ends early or holds a field that is not a number");
         return false;
     }
 
@@ -233,8 +240,7 @@ bool ImportPreviousVersionData(WorkingState& s, const std::string& folder)
             vary = ReadMonth(in);
         }
         if (!vary)
-            WriteLog(s,
-                     "Could not import " + *varyPath + ": the file ends early or holds a field that is not a number");
+            note("Could not import " + *varyPath + ": the file ends early or holds a field that is not a number");
     }
 
     // The standing configuration.
@@ -295,7 +301,18 @@ bool ImportPreviousVersionData(WorkingState& s, const std::string& folder)
     }
 
     BuildAgentDisplayNames(s);
+    if (s.gCurrentMonth >= 1 && s.gCurrentMonth <= 12) {
+        SaveSchedule(s, "");
+        return true;
+    }
+    const LocalDateTime today = Now();
+    s.gCurrentMonth = today.month % 12 + 1;
+    s.gCurrentYear = today.month == 12 ? today.year + 1 : today.year;
+    ComputeMonthLayout(s);
     SaveSchedule(s, "");
+    // Start-up chooses the working month itself, after reading the file.
+    s.gCurrentMonth = 0;
+    s.gCurrentYear = 0;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/working_state.h"
 
@@ -46,6 +47,12 @@ std::string PreviousVersionFolder();
 // there or cannot be read whole; a Vary.dat that cannot be read whole is left
 // out (and logged) while Stay.dat is still taken over. Records that name an
 // agent, weekday, shift or day outside the tables are skipped.
-bool ImportPreviousVersionData(WorkingState& s, const std::string& folder = PreviousVersionFolder());
+// The month data is written under the working month: when start-up has not
+// chosen it yet, under the month it is about to choose (the month after
+// today), so that the month's holidays, vacation days and noted days are kept.
+// With deferredLog, log lines are collected there instead of written, for a
+// caller that runs the import before the log's start block.
+bool ImportPreviousVersionData(WorkingState& s, const std::string& folder = PreviousVersionFolder(),
+                               std::vector<std::string>* deferredLog = nullptr);
 
 }  // namespace kesta

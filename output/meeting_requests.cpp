@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -20,11 +21,14 @@ namespace {
 
 constexpr const char* ACTIVITY = "Exporting the schedule to Microsoft Outlook";
 
-// What the phase has reported already: each agent once, each unreadable
-// shift of a weekday once.
-struct Reported {
+// What the phase knows so far: what it has reported (each agent once, each
+// unreadable shift of a weekday once), and whether the mail server failed as
+// a whole. After such a failure no further request is tried: each would wait
+// for the same timeout or refusal, once for every slot of the month.
+struct PhaseState {
     std::vector<bool> agents;
     std::set<std::pair<int, int>> shifts;  // weekday, shift
+    std::optional<SmtpResult> serverFailure;
 };
 
 void Report(WorkingState& s, const std::string& line, const std::string& logLine)
@@ -34,13 +38,13 @@ void Report(WorkingState& s, const std::string& line, const std::string& logLine
 }
 
 // One held slot: the invitation, or the reason there is none.
-void ExportHeldSlot(WorkingState& s, Reported& reported, int agent, int day, int shift, double progress)
+void ExportHeldSlot(WorkingState& s, PhaseState& phase, int agent, int day, int shift, double progress)
 {
     const int wd = s.WeekdayOfDay(day);
     const std::string& text = s.gShiftText(wd, shift);
     const auto clock = ReadShiftClock(text);
     if (!clock) {
-        if (!reported.shifts.insert({wd, shift}).second) return;
+        if (!phase.shifts.insert({wd, shift}).second) return;
         const std::string line =
             "Failed to interpret the " + OrdinalWord(shift) + " shift on " + s.gWeekdayName(wd) + "  (" + text + ")";
         Report(s, line, line);
@@ -48,16 +52,20 @@ void ExportHeldSlot(WorkingState& s, Reported& reported, int agent, int day, int
     }
     const std::string address = WithoutLineBreaks(s.gAgentEmail(agent));
     if (address.empty()) {
-        if (reported.agents[static_cast<std::size_t>(agent)]) return;
-        reported.agents[static_cast<std::size_t>(agent)] = true;
+        if (phase.agents[static_cast<std::size_t>(agent)]) return;
+        phase.agents[static_cast<std::size_t>(agent)] = true;
         const std::string who = s.gAgentFirstName(agent) + " " + s.gAgentLastName(agent);
         Report(s, "Failed to create an Outlook appointment for " + who + "  (No recipient name entered)",
                "Failed to create Outlook appointment for " + who + "  (No recipient name entered)");
         return;
     }
-    const SmtpResult result = SendShiftAppointment(s, agent, day, *clock);
-    if (!result.ok() && !reported.agents[static_cast<std::size_t>(agent)]) {
-        reported.agents[static_cast<std::size_t>(agent)] = true;
+    const SmtpResult result = phase.serverFailure ? *phase.serverFailure : SendShiftAppointment(s, agent, day, *clock);
+    if (!result.ok() && !phase.serverFailure && IsServerFailure(result.error)) {
+        phase.serverFailure = result;
+        WriteLog(s, "The mail server cannot be used; no further Outlook appointments are tried");
+    }
+    if (!result.ok() && !phase.agents[static_cast<std::size_t>(agent)]) {
+        phase.agents[static_cast<std::size_t>(agent)] = true;
         const std::string description = WithoutLineBreaks(result.description);
         Report(s,
                "Failed to create an Outlook appointment for " + address +
@@ -129,8 +137,8 @@ void RunOutlookPhase(WorkingState& s)
     const double total = static_cast<double>(MonthCellCount(s)) * agents;
     OpenMapiSession(s);
 
-    Reported reported;
-    reported.agents.assign(static_cast<std::size_t>(agents) + 1, false);
+    PhaseState phase;
+    phase.agents.assign(static_cast<std::size_t>(agents) + 1, false);
     long long done = 1;
     for (int agent = 1; agent <= agents; ++agent) {
         const std::string& name = s.gAgentDisplayName(agent);
@@ -141,7 +149,7 @@ void RunOutlookPhase(WorkingState& s)
                     // An agent without a display name holds nothing: an empty
                     // name would match every empty slot of the month.
                     if (!name.empty() && s.gSchedule(day, shift, slot) == name)
-                        ExportHeldSlot(s, reported, agent, day, shift, static_cast<double>(done) / total);
+                        ExportHeldSlot(s, phase, agent, day, shift, static_cast<double>(done) / total);
                     ++done;
                 }
             }

@@ -147,6 +147,29 @@ SmtpConnection::SmtpConnection(SmtpSettings settings) : impl_(std::make_unique<I
     impl_->settings = std::move(settings);
 }
 
+bool IsServerFailure(int error)
+{
+    switch (error) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_OPERATION_TIMEDOUT:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_LOGIN_DENIED:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_AUTH_ERROR:
+        case SMTP_ERROR_NOT_SIGNED_ON:
+            return true;
+        default:
+            return false;
+    }
+}
+
 SmtpConnection::~SmtpConnection()
 {
     if (impl_->curl) curl_easy_cleanup(impl_->curl);

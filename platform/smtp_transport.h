@@ -36,6 +36,12 @@ struct SmtpResult {
     bool ok() const { return error == 0; }
 };
 
+// True for failures of the server or the connection as a whole (it cannot be
+// found or reached, times out, fails TLS or refuses the login), after which
+// the next message would fail the same way; false for a failure of one
+// message or recipient.
+bool IsServerFailure(int error);
+
 // True for localhost, 127.0.0.0/8 and ::1.
 bool IsLoopbackHost(std::string_view host);
 

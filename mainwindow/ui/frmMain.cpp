@@ -20,8 +20,10 @@
 
 #include "core/log.h"
 #include "core/text_utils.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/help.h"
 #include "mainwindow/hub_view.h"
+#include "mainwindow/month_selector.h"
 #include "mainwindow/recipient_resolver.h"
 #include "mainwindow/ui/frmAbout.h"
 #include "mainwindow/ui/frmHelp.h"
@@ -214,6 +216,7 @@ void frmMain::BuildMenus()
     };
 
     mnuFile = addMenu(this, "mnuFile", "&File");
+    connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuFile_Click(); });
     addItem(mnuFile, "mnuFNew", "&New kesta schedule", command(HubCommand::FileNew));
     addItem(mnuFile, "mnuFOpen", "&Open kesta schedule...", command(HubCommand::FileOpen));
     addItem(mnuFile, "mnuFSaveAs", "&Save kesta schedule as...", command(HubCommand::FileSaveAs));
@@ -816,6 +819,19 @@ void frmMain::modUpdateAgentList()
 {
     fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
     SaveAgentChange(s_);
+}
+
+// ---------------------------------------------------------------- file menu, month
+
+void frmMain::mnuFile_Click()
+{
+    Switch("mnuFSaveAs", SaveAsOffered(s_) && HubCommandWired(HubCommand::FileSaveAs));
+}
+
+void frmMain::vscDate_Change(int position)
+{
+    if (MonthScroll(s_, position)) labDate->setText(ToQ(MonthLabel(s_)));
+    lstAgents->setFocus();
 }
 
 }  // namespace kesta

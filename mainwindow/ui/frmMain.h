@@ -100,6 +100,10 @@ public:
     // display names, after every change of the agents.
     void modUpdateAgentList();
 
+    // ---- The File menu's opening and the month selector ----
+    void mnuFile_Click();
+    void vscDate_Change(int position);
+
     // The help file the Help item shows (tests point it elsewhere).
     void SetHelpFile(const std::string& path) { helpFile_ = path; }
 

@@ -1,6 +1,10 @@
 #include "mainwindow/ui/wiring.h"
 
+#include <QCoreApplication>
+
 #include "core/hub_window.h"
+#include "mainwindow/config_dump.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/hub_commands.h"
 #include "mainwindow/recipient_resolver.h"
 #include "mainwindow/ui/frmMain.h"
@@ -25,8 +29,23 @@ void WireToMainWindow(HubCommand command, void (frmMain::*handler)())
 
 }  // namespace
 
-void WireMainwindowWindows(WorkingState&)
+void WireMainwindowWindows(WorkingState& s)
 {
+    SetHubCommand(HubCommand::FileNew, [&s] { FileNew(s); });
+    SetHubCommand(HubCommand::FileOpen, [&s] { FileOpen(s); });
+    SetHubCommand(HubCommand::FileSaveAs, [&s] { FileSaveAs(s); });
+    // Exit ends the program at once, without the log's closing line.
+    SetHubCommand(HubCommand::FileExit, [&s] {
+        if (FileExit(s)) QCoreApplication::exit(0);
+    });
+    SetHubCommand(HubCommand::DumpCreate, [&s] { DumpCreate(s); });
+    // The restored configuration shows: agents, month, caption, choices.
+    SetHubCommand(HubCommand::DumpOpen, [&s] {
+        if (DumpOpen(s)) Hub().ReturnToHub();
+    });
+    SetMonthScrollHandler([](int position) {
+        if (frmMain* w = MainWindow()) w->vscDate_Change(position);
+    });
     WireToMainWindow(HubCommand::AgentAdd, &frmMain::cmdAdd_Click);
     WireToMainWindow(HubCommand::AgentEdit, &frmMain::cmdChange_Click);
     WireToMainWindow(HubCommand::AgentDelete, &frmMain::cmdDelete_Click);

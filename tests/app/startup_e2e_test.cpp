@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,90 @@ TEST(StartupEndToEnd, FirstStartTakesOverThePreviousVersionsDataFiles)
     EXPECT_NE(ini.find("[Monday Shifts]\r\n1=9am-5pm|2"), std::string::npos) << ini;
     // With the working file made from them, there is no missing-file warning.
     EXPECT_EQ(ReadAll(home.File("p.err")).find("could not be"), std::string::npos);
+}
+
+// A working file that is no working file is kept aside with its bytes, the
+// user is told, and the program starts afresh; the next start is clean.
+TEST(StartupEndToEnd, AWorkingFileThatCannotBeReadIsKeptAside)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool unreadable;
+    } cases[] = {
+        {"binary",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0\0\0[Agents]\0",
+                     20),
+         false},
+        {"text without sections", "just some words\r\nno sections here\r\n", false},
+        {"unreadable", "[Agents]\r\n1=Adams|Ann|\r\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.unreadable && ::geteuid() == 0) continue;  // the superuser reads every file
+        TempDir home;
+        const std::string ini = home.File("Kesta40.ini");
+        WriteAll(ini, c.bytes);
+        if (c.unreadable) ::chmod(ini.c_str(), 0);
+        {
+            Program p(kApp + "Kesta40", home.path(), {}, home.File("p.err"));
+            WaitForStartup(home.File("p.err"));
+            const std::string err = ReadAll(home.File("p.err"));
+            EXPECT_EQ(Count(err, "MESSAGE ["), 1u) << err;
+            EXPECT_NE(err.find("cannot be read as a Kesta working file"), std::string::npos) << err;
+        }
+        // The original bytes under the kept name beside it.
+        std::string kept;
+        for (const auto& entry : std::filesystem::directory_iterator(home.path()))
+            if (entry.path().filename().string().rfind("Kesta40.unreadable-", 0) == 0) kept = entry.path().string();
+        ASSERT_FALSE(kept.empty());
+        ::chmod(kept.c_str(), 0600);
+        EXPECT_EQ(ReadAll(kept), c.bytes);
+        // The fresh configuration is the working file now; the next start says nothing.
+        EXPECT_NE(ReadAll(ini).find("[Agents]"), std::string::npos);
+        Program again(kApp + "Kesta40", home.path(), {}, home.File("again.err"));
+        WaitForStartup(home.File("again.err"));
+        EXPECT_EQ(Count(ReadAll(home.File("again.err")), "MESSAGE ["), 0u) << ReadAll(home.File("again.err"));
+    }
+}
+
+// The previous version's month data lands in the working month and survives
+// the start-up's month check; its log lines come after the start block.
+TEST(StartupEndToEnd, PreviousVersionMonthDataIsKeptInTheWorkingMonth)
+{
+    TempDir home;
+    ::mkdir(home.File("Kesta").c_str(), 0755);
+    WriteAll(home.File("Kesta/Stay.dat"),
+             "2\r\n\"Adams\",\"Ann\"\r\n\"Baker\",\"Bob\"\r\n0,1,0,0,0,0,0\r\n\"9am-5pm\",1\r\n0\r\n"
+             "\"Arial\",\"1\",\"Arial\",\"1\",\"Arial\",\"10\"\r\n");
+    WriteAll(home.File("Kesta/Vary.dat"),
+             "1\r\n3,\"Founders Day\"\r\n1\r\n2,14\r\n1\r\n20,\"Inventory\"\r\n\"T\",\"N\",\"G\",\"O\"\r\n");
+    Program p(kApp + "Kesta40", home.path(), {}, home.File("p.err"));
+    WaitForStartup(home.File("p.err"));
+    const std::string ini = ReadAll(home.File("Kesta40.ini"));
+    EXPECT_NE(ini.find("[Holidays]\r\n3=Founders Day"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[Vacations]\r\n1=2|14"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("[Noted Days]\r\n20=Inventory"), std::string::npos) << ini;
+    const std::string log = ReadAll(home.File("Kesta40.log"));
+    EXPECT_EQ(log.find("Month number has changed"), std::string::npos) << log;
+}
+
+// A Vary.dat that cannot be read is reported in the log after its start block.
+TEST(StartupEndToEnd, PreviousVersionImportLogsAfterTheStartBlock)
+{
+    TempDir home;
+    ::mkdir(home.File("Kesta").c_str(), 0755);
+    WriteAll(home.File("Kesta/Stay.dat"),
+             "1\r\n\"Adams\",\"Ann\"\r\n0,0,0,0,0,0,0\r\n0\r\n\"A\",\"1\",\"A\",\"1\",\"A\",\"10\"\r\n");
+    WriteAll(home.File("Kesta/Vary.dat"), "x\r\n");
+    Program p(kApp + "Kesta40", home.path(), {}, home.File("p.err"));
+    WaitForStartup(home.File("p.err"));
+    const std::string log = ReadAll(home.File("Kesta40.log"));
+    const auto start = log.find("Opening Kesta40.log on ");
+    const auto line = log.find("Could not import ");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_LT(start, line) << log;
 }
 
 }  // namespace

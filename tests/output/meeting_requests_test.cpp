@@ -22,11 +22,13 @@ namespace {
 using test::ExportHub;
 using test::MailFixture;
 using test::MailTestServer;
+using test::ScopedEnv;
 
 // The small month with only the Outlook calendar box ticked and the phase
 // wired; every agent has an address.
 struct MeetingRun {
-    explicit MeetingRun(const std::string& url) : mail(url)
+    explicit MeetingRun(const std::string& url, const std::string& profileLines = {})
+        : mail(url, "manager@example.com", profileLines)
     {
         test::SmallMonth(mail.state);
         s().gPrintBoxes = {0, 0, 0, 0, 1, 0};
@@ -180,6 +182,8 @@ TEST(MeetingRequests, FailuresAreReportedOnceAndOnlyForHeldSlots)
         MailTestServer server;
         closedPort = server.port();
     }
+    MailTestServer live;
+    ASSERT_TRUE(live.running());
     // A line ending in "(" stands for itself, the transport's own
     // description and ")".
     struct Case {
@@ -201,10 +205,9 @@ TEST(MeetingRequests, FailuresAreReportedOnceAndOnlyForHeldSlots)
          {"Failed to create an Outlook appointment for john.smith@example.com  (no mail profile to send with)",
           "Failed to create an Outlook appointment for Paul Smith  (no mail profile to send with)"}},
         {"unresolved name",
-         "smtp://127.0.0.1:" + std::to_string(closedPort),
+         live.url(),
          "Paul\r\nSmith",
-         {"Failed to create an Outlook appointment for john.smith@example.com  (",
-          "Failed to create an Outlook appointment for Paul  Smith  (The recipient's address is not a valid "
+         {"Failed to create an Outlook appointment for Paul  Smith  (The recipient's address is not a valid "
           "e-mail address)"}},
     };
     for (const auto& c : cases) {
@@ -239,6 +242,28 @@ TEST(MeetingRequests, FailuresAreReportedOnceAndOnlyForHeldSlots)
         // A profile that cannot sign on is tried once for the phase, not once per slot.
         EXPECT_EQ(Occurrences(run.mail.Log(), "Opening MAPI session using default profile"), 1u);
     }
+}
+
+TEST(MeetingRequests, AServerThatRefusesTheLoginIsTriedOnce)
+{
+    MailTestServer server({}, "manager", "right");
+    ASSERT_TRUE(server.running());
+    MeetingRun run(server.url(), "User=manager\r\n");
+    ScopedEnv password(SMTP_PASSWORD_VARIABLE, "wrong");
+    run.Unassign("Jones");
+    run.platform.messages.QueueAnswer(ANSWER_NO);
+    RunOutlookPhase(run.s());
+    EndMailRun();
+
+    // Seven held slots, one login refused, and each agent reported once with it.
+    EXPECT_EQ(Occurrences(server.Logins(), "\n"), 1u) << server.Logins();
+    const std::string& report = run.s().gExportResults;
+    EXPECT_EQ(Occurrences(report, "\r\n"), 2u) << report;
+    for (const char* who : {"john.smith@example.com", "paul.smith@example.com"})
+        EXPECT_EQ(Occurrences(report, std::string("\r\nFailed to create an Outlook appointment for ") + who + "  ("),
+                  1u)
+            << report;
+    EXPECT_EQ(Occurrences(run.mail.Log(), " with error 67 ("), 2u) << run.mail.Log();
 }
 
 TEST(MeetingRequests, NoAgentsNoRequestsNoReport)

@@ -4,6 +4,7 @@
 // read back and its month checked.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -142,12 +143,17 @@ TEST(OfficeMonth, BuiltGeneratedCorrectedAndSavedThroughTheWindows)
     Click(calendar, "cmdOK");
     ASSERT_TRUE(hub.isVisible());
 
-    // The working file keeps the office, the month and the engine; the month's
-    // grid goes into a schedule file.
+    // File > Save As keeps the month's grid in a schedule file; the working
+    // file, written at the closing, keeps the office, the month and the engine.
     const auto month = s.gSchedule;
     const std::string kst = dir.File("February 2027.kst");
-    ASSERT_TRUE(SaveSchedule(s, kst));
+    platform.files.QueuePath(kst);
+    hub.findChild<QAction*>("mnuFSaveAs")->trigger();
+    ASSERT_FALSE(platform.files.requests.empty());
+    EXPECT_EQ(platform.files.requests.back().fileName, "2027 February.kst");
+    EXPECT_EQ(s.gDirty, DirtyState::Clean);
     EXPECT_TRUE(hub.close());
+    EXPECT_EQ(platform.messages.asked.size(), 1u);  // nothing asked at the closing
 
     WorkingState office;
     InitCalendarTables(office);

@@ -1,0 +1,143 @@
+#include "mainwindow/config_dump.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "core/schedule_file.h"
+#include "core/text_file.h"
+#include "core/text_utils.h"
+#include "platform/services.h"
+
+namespace kesta {
+
+namespace {
+
+// The lines of a text; a last line without its line end counts, an empty
+// text has none.
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        const bool last = end == std::string::npos;
+        if (last) end = text.size();
+        std::size_t stop = end;
+        if (stop > start && text[stop - 1] == '\r') --stop;
+        lines.push_back(text.substr(start, stop - start));
+        start = last ? end : end + 1;
+    }
+    return lines;
+}
+
+void AddLine(std::string& out, const std::string& line)
+{
+    out += line;
+    out += "\r\n";
+}
+
+FileDialogRequest DumpRequest(const WorkingState& s, const char* title)
+{
+    FileDialogRequest r;
+    r.title = title;
+    r.filter = DUMP_FILTER;
+    r.folder = DumpDialogFolder(s);
+    r.fileName = DUMP_FILE_NAME;
+    return r;
+}
+
+void Refuse(const std::string& text)
+{
+    MsgBox(WrapMessage(text), MSG_OK_ONLY | MSG_EXCLAMATION);
+}
+
+}  // namespace
+
+std::string BuildDump(const std::string& workingFile, const std::string& log)
+{
+    std::string out;
+    for (const auto& line : LinesOf(workingFile)) AddLine(out, line);
+    AddLine(out, "");
+    AddLine(out, SNIP_MARKER);
+    AddLine(out, "");
+    for (const auto& line : LinesOf(log)) AddLine(out, line);
+    return out;
+}
+
+std::optional<DumpParts> SplitDump(const std::string& dump)
+{
+    DumpParts parts;
+    bool found = false;
+    for (const auto& line : LinesOf(dump)) {
+        if (!found && line == SNIP_MARKER) {
+            found = true;
+            continue;
+        }
+        AddLine(found ? parts.log : parts.workingFile, line);
+    }
+    if (!found) return std::nullopt;
+    return parts;
+}
+
+std::string DumpDialogFolder(const WorkingState& s)
+{
+    if (!s.gDesktopDir.empty() && FolderExists(s.gDesktopDir)) return s.gDesktopDir;
+    const char* home = std::getenv("HOME");
+    return home ? std::string(home) : std::string();
+}
+
+void DumpCreate(WorkingState& s)
+{
+    const auto path = Services().fileDialog
+                          ? Services().fileDialog->Save(DumpRequest(s, "Create a configuration dump file..."))
+                          : std::nullopt;
+    if (!path || path->empty()) return;
+    // A missing working file or log adds no lines; the separator is written all the same.
+    const std::string dump =
+        BuildDump(ReadFileBytes(s.gIniFile).value_or(std::string()), ReadFileBytes(s.gLogFile).value_or(std::string()));
+    WriteFileAtomic(*path, dump);
+}
+
+bool DumpOpen(WorkingState& s)
+{
+    const auto path = Services().fileDialog
+                          ? Services().fileDialog->Open(DumpRequest(s, "Open a configuration dump file..."))
+                          : std::nullopt;
+    if (!path || path->empty()) return false;
+
+    const auto dump = ReadFileBytes(*path);
+    if (!dump) {
+        Refuse("The configuration dump " + *path + " cannot be read.  Nothing was changed.");
+        return false;
+    }
+    const auto parts = SplitDump(*dump);
+    if (!parts) {
+        Refuse("The file " + *path + " is not a configuration dump: it has no " + SNIP_MARKER +
+               " line.  Nothing was changed.");
+        return false;
+    }
+
+    // Both files or neither: when the log cannot be replaced, the working
+    // file goes back to what it held.
+    const auto oldWorking = ReadFileBytes(s.gIniFile);
+    bool replaced = false;
+    if (WriteFileAtomic(s.gIniFile, parts->workingFile) == WriteResult::Ok) {
+        if (WriteFileAtomic(s.gLogFile, parts->log) == WriteResult::Ok)
+            replaced = true;
+        else if (oldWorking)
+            WriteFileAtomic(s.gIniFile, *oldWorking);
+        else
+            std::remove(s.gIniFile.c_str());
+    }
+    if (!replaced) {
+        MsgBox(
+            WrapMessage("The working file and the log could not be replaced from " + *path + ".  Nothing was changed."),
+            MSG_OK_ONLY | MSG_CRITICAL);
+        return false;
+    }
+    LoadSchedule(s, "");
+    return true;
+}
+
+}  // namespace kesta

@@ -1,0 +1,249 @@
+#include "mainwindow/file_commands.h"
+
+#include <cstdlib>
+
+#include "core/display_names.h"
+#include "core/hub_window.h"
+#include "core/log.h"
+#include "core/schedule_file.h"
+#include "core/text_file.h"
+#include "core/text_utils.h"
+#include "generation/day_editor.h"
+#include "mainwindow/hub_commands.h"
+#include "platform/services.h"
+
+namespace kesta {
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Hides the month, shows the activity text and greys the hub.
+void StatusDisplay(std::string_view text)
+{
+    Hub().ShowStatus(text);
+    Hub().DisableMainWindow();
+    SetBusyPointer(true);
+    DoEvents();
+}
+
+void BackToWork()
+{
+    Hub().EnableMainWindow();
+    DoEvents();
+    SetBusyPointer(false);
+}
+
+// The question before New and Open: true when the command may go on. A Yes
+// whose Save As did not complete stops the command, so nothing is erased or
+// replaced that the user wanted kept.
+bool SaveFirstIfWanted(WorkingState& s, const char* question, int icon, bool& logErase)
+{
+    logErase = true;
+    if (s.gDirty != DirtyState::Dirty) return true;
+    switch (MsgBox(WrapMessage(question), MSG_YES_NO_CANCEL | icon)) {
+        case ANSWER_YES:
+            return FileSaveAs(s);
+        case ANSWER_NO:
+            logErase = false;
+            return true;
+        default:
+            return false;
+    }
+}
+
+FileDialogRequest ScheduleRequest(const char* title, std::string fileName)
+{
+    FileDialogRequest r;
+    r.title = title;
+    r.filter = SCHEDULE_FILTER;
+    r.folder = ScheduleDialogFolder();
+    r.fileName = std::move(fileName);
+    return r;
+}
+
+}  // namespace
+
+std::string ProposedScheduleName(const WorkingState& s)
+{
+    return std::to_string(s.gCurrentYear) + " " + s.gMonthName(s.gCurrentMonth) + ".kst";
+}
+
+std::string WithScheduleExtension(const std::string& name)
+{
+    if (name.size() <= 3) return name;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return tail == ".KST" ? name : name + ".kst";
+}
+
+std::string FileTitleOf(const std::string& path)
+{
+    return " [" + ProperCase(FileNameFromPath(path)) + "]";
+}
+
+namespace {
+
+std::string& ScheduleFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace
+
+void SetScheduleFolder(const std::string& folder)
+{
+    ScheduleFolder() = folder;
+}
+
+std::string ScheduleDialogFolder()
+{
+    const std::string& folder = ScheduleFolder();
+    if (!folder.empty() && FolderExists(folder)) return folder;
+    const char* home = std::getenv("HOME");
+    return home ? std::string(home) : std::string();
+}
+
+bool SaveAsOffered(const WorkingState& s)
+{
+    return s.gDirty != DirtyState::None;
+}
+
+void FileNew(WorkingState& s)
+{
+    bool logErase = true;
+    if (!SaveFirstIfWanted(s, NEW_SCHEDULE_QUESTION, MSG_EXCLAMATION, logErase)) return;
+    if (logErase) WriteLog(s, "Erasing existing schedule");
+
+    s.ResetVacations();
+    s.ResetRestrictions();
+    s.ClearDayMarks();
+    s.gSchedule.Reset();
+    for (std::string* text : {&s.gCalendarTitle, &s.gCalendarNotes, &s.gGridTitle, &s.gGridNotes, &s.gEmailSubject,
+                              &s.gEmailBody, &s.gOutlookSubject, &s.gOutlookBody})
+        text->clear();
+    SaveSchedule(s, "");
+    s.gHasHolidays = s.gHasNotedDays = s.gHasVacations = 0;
+    s.gScheduleExists = 0;
+    s.gDirty = DirtyState::None;
+    Hub().EnableMainWindow();
+}
+
+void FileOpen(WorkingState& s)
+{
+    bool unused = true;
+    if (!SaveFirstIfWanted(s, OPEN_SCHEDULE_QUESTION, MSG_QUESTION, unused)) return;
+
+    SetBusyPointer(false);
+    const auto path = Services().fileDialog ? Services().fileDialog->Open(ScheduleRequest("Open kesta schedule...", ""))
+                                            : std::nullopt;
+    if (!path || path->empty()) {
+        BackToWork();
+        return;
+    }
+
+    StatusDisplay("Opening a kesta schedule . . .");
+    WriteLog(s, "Opening kesta schedule " + ProperCase(*path));
+    // A refused or unreadable file changes nothing: no file title, no rewrite
+    // of the working file, gDirty as it was, no calendar view.
+    if (!LoadSchedule(s, *path)) {
+        BackToWork();
+        return;
+    }
+    SetScheduleFolder(FolderOf(*path));
+    s.gFileTitle = FileTitleOf(*path);
+    SaveSchedule(s, "");
+    BuildAgentDisplayNames(s);
+    FillDayEditorCombos(s);
+    s.gDirty = DirtyState::Clean;
+    if (s.gScheduleExists == 1) {
+        RunHubCommand(HubCommand::OpenCalendar);
+        SetBusyPointer(false);
+        return;
+    }
+    // The hub shows the opened file's agents, month and choices.
+    Hub().ReturnToHub();
+    DoEvents();
+    SetBusyPointer(false);
+}
+
+bool FileSaveAs(WorkingState& s)
+{
+    const auto path =
+        Services().fileDialog
+            ? Services().fileDialog->Save(ScheduleRequest("Save kesta schedule as...", ProposedScheduleName(s)))
+            : std::nullopt;
+    if (!path || path->empty()) {
+        BackToWork();
+        s.gSaveCompleted = 0;
+        return false;
+    }
+
+    StatusDisplay("Saving the kesta schedule . . .");
+    const std::string name = WithScheduleExtension(*path);
+    // The dialog asked about the name it returned; the extension may have
+    // made it another file, which is not replaced without asking.
+    if (name != *path && FileExists(name) &&
+        MsgBox(WrapMessage(name + " already exists.  Do you want to replace it?"),
+               MSG_YES_NO | MSG_EXCLAMATION | MSG_DEFAULT_BUTTON2) != ANSWER_YES) {
+        BackToWork();
+        s.gSaveCompleted = 0;
+        return false;
+    }
+    WriteLog(s, "Saving kesta schedule " + ProperCase(name));
+    if (!SaveSchedule(s, name)) {
+        Hub().EnableMainWindow();
+        SetBusyPointer(false);
+        MsgBox(WrapMessage("The kesta schedule could not be saved as " + name +
+                           ".  Please choose a folder you may write to, or another name."),
+               MSG_OK_ONLY | MSG_CRITICAL);
+        s.gSaveCompleted = 0;
+        return false;
+    }
+    SetScheduleFolder(FolderOf(name));
+    s.gFileTitle = FileTitleOf(*path);
+    s.gSaveCompleted = 1;
+    Hub().EnableMainWindow();
+    DoEvents();
+    s.gDirty = DirtyState::Clean;
+    return true;
+}
+
+bool FileExit(WorkingState& s)
+{
+    s.gSaveCompleted = 0;
+    if (s.gDirty == DirtyState::Dirty && MsgBox(WrapMessage(EXIT_QUESTION), MSG_YES_NO | MSG_QUESTION) == ANSWER_YES &&
+        !FileSaveAs(s))
+        return false;
+    SaveSchedule(s, "");
+    return true;
+}
+
+bool MainFormUnload(WorkingState& s)
+{
+    WriteLog(s, "Unloading the main form");
+    s.gSaveCompleted = 0;
+    SaveSchedule(s, "");
+    if (s.gDirty != DirtyState::Dirty) return true;
+    switch (MsgBox(WrapMessage(UNLOAD_QUESTION), MSG_YES_NO_CANCEL | MSG_QUESTION)) {
+        case ANSWER_YES:
+            if (FileSaveAs(s)) return true;
+            // The schedule would be lost with the window: it stays open.
+            break;
+        case ANSWER_NO:
+            return true;
+        default:
+            break;
+    }
+    WriteLog(s, "Cancelling unload");
+    return false;
+}
+
+}  // namespace kesta

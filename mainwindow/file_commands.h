@@ -1,0 +1,70 @@
+// The File menu's schedule commands: New, Open, Save As and Exit, and the
+// question asked when the main window closes.
+//
+// The working file holds the configuration without the schedule grid and is
+// rewritten after every change; a schedule file ("*.kst") holds the same
+// sections plus the grid and is written only by Save As. gDirty decides
+// whether a command asks about saving first: no value (nothing to save), 0
+// (the state equals the file just opened or saved), 1 (changed since).
+#pragma once
+
+#include <string>
+
+#include "core/working_state.h"
+
+namespace kesta {
+
+inline constexpr const char* NEW_SCHEDULE_QUESTION =
+    "Creating a new schedule will erase all shift constraints.  Do you want to save the current configuration "
+    "before creating a new schedule?";
+inline constexpr const char* OPEN_SCHEDULE_QUESTION =
+    "Do you want to save the current configuration before opening a kesta schedule?";
+inline constexpr const char* EXIT_QUESTION =
+    "The kesta schedule has changed since you last saved the configuration.  Do you want to save the changes?";
+inline constexpr const char* UNLOAD_QUESTION =
+    "The current kesta schedule has not been saved.  Do you want to save the changes?";
+inline constexpr const char* SCHEDULE_FILTER = "Kesta schedules (*.kst);;All files (*)";
+
+// "2001 March.kst" for March 2001: the year, a blank, the month's name.
+std::string ProposedScheduleName(const WorkingState& s);
+
+// The name Save As writes: ".kst" is added to a name longer than three
+// characters that does not end in ".kst" (in any case).
+std::string WithScheduleExtension(const std::string& name);
+
+// The caption's file title: " [" + the proper-cased file part of the path + "]".
+std::string FileTitleOf(const std::string& path);
+
+// The folder the schedule dialogs start in: the folder of the last schedule
+// file opened or saved in this run (the dialog keeps it between uses), else
+// the user's home folder.
+std::string ScheduleDialogFolder();
+// Remembers the folder of a schedule file opened or saved ("" forgets it).
+void SetScheduleFolder(const std::string& folder);
+
+// Save As is offered only while there is something to save (gDirty 0 or 1).
+bool SaveAsOffered(const WorkingState& s);
+
+// File New: after the optional save, the month's data, the constraints and
+// the schedule are erased; the agents, shifts and settings stay.
+void FileNew(WorkingState& s);
+
+// File Open: after the optional save, the chosen schedule file becomes the
+// working state and the working file; a schedule in it is shown in the
+// calendar view.
+void FileOpen(WorkingState& s);
+
+// File Save As: writes the schedule file; true when it was written
+// (gSaveCompleted 1). A cancelled dialog or a failed write returns false and
+// leaves the caption and gDirty as they were.
+bool FileSaveAs(WorkingState& s);
+
+// File Exit: true when the program is to end now (the working file has been
+// saved); false when the user's Save As did not complete.
+bool FileExit(WorkingState& s);
+
+// The closing of the main window: true when the program is to end (the
+// caller writes the log's closing line), false when it stays open.
+bool MainFormUnload(WorkingState& s);
+
+}  // namespace kesta

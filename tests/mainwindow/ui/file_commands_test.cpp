@@ -1,0 +1,608 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QScrollBar>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/schedule_file.h"
+#include "core/text_file.h"
+#include "core/text_utils.h"
+#include "mainwindow/config_dump.h"
+#include "mainwindow/file_commands.h"
+#include "mainwindow/month_selector.h"
+#include "mainwindow/ui/frmMain.h"
+#include "mainwindow/ui/wiring.h"
+#include "tests/support/hub_fixture.h"
+
+namespace kesta {
+namespace {
+
+using test::ReadAll;
+using test::WriteAll;
+
+const std::string kJuly2001 = std::string(KESTA_FIXTURES) + "/july2001.kst";
+
+class FileCommandsTest : public test::HubFixture {
+protected:
+    FileCommandsTest()
+    {
+        SetScheduleFolder("");
+        Fill();
+        SetHubCommand(HubCommand::OpenCalendar, [this] { ++calendarViews; });
+    }
+
+    // Two agents with a vacation day, a restriction, a holiday, a schedule
+    // and titles, in the given unsaved-changes state.
+    void SetUpState(DirtyState dirty)
+    {
+        s = WorkingState();
+        test::EmptyConfiguration(s);
+        s.gIniFile = home.File("Kesta40.ini");
+        s.gLogFile = home.File("Kesta40.log");
+        Fill();
+        s.gDirty = dirty;
+    }
+
+    void Fill()
+    {
+        test::AddAgents(s, 2);
+        s.ResetVacations();
+        s.ResetRestrictions();
+        s.gVacation.Set(1, 5, 1);
+        s.gRestriction.Set(1, 2, 1, 2);
+        s.gHolidayFlag.Set(1, 1);
+        s.gHolidayName.Set(std::string("New Year"), 1);
+        s.gHasVacations = s.gHasRestrictions = s.gHasHolidays = 1;
+        s.gScheduleExists = 1;
+        s.gSchedule.Set(std::string("Agent101"), 4, 1, 0);
+        s.gCalendarTitle = "January";
+        s.gCalendarNotes = "notes";
+    }
+
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& m : platform.messages.asked) {
+            std::string t = m.text;
+            for (std::size_t p; (p = t.find("\r\n")) != std::string::npos;) t.replace(p, 2, " ");
+            texts.push_back(t);
+        }
+        return texts;
+    }
+    std::string Log() const { return ReadAll(s.gLogFile); }
+    void Answer(int a) { platform.messages.QueueAnswer(a); }
+    void Choose(std::optional<std::string> path) { platform.files.QueuePath(std::move(path)); }
+
+    test::RecordingHub hub;
+    int calendarViews = 0;
+};
+
+// New, Open, Save As, Exit and the closing, each from a gDirty state with
+// the user's answers and dialogs: what gDirty becomes and whether the
+// month's data, the working file and the caption changed.
+TEST_F(FileCommandsTest, DirtyStateMachine)
+{
+    const std::string target = home.File("saved.kst");
+    struct Case {
+        const char* name;
+        DirtyState before;
+        std::vector<int> answers;
+        std::vector<std::optional<std::string>> dialogs;
+        std::function<bool(WorkingState&)> command;  // result: the program may end / the save completed
+        bool result;
+        DirtyState after;
+        bool erased;        // the month's data and constraints are gone
+        bool scheduleFile;  // saved.kst was written
+        std::vector<std::string> logged;
+        std::vector<std::string> notLogged;
+    };
+    auto newCmd = [](WorkingState& st) {
+        FileNew(st);
+        return true;
+    };
+    const std::vector<Case> cases{
+        {"New without changes asks nothing",
+         DirtyState::None,
+         {},
+         {},
+         newCmd,
+         true,
+         DirtyState::None,
+         true,
+         false,
+         {"Erasing existing schedule"},
+         {}},
+        {"New, Cancel",
+         DirtyState::Dirty,
+         {ANSWER_CANCEL},
+         {},
+         newCmd,
+         true,
+         DirtyState::Dirty,
+         false,
+         false,
+         {},
+         {"Erasing"}},
+        {"New, No", DirtyState::Dirty, {ANSWER_NO}, {}, newCmd, true, DirtyState::None, true, false, {}, {"Erasing"}},
+        {"New, Yes, saved",
+         DirtyState::Dirty,
+         {ANSWER_YES},
+         {target},
+         newCmd,
+         true,
+         DirtyState::None,
+         true,
+         true,
+         {"Saving kesta schedule", "Erasing existing schedule"},
+         {}},
+        {"New, Yes, save cancelled stops",
+         DirtyState::Dirty,
+         {ANSWER_YES},
+         {std::nullopt},
+         newCmd,
+         true,
+         DirtyState::Dirty,
+         false,
+         false,
+         {},
+         {"Erasing"}},
+        {"Save As completed",
+         DirtyState::Dirty,
+         {},
+         {target},
+         FileSaveAs,
+         true,
+         DirtyState::Clean,
+         false,
+         true,
+         {"Saving kesta schedule " + ProperCase(target)},
+         {}},
+        {"Save As cancelled",
+         DirtyState::Dirty,
+         {},
+         {std::nullopt},
+         FileSaveAs,
+         false,
+         DirtyState::Dirty,
+         false,
+         false,
+         {},
+         {"Saving"}},
+        {"Exit unchanged", DirtyState::Clean, {}, {}, FileExit, true, DirtyState::Clean, false, false, {}, {}},
+        {"Exit, No", DirtyState::Dirty, {ANSWER_NO}, {}, FileExit, true, DirtyState::Dirty, false, false, {}, {}},
+        {"Exit, Yes, saved",
+         DirtyState::Dirty,
+         {ANSWER_YES},
+         {target},
+         FileExit,
+         true,
+         DirtyState::Clean,
+         false,
+         true,
+         {},
+         {}},
+        {"Exit, Yes, save cancelled stays",
+         DirtyState::Dirty,
+         {ANSWER_YES},
+         {std::nullopt},
+         FileExit,
+         false,
+         DirtyState::Dirty,
+         false,
+         false,
+         {},
+         {}},
+        {"Close unchanged",
+         DirtyState::None,
+         {},
+         {},
+         MainFormUnload,
+         true,
+         DirtyState::None,
+         false,
+         false,
+         {"Unloading the main form"},
+         {"Cancelling unload"}},
+        {"Close, No",
+         DirtyState::Dirty,
+         {ANSWER_NO},
+         {},
+         MainFormUnload,
+         true,
+         DirtyState::Dirty,
+         false,
+         false,
+         {"Unloading the main form"},
+         {}},
+        {"Close, Cancel",
+         DirtyState::Dirty,
+         {ANSWER_CANCEL},
+         {},
+         MainFormUnload,
+         false,
+         DirtyState::Dirty,
+         false,
+         false,
+         {"Unloading the main form", "Cancelling unload"},
+         {}},
+        {"Close, Yes, saved",
+         DirtyState::Dirty,
+         {ANSWER_YES},
+         {target},
+         MainFormUnload,
+         true,
+         DirtyState::Clean,
+         false,
+         true,
+         {},
+         {}},
+        {"Close, Yes, save cancelled stays open",
+         DirtyState::Dirty,
+         {ANSWER_YES},
+         {std::nullopt},
+         MainFormUnload,
+         false,
+         DirtyState::Dirty,
+         false,
+         false,
+         {"Cancelling unload"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpState(c.before);
+        std::remove(target.c_str());
+        std::remove(s.gIniFile.c_str());
+        WriteAll(s.gLogFile, "");
+        for (int a : c.answers) Answer(a);
+        for (const auto& d : c.dialogs) Choose(d);
+
+        EXPECT_EQ(c.command(s), c.result);
+        EXPECT_EQ(s.gDirty, c.after);
+        EXPECT_TRUE(platform.messages.answers.empty());
+        EXPECT_TRUE(platform.files.paths.empty());
+        EXPECT_EQ(s.gVacation(5, 1) == 0, c.erased);
+        EXPECT_EQ(s.gRestriction(2, 1, 2) == 0, c.erased);
+        EXPECT_EQ(s.gHolidayFlag(1) == 0, c.erased);
+        EXPECT_EQ(s.gScheduleExists == 0, c.erased);
+        EXPECT_EQ(s.gCalendarNotes.empty(), c.erased);
+        EXPECT_EQ(s.gAgentCount, 2);  // New keeps the agents
+        EXPECT_EQ(FileExists(target), c.scheduleFile);
+        EXPECT_EQ(s.gFileTitle, c.scheduleFile ? std::string(" [Saved.kst]") : std::string(NOT_SAVED_TITLE));
+        const std::string log = Log();
+        for (const auto& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line;
+        for (const auto& line : c.notLogged) EXPECT_EQ(log.find(line), std::string::npos) << line;
+        if (c.erased) {
+            EXPECT_FALSE(hub.IsBusy());
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, TheWorkingFileIsRewrittenBeforeTheClosingQuestionButNotWhenExitStays)
+{
+    SetUpState(DirtyState::Dirty);
+    Answer(ANSWER_YES);
+    Choose(std::nullopt);
+    EXPECT_FALSE(FileExit(s));
+    EXPECT_FALSE(FileExists(s.gIniFile));
+
+    Answer(ANSWER_CANCEL);
+    EXPECT_FALSE(MainFormUnload(s));
+    EXPECT_TRUE(FileExists(s.gIniFile));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{EXIT_QUESTION, UNLOAD_QUESTION}));
+}
+
+TEST_F(FileCommandsTest, SaveAsNamesTheFileAndTheCaption)
+{
+    s.gCurrentMonth = 3;
+    s.gCurrentYear = 2001;
+    EXPECT_EQ(ProposedScheduleName(s), "2001 March.kst");
+
+    struct Case {
+        const char* typed;
+        const char* written;
+        const char* title;
+    } cases[] = {
+        {"plan", "plan.kst", " [Plan]"},
+        {"plan.KST", "plan.KST", " [Plan.kst]"},
+        {"week.kst.bak", "week.kst.bak.kst", " [Week.kst.bak]"},
+        {"my plan.kst", "my plan.kst", " [My Plan.kst]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Choose(home.File(c.typed));
+        ASSERT_TRUE(FileSaveAs(s));
+        EXPECT_TRUE(FileExists(home.File(c.written)));
+        EXPECT_EQ(s.gFileTitle, c.title);
+        EXPECT_NE(ReadAll(home.File(c.written)).find("[Schedule]"), std::string::npos);
+    }
+    const FileDialogRequest& r = platform.files.requests.front();
+    EXPECT_EQ(r.title, "Save kesta schedule as...");
+    EXPECT_EQ(r.fileName, "2001 March.kst");
+    EXPECT_EQ(r.filter, SCHEDULE_FILTER);
+    // The next dialog starts where the last schedule was saved.
+    EXPECT_EQ(platform.files.requests.back().folder, home.path());
+    EXPECT_EQ(WithScheduleExtension("a.b"), "a.b");
+    EXPECT_EQ(WithScheduleExtension("abcd"), "abcd.kst");
+}
+
+TEST_F(FileCommandsTest, SaveAsAskBeforeReplacingTheFileTheExtensionNames)
+{
+    WriteAll(home.File("plan.kst"), "keep me");
+    Choose(home.File("plan"));
+    Answer(ANSWER_NO);
+    EXPECT_FALSE(FileSaveAs(s));
+    EXPECT_EQ(ReadAll(home.File("plan.kst")), "keep me");
+    EXPECT_EQ(s.gSaveCompleted, 0);
+}
+
+TEST_F(FileCommandsTest, SaveAsThatCannotWriteSaysSoAndKeepsCaptionAndDirty)
+{
+    SetUpState(DirtyState::Dirty);
+    const std::string target = home.File("no such folder/plan.kst");
+    Choose(target);
+    EXPECT_FALSE(FileSaveAs(s));
+    ASSERT_EQ(platform.messages.asked.size(), 1U);
+    EXPECT_NE(Messages()[0].find(target), std::string::npos);
+    EXPECT_EQ(platform.messages.asked[0].style & 0xF0, MSG_CRITICAL);
+    EXPECT_EQ(s.gFileTitle, NOT_SAVED_TITLE);
+    EXPECT_EQ(s.gDirty, DirtyState::Dirty);
+    EXPECT_EQ(s.gSaveCompleted, 0);
+    EXPECT_FALSE(hub.IsBusy());
+}
+
+TEST_F(FileCommandsTest, OpenMakesTheFileTheWorkingStateAndShowsItsSchedule)
+{
+    SetUpState(DirtyState::Dirty);
+    const std::string kst = home.File("july 2001.kst");
+    WriteAll(kst, ReadAll(kJuly2001));
+    Answer(ANSWER_NO);
+    Choose(kst);
+    FileOpen(s);
+    EXPECT_EQ(Messages(), std::vector<std::string>{OPEN_SCHEDULE_QUESTION});
+    EXPECT_EQ(s.gDirty, DirtyState::Clean);
+    EXPECT_EQ(s.gFileTitle, " [July 2001.kst]");
+    EXPECT_EQ(s.gCurrentMonth, 7);
+    EXPECT_EQ(s.gAgentLastName(1), "Adams");
+    EXPECT_EQ(calendarViews, 1);
+    const std::string ini = ReadAll(s.gIniFile);
+    EXPECT_NE(ini.find("1=Adams|Ann|"), std::string::npos);
+    EXPECT_EQ(ini.find("[Schedule]"), std::string::npos);
+    EXPECT_NE(Log().find("Opening kesta schedule " + ProperCase(kst)), std::string::npos);
+    EXPECT_EQ(platform.files.requests.back().title, "Open kesta schedule...");
+}
+
+TEST_F(FileCommandsTest, OpenThatIsRefusedOrCancelledChangesNothing)
+{
+    std::string v41 = ReadAll(kJuly2001);
+    v41.replace(v41.find("Version=4.0.10"), 14, "Version=4.1.0");
+    WriteAll(home.File("v41.kst"), v41);
+    WriteAll(home.File("binary.kst"), std::string("\0\1\2\3garbage", 11));
+    WriteAll(s.gIniFile, "[Agents]\r\n1=Keep|Me|\r\n");
+    for (const std::optional<std::string>& chosen :
+         {std::optional<std::string>(home.File("v41.kst")), std::optional<std::string>(home.File("binary.kst")),
+          std::optional<std::string>(home.File("missing.kst")), std::optional<std::string>()}) {
+        SCOPED_TRACE(chosen.value_or("cancelled"));
+        SetUpState(DirtyState::Dirty);
+        hub.calls.clear();
+        Choose(chosen);
+        Answer(ANSWER_NO);  // the save question
+        FileOpen(s);
+        EXPECT_EQ(s.gDirty, DirtyState::Dirty);
+        EXPECT_EQ(s.gFileTitle, NOT_SAVED_TITLE);
+        EXPECT_EQ(s.gSchedule(4, 1, 0), "Agent101");
+        EXPECT_EQ(s.gAgentCount, 2);
+        EXPECT_EQ(ReadAll(s.gIniFile), "[Agents]\r\n1=Keep|Me|\r\n");
+        EXPECT_EQ(calendarViews, 0);
+        EXPECT_FALSE(hub.IsBusy());
+        platform.messages.asked.clear();
+        platform.messages.answers.clear();
+    }
+}
+
+TEST_F(FileCommandsTest, SaveAsIsOfferedOnlyWithSomethingToSave)
+{
+    WireMainwindowWindows(s);
+    frmMain w(s);
+    w.ShowHubWindow();
+    QAction* saveAs = w.findChild<QAction*>("mnuFSaveAs");
+    for (auto [state, offered] :
+         {std::pair{DirtyState::None, false}, std::pair{DirtyState::Clean, true}, std::pair{DirtyState::Dirty, true}}) {
+        s.gDirty = state;
+        emit w.mnuFile->aboutToShow();
+        EXPECT_EQ(saveAs->isEnabled(), offered);
+    }
+}
+
+// ---- Month selector ----
+
+class MonthSelectorTest : public FileCommandsTest {
+protected:
+    void At(int month, int year)
+    {
+        s.gCurrentMonth = month;
+        s.gCurrentYear = year;
+        ComputeMonthLayout(s);
+    }
+};
+
+TEST_F(MonthSelectorTest, OneMonthPerStepAcrossTheYear)
+{
+    s.gHasVacations = s.gHasHolidays = 0;
+    s.gScheduleExists = 0;
+    s.gDateScrollValue = 1600;
+    At(12, 2001);
+    EXPECT_TRUE(MonthScroll(s, 1599));  // upper arrow: the month after
+    EXPECT_EQ(s.gCurrentMonth, 1);
+    EXPECT_EQ(s.gCurrentYear, 2002);
+    EXPECT_TRUE(MonthScroll(s, 1600));  // lower arrow: the month before
+    EXPECT_EQ(s.gCurrentMonth, 12);
+    EXPECT_EQ(s.gCurrentYear, 2001);
+    // However far the control jumps in one event, the month moves by one.
+    EXPECT_TRUE(MonthScroll(s, 1610));
+    EXPECT_EQ(s.gCurrentMonth, 11);
+    EXPECT_TRUE(MonthScroll(s, 1500));
+    EXPECT_EQ(s.gCurrentMonth, 12);
+    EXPECT_EQ(s.gDateScrollValue, 1500);
+    EXPECT_TRUE(platform.messages.asked.empty());
+    EXPECT_NE(Log().find("Changing the present month to December 2001"), std::string::npos);
+    EXPECT_NE(ReadAll(s.gIniFile).find("Current Month=12\r\nCurrent Year=2001"), std::string::npos);
+    EXPECT_EQ(s.gDaysInMonth(12), 31);
+}
+
+TEST_F(MonthSelectorTest, QuestionOnlyWithMonthDataAndWhatIsErased)
+{
+    At(1, 2027);
+    s.gDateScrollValue = 1600;
+    s.gDirty = DirtyState::Dirty;
+    s.gGridNotes = "grid notes";
+    s.gOutlookBody = "body";
+    s.gEmailSubject = s.gEmailBody = s.gOutlookSubject = s.gGridTitle = "x";
+
+    // No: the month, the label and the data stay; the next click asks again.
+    Answer(ANSWER_NO);
+    EXPECT_FALSE(MonthScroll(s, 1599));
+    EXPECT_EQ(s.gCurrentMonth, 1);
+    EXPECT_EQ(s.gVacation(5, 1), 1);
+    EXPECT_EQ(s.gDateScrollValue, 1599);
+    ASSERT_EQ(platform.messages.asked.size(), 1U);
+    EXPECT_EQ(platform.messages.asked[0].style, MSG_YES_NO | MSG_EXCLAMATION | MSG_DEFAULT_BUTTON2);
+
+    Answer(ANSWER_YES);
+    EXPECT_TRUE(MonthScroll(s, 1598));
+    EXPECT_EQ(s.gCurrentMonth, 2);
+    EXPECT_EQ(platform.messages.asked.size(), 2U);
+    // Erased: vacations, holidays, schedule, five titles.
+    EXPECT_EQ(s.gVacation(5, 1), 0);
+    EXPECT_EQ(s.gHolidayFlag(1), 0);
+    EXPECT_EQ(s.gHolidayName(1), "");
+    EXPECT_EQ(s.gSchedule(4, 1, 0), "");
+    EXPECT_EQ(s.gScheduleExists, 0);
+    for (const std::string* t : {&s.gCalendarTitle, &s.gGridTitle, &s.gEmailSubject, &s.gEmailBody, &s.gOutlookSubject})
+        EXPECT_TRUE(t->empty());
+    // Kept: agents, restrictions, notes, the Outlook body, gDirty.
+    EXPECT_EQ(s.gAgentCount, 2);
+    EXPECT_EQ(s.gRestriction(2, 1, 2), 1);
+    EXPECT_EQ(s.gCalendarNotes, "notes");
+    EXPECT_EQ(s.gGridNotes, "grid notes");
+    EXPECT_EQ(s.gOutlookBody, "body");
+    EXPECT_EQ(s.gDirty, DirtyState::Dirty);
+
+    // Nothing left to lose: no question.
+    EXPECT_TRUE(MonthScroll(s, 1597));
+    EXPECT_EQ(platform.messages.asked.size(), 2U);
+}
+
+TEST_F(MonthSelectorTest, TheScrollBarMovesTheLabel)
+{
+    WireMainwindowWindows(s);
+    s.gHasVacations = s.gHasHolidays = 0;
+    s.gScheduleExists = 0;
+    At(12, 2001);
+    frmMain w(s);
+    w.ShowHubWindow();
+    EXPECT_EQ(w.labDate->text(), QStringLiteral("December 2001"));
+    w.vscDate->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(w.labDate->text(), QStringLiteral("January 2002"));
+    w.vscDate->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(w.labDate->text(), QStringLiteral("December 2001"));
+    EXPECT_EQ(w.focusWidget(), static_cast<QWidget*>(w.lstAgents));
+}
+
+// ---- Configuration dump ----
+
+TEST_F(FileCommandsTest, DumpRoundTripsAndAFileWithoutTheSeparatorIsRefused)
+{
+    s.gDesktopDir = home.path();
+    const std::string working = "[Agents]\r\n1=Adams|Ann|\r\n\r\n[Settings]\r\nVersion=4.0.10\r\n";
+    const std::string log = "[09:00:00]     one\r\n[09:00:01]     two\r\n";
+    WriteAll(s.gIniFile, working);
+    WriteAll(s.gLogFile, log);
+    const std::string dump = home.File("saved.dmp");
+
+    Choose(dump);
+    DumpCreate(s);
+    EXPECT_EQ(ReadAll(dump), working + "\r\n<SNIP>\r\n\r\n" + log);
+    EXPECT_EQ(platform.files.requests.back().folder, home.path());
+    EXPECT_EQ(platform.files.requests.back().fileName, "Kesta40.dmp");
+    EXPECT_EQ(platform.files.requests.back().title, "Create a configuration dump file...");
+
+    WriteAll(s.gIniFile, "[Agents]\r\n");
+    WriteAll(s.gLogFile, "later\r\n");
+    s.gDirty = DirtyState::Clean;
+    Choose(dump);
+    EXPECT_TRUE(DumpOpen(s));
+    // Reading it back gives the missing print settings their defaults, which
+    // go into the working file after what the dump held.
+    const std::string restored = ReadAll(s.gIniFile);
+    EXPECT_EQ(restored.substr(0, working.size() + 2), working + "\r\n");
+    EXPECT_NE(restored.find("\r\n[Titles]\r\nCalendar Font=Times New Roman\r\n"), std::string::npos);
+    EXPECT_EQ(ReadAll(s.gLogFile), "\r\n" + log);
+    EXPECT_EQ(s.gAgentCount, 1);
+    EXPECT_EQ(s.gAgentLastName(1), "Adams");
+    EXPECT_EQ(s.gDirty, DirtyState::Clean);
+    EXPECT_TRUE(platform.messages.asked.empty());
+
+    // No separator: refused, both files byte for byte as they were.
+    const std::string iniBefore = ReadAll(s.gIniFile);
+    const std::string logBefore = ReadAll(s.gLogFile);
+    WriteAll(home.File("other.dmp"), "[Agents]\r\n1=Other|One|\r\n");
+    Choose(home.File("other.dmp"));
+    EXPECT_FALSE(DumpOpen(s));
+    ASSERT_EQ(platform.messages.asked.size(), 1U);
+    EXPECT_NE(Messages()[0].find("other.dmp"), std::string::npos);
+    EXPECT_EQ(ReadAll(s.gIniFile), iniBefore);
+    EXPECT_EQ(ReadAll(s.gLogFile), logBefore);
+
+    // A log that cannot be replaced leaves the working file as it was too.
+    ::chmod(s.gLogFile.c_str(), 0444);
+    platform.messages.asked.clear();
+    Choose(dump);
+    EXPECT_FALSE(DumpOpen(s));
+    EXPECT_EQ(ReadAll(s.gIniFile), iniBefore);
+    EXPECT_EQ(ReadAll(s.gLogFile), logBefore);
+    EXPECT_EQ(platform.messages.asked.size(), 1U);
+    ::chmod(s.gLogFile.c_str(), 0644);
+
+    // Cancelled dialogs change nothing.
+    Choose(std::nullopt);
+    DumpCreate(s);
+    Choose(std::nullopt);
+    EXPECT_FALSE(DumpOpen(s));
+    EXPECT_EQ(ReadAll(s.gIniFile), iniBefore);
+}
+
+TEST_F(FileCommandsTest, DumpSplitKeepsEverythingButTheFirstSeparator)
+{
+    struct Case {
+        const char* dump;
+        std::optional<std::pair<std::string, std::string>> parts;
+    } cases[] = {
+        {"a\r\n<SNIP>\r\nb\r\n", std::pair<std::string, std::string>{"a\r\n", "b\r\n"}},
+        {"<SNIP>\n<SNIP>\nc", std::pair<std::string, std::string>{"", "<SNIP>\r\nc\r\n"}},
+        {"a\r\n <SNIP>\r\n<snip>\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto parts = SplitDump(c.dump);
+        ASSERT_EQ(parts.has_value(), c.parts.has_value()) << c.dump;
+        if (parts) {
+            EXPECT_EQ(parts->workingFile, c.parts->first);
+            EXPECT_EQ(parts->log, c.parts->second);
+        }
+    }
+    EXPECT_EQ(BuildDump("", ""), "\r\n<SNIP>\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace kesta
