@@ -1,9 +1,10 @@
 // A new office set up as a user does it: the wizard program typed into and
 // clicked on an X server of the test's own (Xvfb, driven with xdotool), its
 // last question starting Kesta40, and Kesta40 generating the month from what
-// the wizard wrote. The month comes back through Kesta40's own Calendar
-// Creator export and must pass the verifier. Messages are answered with their
-// default button (KESTA40_UNATTENDED, which both programs inherit).
+// the wizard wrote. Kesta40 saves the month as a schedule file, which must
+// hold the wizard's agents and shifts and pass the verifier. Messages are
+// answered with their default button (KESTA40_UNATTENDED, which both programs
+// inherit).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +12,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -21,11 +21,8 @@
 #include <vector>
 
 #include "core/calendar.h"
-#include "core/display_names.h"
 #include "core/schedule_file.h"
-#include "core/shift_times.h"
 #include "generation/verifier.h"
-#include "output/csv_calendar_creator.h"
 #include "tests/support/program.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -204,54 +201,6 @@ int ShiftTop(int s)
     return 960 + ((s - 1) / 3) * 1485;
 }
 
-bool WaitForFile(const std::string& path)
-{
-    return !Until([&] { return ::access(path.c_str(), R_OK) == 0 ? path : std::string(); }).empty();
-}
-
-std::string TrimRight(std::string text)
-{
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\r')) text.pop_back();
-    return text;
-}
-
-// The month of a Calendar Creator file put back into the grid: each schedule
-// line takes the next free slot of the shift whose times it carries on its
-// day (an agent's n-th line carries n - 1 blanks after the name). Returns the
-// lines that fit no slot.
-std::vector<std::string> MonthFromCalendarCreator(WorkingState& s, const std::string& csv)
-{
-    std::vector<std::string> misfits;
-    std::stringstream lines(csv);
-    for (std::string line; std::getline(lines, line);) {
-        line = TrimRight(line);
-        if (line.empty()) continue;
-        std::vector<std::string> f;
-        std::stringstream fields(line);
-        for (std::string field; std::getline(fields, field, ',');) f.push_back(field);
-        int month = 0, day = 0, year = 0;
-        if (f.size() < 6 || std::sscanf(f[0].c_str(), "%d/%d/%d", &month, &day, &year) != 3 ||
-            month != s.gCurrentMonth || year != s.gCurrentYear || TrimRight(f[5]) != "Kesta schedule") {
-            misfits.push_back(line);
-            continue;
-        }
-        const int w = GregorianWeekday(year, month, day);
-        bool placed = false;
-        for (int sh = 1; sh <= s.gShiftCount(w) && !placed; ++sh) {
-            std::string start, end;
-            if (!ParseShiftTimes(s.gShiftText(w, sh), start, end)) continue;
-            if (CalendarCreatorTime(start) != f[1] || CalendarCreatorTime(end) != f[2]) continue;
-            for (int k = 0; k <= s.gShiftStaff(w, sh) && !placed; ++k) {
-                if (!s.gSchedule(day, sh, k).empty()) continue;
-                s.gSchedule.Set(TrimRight(f[3]), day, sh, k);
-                placed = true;
-            }
-        }
-        if (!placed) misfits.push_back(line);
-    }
-    return misfits;
-}
-
 TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier)
 {
     TempDir home;
@@ -332,11 +281,6 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
     office.gLogFile = home.File("verify.log");
     ASSERT_TRUE(LoadSchedule(office, ""));
     ASSERT_EQ(office.gAgentCount, 8);
-    // Both programs start in the month after today's, which the wizard saved.
-    office.gCurrentMonth = std::atoi(office.gSavedMonth.c_str());
-    office.gCurrentYear = std::atoi(office.gSavedYear.c_str());
-    ComputeMonthLayout(office);
-    BuildAgentDisplayNames(office);
 
     // Generate (SmartRandom, the engine list's first choice): the calendar
     // view takes the hub's place; its OK gives the hub back.
@@ -348,28 +292,43 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
     Keys("alt+o");
     ASSERT_EQ(WaitForOtherWindow(calendar), hub);
 
-    // File > Export kesta schedule > Calendar Creator, saved under the name
-    // the dialog proposes in the home folder.
+    // File > Save kesta schedule as..., under the name the dialog proposes in
+    // the home folder.
     Focus(hub);
-    std::string before = VisibleWindows();
+    const std::string before = VisibleWindows();
     Keys("alt+f");
     ASSERT_FALSE(WaitForNewWindow(before).empty()) << "no File menu";
-    before = VisibleWindows();
-    Keys("x");
-    ASSERT_FALSE(WaitForNewWindow(before).empty()) << "no Export menu";
-    Keys("r");
-    const std::string dialog = WaitForWindow({"--name", "^Export to Calendar Creator format$"});
+    Keys("s");
+    const std::string dialog = WaitForWindow({"--name", "^Save kesta schedule as\\.\\.\\.$"});
     ASSERT_FALSE(dialog.empty()) << "no file dialog";
     Focus(dialog);
     Keys("Return");
-    const std::string csv =
-        home.File(std::to_string(office.gCurrentYear) + " " + office.gMonthName(office.gCurrentMonth) + ".csv");
-    ASSERT_TRUE(WaitForFile(csv)) << csv;
+    // Both programs start in the month after today's, which the wizard saved.
+    const std::string kst =
+        home.File(office.gSavedYear + " " + office.gMonthName(std::atoi(office.gSavedMonth.c_str())) + ".kst");
+    ASSERT_FALSE(Until([&] { return ReadAll(kst).find("[Schedule]") != std::string::npos ? kst : ""; }).empty()) << kst;
 
-    // Every line is a slot of a shift the wizard set up, held by one of its
-    // agents; the month passes the verifier.
-    EXPECT_EQ(MonthFromCalendarCreator(office, ReadAll(csv)), std::vector<std::string>{});
-    const MonthReport r = VerifyMonth(office);
+    // Kesta40 had the wizard's agents and shifts, and its month passes the verifier.
+    WorkingState month;
+    InitCalendarTables(month);
+    month.gLogFile = home.File("verify.log");
+    ASSERT_TRUE(LoadSchedule(month, kst));
+    ASSERT_EQ(month.gAgentCount, office.gAgentCount);
+    for (int a = 1; a <= office.gAgentCount; ++a) {
+        EXPECT_EQ(month.gAgentLastName(a), office.gAgentLastName(a));
+        EXPECT_EQ(month.gAgentFirstName(a), office.gAgentFirstName(a));
+    }
+    for (int w = 0; w <= 6; ++w) {
+        ASSERT_EQ(month.gShiftCount(w), office.gShiftCount(w)) << w;
+        for (int sh = 1; sh <= office.gShiftCount(w); ++sh) {
+            EXPECT_EQ(month.gShiftText(w, sh), office.gShiftText(w, sh)) << w << " " << sh;
+            EXPECT_EQ(month.gShiftStaff(w, sh), office.gShiftStaff(w, sh)) << w << " " << sh;
+        }
+    }
+    EXPECT_EQ(month.gShiftCount(6), 1);
+    EXPECT_EQ(month.gShiftStaff(0, 2), 1);
+    EXPECT_EQ(month.gAgentDisplayName(7), "Smith (Ja.)");
+    const MonthReport r = VerifyMonth(month);
     EXPECT_TRUE(r.unfilled.empty());
     EXPECT_TRUE(r.unknownNames.empty());
     EXPECT_TRUE(r.twiceInShift.empty());
@@ -379,11 +338,11 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
     EXPECT_TRUE(r.filledHolidays.empty());
     EXPECT_TRUE(r.avoidableDoubles.empty());
     int slots = 0;
-    for (int d = 1; d <= office.DaysInWorkingMonth(); ++d)
-        slots += GregorianWeekday(office.gCurrentYear, office.gCurrentMonth, d) == 6 ? 1 : 3;
+    for (int d = 1; d <= month.DaysInWorkingMonth(); ++d)
+        slots += GregorianWeekday(month.gCurrentYear, month.gCurrentMonth, d) == 6 ? 1 : 3;
     int held = 0;
     for (int a = 1; a <= 8; ++a) {
-        EXPECT_GT(r.total[static_cast<std::size_t>(a)], 0) << office.gAgentDisplayName(a);
+        EXPECT_GT(r.total[static_cast<std::size_t>(a)], 0) << month.gAgentDisplayName(a);
         held += r.total[static_cast<std::size_t>(a)];
     }
     EXPECT_EQ(held, slots);
