@@ -260,14 +260,22 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
         << ReadAll(home.File("Kesta40.ini"));
 
     // The final step: OK, and the run question's default Yes starts Kesta40.
+    const pid_t wizardPid = wizard.Pid();
     ClickAt(window, NEXT_LEFT, BUTTON_ROW_TOP);
     EXPECT_EQ(wizard.Wait(), 0);
     const std::string err = ReadAll(home.File("wizard.err"));
     EXPECT_NE(err.find("Would you like to run Kesta for Windows rev 4.0 now?"), std::string::npos) << err;
-    const std::string hub = WaitForWindow({"--name", "^Kesta for Windows rev 4\\.0"});
+    // Kesta40's hub: a window of the caption whose process is another than
+    // the wizard's (whose windows may linger a moment after it ended).
+    pid_t kesta40 = 0;
+    const std::string hub = Until([&] {
+        const std::string found = FirstWindow({"--name", "^Kesta for Windows rev 4\\.0"});
+        const pid_t pid = found.empty() ? 0 : static_cast<pid_t>(std::atoi(Xdo({"getwindowpid", found}).c_str()));
+        if (pid <= 0 || pid == wizardPid) return std::string();
+        kesta40 = pid;
+        return found;
+    });
     ASSERT_FALSE(hub.empty()) << "Kesta40 shows no window";
-    const pid_t kesta40 = static_cast<pid_t>(std::atoi(Xdo({"getwindowpid", hub}).c_str()));
-    ASSERT_GT(kesta40, 0);
     // Started by the wizard, so not this test's child: it is ended by its id.
     struct EndKesta40 {
         pid_t pid;
