@@ -9,7 +9,7 @@ PACKAGES=(
   fonts-liberation2 xvfb xauth poppler-utils
   clang-14 libclang-rt-14-dev clang-format
   libcurl4-openssl-dev python3-aiosmtpd libical-dev tzdata
-  desktop-file-utils shared-mime-info
+  desktop-file-utils shared-mime-info xdotool
 )
 
 missing=()

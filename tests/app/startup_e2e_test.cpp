@@ -2,108 +2,34 @@
 // temporary data folder. KESTA40_UNATTENDED makes messages go to standard
 // error with their default answer, and the splash window hurry.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/support/program.h"
 #include "tests/support/temp_dir.h"
 
 namespace kesta {
 namespace {
 
 using namespace std::chrono_literals;
+using test::Program;
 using test::ReadAll;
 using test::TempDir;
+using test::WaitFor;
 using test::WriteAll;
 
 const std::string kApp = std::string(KESTA_BINARY_DIR) + "/app/";
-
-class Program {
-public:
-    Program(const std::string& exe, const std::string& home, const std::vector<std::string>& args,
-            const std::string& stderrFile)
-    {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setenv("KESTA40_HOME", home.c_str(), 1);
-            ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-            ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-            ::setenv("KESTA40_UNATTENDED", "1", 1);
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            FILE* err = std::fopen(stderrFile.c_str(), "w");
-            if (err) ::dup2(::fileno(err), 2);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(exe.c_str()));
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(exe.c_str(), argv.data());
-            ::_exit(127);
-        }
-    }
-    ~Program() { Kill(); }
-
-    // The exit code, or -1 when it did not end in time.
-    int Wait(std::chrono::milliseconds limit = 60s)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (pid_ > 0 && std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            const pid_t r = ::waitpid(pid_, &status, WNOHANG);
-            if (r == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
-    bool Running()
-    {
-        if (pid_ <= 0) return false;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-            pid_ = -1;
-            return false;
-        }
-        return true;
-    }
-    void Kill()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-        }
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 std::size_t Count(const std::string& text, const std::string& what)
 {
     std::size_t n = 0;
     for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + what.size())) ++n;
     return n;
-}
-
-// Waits until the file holds the text (or the time is up).
-bool WaitFor(const std::string& file, const std::string& text, std::chrono::milliseconds limit = 60s)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (ReadAll(file).find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
 }
 
 // Start-up has run to its end, the command line included: an unattended run

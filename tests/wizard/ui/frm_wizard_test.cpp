@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QtTest/QTest>
 
+#include <cstdlib>
 #include <memory>
 
 #include "core/paths.h"
@@ -453,6 +454,43 @@ TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
     EXPECT_EQ(On<QLineEdit>(w.get(), "txtEmail")->text(), "nobody");
     EXPECT_EQ(looked, (std::vector<std::string>{"Ann Adams", "nobody"}));
     SetWizardRecipientResolver({});
+}
+
+// Pictures of every step for a person to look at (KESTA_SCREENSHOT_DIR).
+TEST_F(WizardTest, Screenshots)
+{
+    const char* dir = std::getenv("KESTA_SCREENSHOT_DIR");
+    if (!dir) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
+    auto shoot = [dir](QWidget* window, const std::string& name) {
+        QApplication::processEvents();
+        window->grab().save(QString::fromUtf8(dir) + "/wizard_" + QString::fromStdString(name) + ".png");
+    };
+    shoot(w.get(), "1_agents_empty");
+    AddAgent("Ann", "Adams", "ann@example.org");
+    AddAgent("Bo", "Baker");
+    AddAgent("Cyra", "Cole");
+    Click(w.get(), "cmdAdd");
+    Type(w.get(), "txtFirstName", "Dan");
+    Type(w.get(), "txtLastName", "Dorn");
+    shoot(w.get(), "2_agent_panel");
+    Click(w.get(), "cmdOK");
+    shoot(w.get(), "3_agents");
+    Click(w.get(), "cmdNext");
+    shoot(w.get(), "4_shifts");
+    Click(w.get(), "cmdNext");
+    const char* days[] = {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
+    for (int d = 0; d < 7 && Page(); ++d) {
+        if (d == 0)
+            FillPage(3, {"7am-11am", "11am-3pm", "3pm-10pm"}, {1, 0, 0});
+        else if (d == 6)
+            FillPage(4, {"9am-11:30am", "11:30am-2pm", "2pm-5pm", "5pm-8pm"}, {0, 1, 2, 3});
+        else
+            Click(Page(), "cmdUseLast");
+        shoot(Page(), std::to_string(5 + d) + "_" + days[d]);
+        Click(Page(), "cmdOK");
+    }
+    ASSERT_FALSE(Page()) << Asked();
+    shoot(w.get(), "c_final");
 }
 
 class WizardPageTest : public WizardTest {

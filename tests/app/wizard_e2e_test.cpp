@@ -1,0 +1,360 @@
+// A new office set up as a user does it: the wizard program typed into and
+// clicked on an X server of the test's own (Xvfb, driven with xdotool), its
+// last question starting Kesta40, and Kesta40 generating the month from what
+// the wizard wrote. Kesta40 saves the month as a schedule file, which must
+// hold the wizard's agents and shifts and pass the verifier. Messages are
+// answered with their default button (KESTA40_UNATTENDED, which both programs
+// inherit).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/schedule_file.h"
+#include "generation/verifier.h"
+#include "tests/support/program.h"
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace kesta {
+namespace {
+
+using namespace std::chrono_literals;
+using test::Program;
+using test::ReadAll;
+using test::TempDir;
+
+const std::string kApp = std::string(KESTA_BINARY_DIR) + "/app/";
+
+// The path of a program on PATH, or "".
+std::string FindTool(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        const std::string candidate = folder + "/" + name;
+        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
+}
+
+// Asks again every tenth of a second until the answer is not empty; "" when
+// a minute has passed.
+std::string Until(const std::function<std::string()>& answer)
+{
+    const auto end = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < end) {
+        std::string now = answer();
+        if (!now.empty()) return now;
+        std::this_thread::sleep_for(100ms);
+    }
+    return "";
+}
+
+// An X server for the test alone; it picks a free display itself.
+class XServer {
+public:
+    explicit XServer(const std::string& xvfb)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(fds[0]);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            if (quiet >= 0) ::dup2(quiet, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        // The server writes its display number once it accepts clients.
+        char c = 0;
+        std::string number;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~XServer()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+class WizardToKesta40 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xdotool = FindTool("xdotool");
+        const std::string xvfb = FindTool("Xvfb");
+        if (xdotool.empty() || xvfb.empty()) GTEST_SKIP() << "needs Xvfb and xdotool";
+        x = std::make_unique<XServer>(xvfb);
+        ASSERT_FALSE(x->Display().empty()) << "Xvfb did not start";
+    }
+
+    // Runs xdotool with the arguments; its output without the last line break.
+    std::string Xdo(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), xdotool);
+        std::string out = test::RunProgram(args, {{"DISPLAY", x->Display()}}).output;
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+        return out;
+    }
+    // The first line of the search's answer, or "".
+    std::string FirstWindow(const std::vector<std::string>& search)
+    {
+        std::vector<std::string> args{"search", "--onlyvisible"};
+        args.insert(args.end(), search.begin(), search.end());
+        const std::string found = Xdo(args);
+        return found.substr(0, found.find('\n'));
+    }
+    std::string WaitForWindow(const std::vector<std::string>& search)
+    {
+        return Until([&] { return FirstWindow(search); });
+    }
+    // The window with the keyboard focus once it is another than `old`.
+    std::string WaitForFocusAway(const std::string& old)
+    {
+        return Until([&] {
+            const std::string now = Xdo({"getwindowfocus"});
+            return now != old ? now : std::string();
+        });
+    }
+    // The visible window of the programs' caption once it is another than
+    // `old` (a window that took the hub's place, or the hub back again).
+    std::string WaitForOtherWindow(const std::string& old)
+    {
+        return Until([&] {
+            const std::string now = FirstWindow({"--name", "^Kesta for Windows rev 4\\.0"});
+            return now != old ? now : std::string();
+        });
+    }
+    std::string VisibleWindows() { return Xdo({"search", "--onlyvisible", "--classname", "."}); }
+    // A window that shows and is not among `before` (a menu that opened), or "".
+    std::string WaitForNewWindow(const std::string& before)
+    {
+        return Until([&] {
+            std::stringstream now(VisibleWindows());
+            for (std::string id; std::getline(now, id);)
+                if (before.find(id) == std::string::npos) return id;
+            return std::string();
+        });
+    }
+    void Focus(const std::string& window) { Xdo({"windowfocus", "--sync", window}); }
+    void Keys(const std::string& keys) { Xdo({"key", "--clearmodifiers", keys}); }
+    void Type(const std::string& text) { Xdo({"type", "--delay", "20", text}); }
+    // A click at a place given in twips from the window's top left corner.
+    void ClickAt(const std::string& window, int leftTwips, int topTwips)
+    {
+        // No --sync: it waits in vain when the pointer is already there. The
+        // server keeps the move and the click in order all the same.
+        Xdo({"mousemove", "--window", window, std::to_string(leftTwips / 15), std::to_string(topTwips / 15), "click",
+             "1"});
+    }
+
+    std::string xdotool;
+    std::unique_ptr<XServer> x;
+};
+
+// Places on a weekday page, in twips: the shift-count option n and the top
+// left corner of shift s's frame (1..6).
+int CountLeft(int n)
+{
+    return 120 + 480 + n * 1200 + 105;
+}
+constexpr int COUNT_TOP = 120 + 330 + 120;
+// The middle of the buttons, in twips: the wizard window's Add; the row of
+// Cancel (the page's "Use ..."), Back and Next, the same on window and page.
+constexpr int ADD_BUTTON_LEFT = 120 + 3105 + 540;
+constexpr int ADD_BUTTON_TOP = 120 + 360 + 180;
+constexpr int USE_LAST_LEFT = 4560 + 660;
+constexpr int NEXT_LEFT = 7560 + 660;
+constexpr int BUTTON_ROW_TOP = 5520 + 180;
+int ShiftLeft(int s)
+{
+    return 120 + ((s - 1) % 3) * 2985;
+}
+int ShiftTop(int s)
+{
+    return 960 + ((s - 1) / 3) * 1485;
+}
+
+TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier)
+{
+    TempDir home;
+    const std::vector<std::pair<std::string, std::string>> env{
+        {"DISPLAY", x->Display()}, {"QT_QPA_PLATFORM", "xcb"}, {"HOME", home.path()}};
+    Program wizard(kApp + "Kesta40Setup", home.path(), {}, home.File("wizard.err"), env);
+    ASSERT_TRUE(test::WaitFor(home.File("wizard.err"), "START-UP COMPLETE")) << ReadAll(home.File("wizard.err"));
+    const std::string window = WaitForWindow({"--pid", std::to_string(wizard.Pid())});
+    ASSERT_FALSE(window.empty());
+
+    // The agent step: Add opens the panel with the focus on the first name,
+    // Enter presses its OK. Two agents share a last name. Buttons are clicked
+    // with the mouse: a click acts at once, while a button's Alt key presses
+    // it only a moment later, after the keys typed behind it.
+    const std::vector<std::pair<std::string, std::string>> agents{{"Ann", "Adams"},  {"Bo", "Baker"},  {"Cyra", "Cole"},
+                                                                  {"Dan", "Dorn"},   {"Eve", "Ellis"}, {"Fay", "Fox"},
+                                                                  {"John", "Smith"}, {"Jane", "Smith"}};
+    Focus(window);
+    for (const auto& [first, last] : agents) {
+        ClickAt(window, ADD_BUTTON_LEFT, ADD_BUTTON_TOP);
+        Type(first);
+        Keys("Tab");
+        Type(last);
+        Keys("Return");
+        ASSERT_TRUE(test::WaitFor(home.File("Kesta40.ini"), "=" + last + "|" + first + "|"))
+            << ReadAll(home.File("Kesta40.ini")) << ReadAll(home.File("wizard.err"));
+    }
+    EXPECT_NE(ReadAll(home.File("Kesta40.ini")).find("7=Smith|Jane|\r\n8=Smith|John|"), std::string::npos);
+
+    // The shift step, then the weekday pages.
+    ClickAt(window, NEXT_LEFT, BUTTON_ROW_TOP);
+    ClickAt(window, NEXT_LEFT, BUTTON_ROW_TOP);
+    std::string page = WaitForFocusAway(window);
+    ASSERT_FALSE(page.empty());
+    // Sunday: two shifts, the second with two agents.
+    ClickAt(page, CountLeft(2), COUNT_TOP);
+    ClickAt(page, ShiftLeft(1) + 600, ShiftTop(1) + 450);
+    Type("9am-5pm");
+    ClickAt(page, ShiftLeft(2) + 600, ShiftTop(2) + 450);
+    Type("5pm-11pm");
+    ClickAt(page, ShiftLeft(2) + 975 + 855 + 105, ShiftTop(2) + 675 + 120);
+    ClickAt(page, NEXT_LEFT, BUTTON_ROW_TOP);
+    // Monday to Friday take the day before; Saturday has one shift of its own.
+    for (int day = 1; day <= 6; ++day) {
+        page = WaitForFocusAway(page);
+        ASSERT_FALSE(page.empty()) << "page " << day;
+        if (day < 6) {
+            ClickAt(page, USE_LAST_LEFT, BUTTON_ROW_TOP);
+        } else {
+            ClickAt(page, CountLeft(1), COUNT_TOP);
+            ClickAt(page, ShiftLeft(1) + 600, ShiftTop(1) + 450);
+            Type("10am-4pm");
+        }
+        ClickAt(page, NEXT_LEFT, BUTTON_ROW_TOP);
+    }
+    ASSERT_TRUE(test::WaitFor(home.File("Kesta40.ini"), "[Saturday Shifts]\r\n1=10am-4pm|1"))
+        << ReadAll(home.File("Kesta40.ini"));
+
+    // The final step: OK, and the run question's default Yes starts Kesta40.
+    const pid_t wizardPid = wizard.Pid();
+    ClickAt(window, NEXT_LEFT, BUTTON_ROW_TOP);
+    EXPECT_EQ(wizard.Wait(), 0);
+    const std::string err = ReadAll(home.File("wizard.err"));
+    EXPECT_NE(err.find("Would you like to run Kesta for Windows rev 4.0 now?"), std::string::npos) << err;
+    // Kesta40's hub: a window of the caption whose process is another than
+    // the wizard's (whose windows may linger a moment after it ended).
+    pid_t kesta40 = 0;
+    const std::string hub = Until([&] {
+        const std::string found = FirstWindow({"--name", "^Kesta for Windows rev 4\\.0"});
+        const pid_t pid = found.empty() ? 0 : static_cast<pid_t>(std::atoi(Xdo({"getwindowpid", found}).c_str()));
+        if (pid <= 0 || pid == wizardPid) return std::string();
+        kesta40 = pid;
+        return found;
+    });
+    ASSERT_FALSE(hub.empty()) << "Kesta40 shows no window";
+    // Started by the wizard, so not this test's child: it is ended by its id.
+    struct EndKesta40 {
+        pid_t pid;
+        ~EndKesta40() { ::kill(pid, SIGTERM); }
+    } endKesta40{kesta40};
+
+    // The office as the wizard wrote it.
+    WorkingState office;
+    InitCalendarTables(office);
+    office.gIniFile = home.File("Kesta40.ini");
+    office.gLogFile = home.File("verify.log");
+    ASSERT_TRUE(LoadSchedule(office, ""));
+    ASSERT_EQ(office.gAgentCount, 8);
+
+    // Generate (SmartRandom, the engine list's first choice): the calendar
+    // view takes the hub's place; its OK gives the hub back.
+    Focus(hub);
+    Keys("alt+t");
+    const std::string calendar = WaitForOtherWindow(hub);
+    ASSERT_FALSE(calendar.empty()) << "no calendar view";
+    Focus(calendar);
+    Keys("alt+o");
+    ASSERT_EQ(WaitForOtherWindow(calendar), hub);
+
+    // File > Save kesta schedule as..., under the name the dialog proposes in
+    // the home folder.
+    Focus(hub);
+    const std::string before = VisibleWindows();
+    Keys("alt+f");
+    ASSERT_FALSE(WaitForNewWindow(before).empty()) << "no File menu";
+    Keys("s");
+    const std::string dialog = WaitForWindow({"--name", "^Save kesta schedule as\\.\\.\\.$"});
+    ASSERT_FALSE(dialog.empty()) << "no file dialog";
+    Focus(dialog);
+    Keys("Return");
+    // Both programs start in the month after today's, which the wizard saved.
+    const std::string kst =
+        home.File(office.gSavedYear + " " + office.gMonthName(std::atoi(office.gSavedMonth.c_str())) + ".kst");
+    ASSERT_FALSE(Until([&] { return ReadAll(kst).find("[Schedule]") != std::string::npos ? kst : ""; }).empty()) << kst;
+
+    // Kesta40 had the wizard's agents and shifts, and its month passes the verifier.
+    WorkingState month;
+    InitCalendarTables(month);
+    month.gLogFile = home.File("verify.log");
+    ASSERT_TRUE(LoadSchedule(month, kst));
+    ASSERT_EQ(month.gAgentCount, office.gAgentCount);
+    for (int a = 1; a <= office.gAgentCount; ++a) {
+        EXPECT_EQ(month.gAgentLastName(a), office.gAgentLastName(a));
+        EXPECT_EQ(month.gAgentFirstName(a), office.gAgentFirstName(a));
+    }
+    for (int w = 0; w <= 6; ++w) {
+        ASSERT_EQ(month.gShiftCount(w), office.gShiftCount(w)) << w;
+        for (int sh = 1; sh <= office.gShiftCount(w); ++sh) {
+            EXPECT_EQ(month.gShiftText(w, sh), office.gShiftText(w, sh)) << w << " " << sh;
+            EXPECT_EQ(month.gShiftStaff(w, sh), office.gShiftStaff(w, sh)) << w << " " << sh;
+        }
+    }
+    EXPECT_EQ(month.gShiftCount(6), 1);
+    EXPECT_EQ(month.gShiftStaff(0, 2), 1);
+    EXPECT_EQ(month.gAgentDisplayName(7), "Smith (Ja.)");
+    const MonthReport r = VerifyMonth(month);
+    EXPECT_TRUE(r.unfilled.empty());
+    EXPECT_TRUE(r.unknownNames.empty());
+    EXPECT_TRUE(r.twiceInShift.empty());
+    EXPECT_TRUE(r.twiceInDay.empty());
+    EXPECT_TRUE(r.onVacation.empty());
+    EXPECT_TRUE(r.restricted.empty());
+    EXPECT_TRUE(r.filledHolidays.empty());
+    EXPECT_TRUE(r.avoidableDoubles.empty());
+    int slots = 0;
+    for (int d = 1; d <= month.DaysInWorkingMonth(); ++d)
+        slots += GregorianWeekday(month.gCurrentYear, month.gCurrentMonth, d) == 6 ? 1 : 3;
+    int held = 0;
+    for (int a = 1; a <= 8; ++a) {
+        EXPECT_GT(r.total[static_cast<std::size_t>(a)], 0) << month.gAgentDisplayName(a);
+        held += r.total[static_cast<std::size_t>(a)];
+    }
+    EXPECT_EQ(held, slots);
+}
+
+}  // namespace
+}  // namespace kesta
