@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "generation/generate_command.h"
@@ -29,19 +30,8 @@ private:
 
 void LargestMonth(kesta::WorkingState& s)
 {
-    kesta::InitCalendarTables(s);
-    s.gCurrentMonth = 12;
-    s.gCurrentYear = 2026;
-    kesta::ComputeMonthLayout(s);
-    s.gAgentCount = 60;
-    s.ResetAgentTables();
-    s.ResetVacations();
-    s.ResetRestrictions();
-    for (int a = 1; a <= 60; ++a) {
-        s.gAgentLastName.Set("Agent" + std::to_string(a), a);
-        s.gAgentFirstName.Set("First" + std::to_string(a), a);
-        s.gVacation.Set(1, a % 31 + 1, a);
-    }
+    kesta::bench::WorkingMonth(s, 12, 2026);
+    kesta::bench::SixtyAgents(s);
     kesta::BuildAgentDisplayNames(s);
     for (int w = 0; w < 7; ++w) {
         s.gShiftCount.Set(6, w);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "core/hub_window.h"
 #include "output/mail_export.h"
@@ -27,16 +28,8 @@ void SendSixtyMessages(benchmark::State& state)
     }
     test::MailFixture mail(server.url());
     WorkingState& s = mail.state;
-    InitCalendarTables(s);
-    s.gCurrentMonth = 1;
-    s.gCurrentYear = 2027;
-    ComputeMonthLayout(s);
-    s.gAgentCount = AGENTS;
-    s.ResetAgentTables();
-    for (int a = 1; a <= AGENTS; ++a) {
-        s.gAgentDisplayName.Set("Agent" + std::to_string(a), a);
-        s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
-    }
+    bench::WorkingMonth(s, 1, 2027);
+    bench::MailAgents(s, AGENTS);
     for (int wd = 0; wd < 7; ++wd) {
         s.gShiftCount.Set(2, wd);
         s.gShiftText.Set(std::string("8am-noon"), wd, 1);

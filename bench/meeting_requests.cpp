@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "output/mail_services.h"
 #include "output/meeting_requests.h"
@@ -29,16 +30,8 @@ void SendAMonthOfRequests(benchmark::State& state)
     }
     test::MailFixture mail(server.url());
     WorkingState& s = mail.state;
-    InitCalendarTables(s);
-    s.gCurrentMonth = 1;
-    s.gCurrentYear = 2027;
-    ComputeMonthLayout(s);
-    s.gAgentCount = AGENTS;
-    s.ResetAgentTables();
-    for (int a = 1; a <= AGENTS; ++a) {
-        s.gAgentDisplayName.Set("Agent" + std::to_string(a), a);
-        s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
-    }
+    bench::WorkingMonth(s, 1, 2027);
+    bench::MailAgents(s, AGENTS);
     const char* texts[SHIFTS] = {"6am-8am", "8am-10am", "10am-noon", "noon-2pm", "2pm-4pm", "4pm-6:30pm"};
     for (int wd = 0; wd < 7; ++wd) {
         s.gShiftCount.Set(SHIFTS, wd);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "core/environment.h"
@@ -29,19 +30,8 @@ std::string MakeHome()
     ::setenv("KESTA40_HOME", home.c_str(), 1);
     kesta::WorkingState s;
     kesta::InitGlobals(s);
-    kesta::InitCalendarTables(s);
-    s.gCurrentMonth = 1;
-    s.gCurrentYear = 2027;
-    kesta::ComputeMonthLayout(s);
-    s.gAgentCount = 60;
-    s.ResetAgentTables();
-    s.ResetVacations();
-    s.ResetRestrictions();
-    for (int a = 1; a <= 60; ++a) {
-        s.gAgentLastName.Set("Agent" + std::to_string(a), a);
-        s.gAgentFirstName.Set("First" + std::to_string(a), a);
-        s.gVacation.Set(1, a % 31 + 1, a);
-    }
+    kesta::bench::WorkingMonth(s, 1, 2027);
+    kesta::bench::SixtyAgents(s);
     for (int d = 0; d < 7; ++d) {
         s.gShiftCount.Set(3, d);
         for (int k = 1; k <= 3; ++k) s.gShiftText.Set(std::string("9am-5pm"), d, k);

@@ -23,6 +23,7 @@
 #include "core/calendar.h"
 #include "core/schedule_file.h"
 #include "generation/verifier.h"
+#include "tests/generation/sound_month.h"
 #include "tests/support/program.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -337,13 +338,7 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
     EXPECT_EQ(month.gShiftStaff(0, 2), 1);
     EXPECT_EQ(month.gAgentDisplayName(7), "Smith (Ja.)");
     const MonthReport r = VerifyMonth(month);
-    EXPECT_TRUE(r.unfilled.empty());
-    EXPECT_TRUE(r.unknownNames.empty());
-    EXPECT_TRUE(r.twiceInShift.empty());
-    EXPECT_TRUE(r.twiceInDay.empty());
-    EXPECT_TRUE(r.onVacation.empty());
-    EXPECT_TRUE(r.restricted.empty());
-    EXPECT_TRUE(r.filledHolidays.empty());
+    test::ExpectSoundMonth(r);
     EXPECT_TRUE(r.avoidableDoubles.empty());
     int slots = 0;
     for (int d = 1; d <= month.DaysInWorkingMonth(); ++d)

@@ -25,6 +25,7 @@
 #include "mainwindow/hub_view.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/scripted_services.h"
+#include "tests/generation/sound_month.h"
 #include "tests/support/temp_dir.h"
 
 namespace kesta {
@@ -177,13 +178,7 @@ TEST(OfficeMonth, BuiltGeneratedCorrectedAndSavedThroughTheWindows)
         for (int sh = 1; sh <= 2; ++sh) EXPECT_EQ(back.gSchedule(d, sh, 0), month(d, sh, 0)) << d << " " << sh;
 
     const MonthReport r = VerifyMonth(back);
-    EXPECT_TRUE(r.unfilled.empty());
-    EXPECT_TRUE(r.unknownNames.empty());
-    EXPECT_TRUE(r.twiceInShift.empty());
-    EXPECT_TRUE(r.twiceInDay.empty());
-    EXPECT_TRUE(r.onVacation.empty());
-    EXPECT_TRUE(r.restricted.empty());
-    EXPECT_TRUE(r.filledHolidays.empty());
+    test::ExpectSoundMonth(r);
     EXPECT_EQ(r.total[1] + r.total[2] + r.total[3], 56);
 }
 
