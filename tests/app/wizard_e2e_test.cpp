@@ -123,12 +123,22 @@ protected:
         while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
         return out;
     }
-    // The first line of the search's answer, or "".
+    // The window ids a search answers, a line each. A window that goes away
+    // while the search looks at it makes xdotool print an X error among them,
+    // which is no window.
+    std::string SearchWindows(std::vector<std::string> search)
+    {
+        search.insert(search.begin(), {"search", "--onlyvisible"});
+        std::stringstream lines(Xdo(search));
+        std::string ids;
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) ids += line + "\n";
+        return ids;
+    }
+    // The first window a search finds, or "".
     std::string FirstWindow(const std::vector<std::string>& search)
     {
-        std::vector<std::string> args{"search", "--onlyvisible"};
-        args.insert(args.end(), search.begin(), search.end());
-        const std::string found = Xdo(args);
+        const std::string found = SearchWindows(search);
         return found.substr(0, found.find('\n'));
     }
     std::string WaitForWindow(const std::vector<std::string>& search)
@@ -152,7 +162,7 @@ protected:
             return now != old ? now : std::string();
         });
     }
-    std::string VisibleWindows() { return Xdo({"search", "--onlyvisible", "--classname", "."}); }
+    std::string VisibleWindows() { return SearchWindows({"--classname", "."}); }
     // A window that shows and is not among `before` (a menu that opened), or "".
     std::string WaitForNewWindow(const std::string& before)
     {
