@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/calendar.h"
+#include "core/convert.h"
 #include "core/display_names.h"
 #include "core/environment.h"
 #include "core/hub_window.h"
@@ -84,8 +85,8 @@ bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
         // rewrite of the working file, gDirty as it was, no calendar view.
         loaded = LoadSchedule(s, path);
         if (loaded) {
-            s.gFileTitle = " [" + ProperCase(FileNameFromPath(path)) + "]";
-            SetScheduleFolder(std::filesystem::path(path).parent_path().string());
+            s.gFileTitle = FileTitleOf(path);
+            SetScheduleFolder(FolderFromPath(path));
             SaveSchedule(s, "");
             BuildAgentDisplayNames(s);
             FillDayEditorCombos(s);
@@ -115,9 +116,7 @@ bool HoldsAWorkingFileSection(const std::string& text)
         "[agents]",          "[sunday shifts]", "[monday shifts]",   "[tuesday shifts]", "[wednesday shifts]",
         "[thursday shifts]", "[friday shifts]", "[saturday shifts]", "[holidays]",       "[noted days]",
         "[vacations]",       "[restrictions]",  "[titles]",          "[settings]"};
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string lower = AsciiLower(text);
     for (const char* section : sections)
         if (lower.find(section) != std::string::npos) return true;
     return false;

@@ -139,6 +139,13 @@ std::string FileNameFromPath(std::string_view path)
     return std::string(path.substr(slash + 1));
 }
 
+std::string FolderFromPath(std::string_view path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {};
+    return std::string(path.substr(0, slash == 0 ? 1 : slash));
+}
+
 void SetDefaultMonthTitles(WorkingState& s)
 {
     const std::string month = s.gMonthName(s.gCurrentMonth) + " " + std::to_string(s.gCurrentYear);

@@ -31,6 +31,10 @@ std::string ProperCase(std::string_view text);
 // The part of a path after its last "/".
 std::string FileNameFromPath(std::string_view path);
 
+// The folder part of a path: what stands before its last "/", "/" for a file
+// in the root folder, "" for a path without a "/".
+std::string FolderFromPath(std::string_view path);
+
 // Default titles, subjects and e-mail body of the working month.
 void SetDefaultMonthTitles(WorkingState& s);
 

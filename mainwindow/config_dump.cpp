@@ -1,9 +1,9 @@
 #include "mainwindow/config_dump.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "core/paths.h"
 #include "core/schedule_file.h"
 #include "core/text_file.h"
 #include "core/text_utils.h"
@@ -83,8 +83,7 @@ std::optional<DumpParts> SplitDump(const std::string& dump)
 std::string DumpDialogFolder(const WorkingState& s)
 {
     if (!s.gDesktopDir.empty() && FolderExists(s.gDesktopDir)) return s.gDesktopDir;
-    const char* home = std::getenv("HOME");
-    return home ? std::string(home) : std::string();
+    return HomeFolder();
 }
 
 void DumpCreate(WorkingState& s)

@@ -1,10 +1,10 @@
 #include "mainwindow/file_commands.h"
 
-#include <cstdlib>
-
+#include "core/convert.h"
 #include "core/display_names.h"
 #include "core/hub_window.h"
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/schedule_file.h"
 #include "core/text_file.h"
 #include "core/text_utils.h"
@@ -15,13 +15,6 @@
 namespace kesta {
 
 namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return {};
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 // Hides the month, shows the activity text and greys the hub.
 void StatusDisplay(std::string_view text)
@@ -77,10 +70,7 @@ std::string ProposedScheduleName(const WorkingState& s)
 std::string WithScheduleExtension(const std::string& name)
 {
     if (name.size() <= 3) return name;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return tail == ".KST" ? name : name + ".kst";
+    return AsciiUpper(name.substr(name.size() - 4)) == ".KST" ? name : name + ".kst";
 }
 
 std::string FileTitleOf(const std::string& path)
@@ -107,8 +97,7 @@ std::string ScheduleDialogFolder()
 {
     const std::string& folder = ScheduleFolder();
     if (!folder.empty() && FolderExists(folder)) return folder;
-    const char* home = std::getenv("HOME");
-    return home ? std::string(home) : std::string();
+    return HomeFolder();
 }
 
 bool SaveAsOffered(const WorkingState& s)
@@ -157,7 +146,7 @@ void FileOpen(WorkingState& s)
         BackToWork();
         return;
     }
-    SetScheduleFolder(FolderOf(*path));
+    SetScheduleFolder(FolderFromPath(*path));
     s.gFileTitle = FileTitleOf(*path);
     SaveSchedule(s, "");
     BuildAgentDisplayNames(s);
@@ -207,7 +196,7 @@ bool FileSaveAs(WorkingState& s)
         s.gSaveCompleted = 0;
         return false;
     }
-    SetScheduleFolder(FolderOf(name));
+    SetScheduleFolder(FolderFromPath(name));
     s.gFileTitle = FileTitleOf(*path);
     s.gSaveCompleted = 1;
     Hub().EnableMainWindow();

@@ -49,12 +49,6 @@ bool Asks(const std::string& question)
     return MsgBox(question, QUESTION_STYLE) != ANSWER_NO;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
-}
-
 // A phase never ends the run: whatever escapes it is logged, and the run goes
 // on to the next phase and its end steps.
 template <typename Phase>
@@ -112,7 +106,7 @@ bool RunChecks(WorkingState& s, std::string& exportPath)
         const auto chosen = Services().fileDialog ? Services().fileDialog->Save(request) : std::nullopt;
         if (!chosen || chosen->empty()) return false;
         exportPath = *chosen;
-        LastExportFolder() = FolderOf(exportPath);
+        LastExportFolder() = FolderFromPath(exportPath);
         const ShiftList shifts = UnreadableShiftTexts(s);
         if (shifts.count > 0 && !Asks(UnreadableShiftQuestion(shifts, true))) return false;
     }

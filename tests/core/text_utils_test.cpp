@@ -113,15 +113,20 @@ TEST(FileNameFromPath, Cases)
     struct Case {
         const char* path;
         const char* name;
+        const char* folder;
     } cases[] = {
-        {"/data/May 2004.kst", "May 2004.kst"},
-        {"/data/", ""},
-        {"", ""},
-        {"Schedule.kst", "Schedule.kst"},
-        {"C:\\Data\\May 2004.kst", "C:\\Data\\May 2004.kst"},  // a backslash is part of a Linux file name
-        {"/srv/a\\b.kst", "a\\b.kst"},
+        {"/data/May 2004.kst", "May 2004.kst", "/data"},
+        {"/data/", "", "/data"},
+        {"", "", ""},
+        {"Schedule.kst", "Schedule.kst", ""},
+        {"/Schedule.kst", "Schedule.kst", "/"},
+        {"C:\\Data\\May 2004.kst", "C:\\Data\\May 2004.kst", ""},  // a backslash is part of a Linux file name
+        {"/srv/a\\b.kst", "a\\b.kst", "/srv"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FileNameFromPath(c.path), c.name) << c.path;
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileNameFromPath(c.path), c.name) << c.path;
+        EXPECT_EQ(FolderFromPath(c.path), c.folder) << c.path;
+    }
 }
 
 TEST(SetDefaultMonthTitles, SetsTheFiveTextsOfTheWorkingMonth)
