@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -16,15 +17,28 @@ namespace {
 // How long the person at the screen takes over a question, unless a test asks
 // for longer (ScriptedMessageBox::waitMs). Timers of a few tens of
 // milliseconds and every queued event run within it.
-constexpr int DEFAULT_ANSWER_WAIT_MS = 120;
+constexpr int DEFAULT_ANSWER_WAIT_MS = 50;
 
 // A person reading a question: the program's events go on meanwhile, as under
 // a real message box, which runs an event loop of its own.
 void ReadTheQuestion(int ms)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    QElapsedTimer clock;
+    clock.start();
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    // A test that ended the application leaves Qt's quit flag set for the rest
+    // of the process (when the tests run in one), and every event loop then
+    // returns at once: the rest of the time passes letting events through.
+    QTimer wake;
+    wake.setSingleShot(true);
+    for (qint64 left = ms - clock.elapsed(); left > 0; left = ms - clock.elapsed()) {
+        wake.start(static_cast<int>(left));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 }  // namespace
