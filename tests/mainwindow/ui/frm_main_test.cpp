@@ -14,6 +14,8 @@
 #include <QWindow>
 #include <QtTest/QTest>
 
+#include <cstdlib>
+
 #include "core/hub_window.h"
 #include "core/text_file.h"
 #include "core/text_utils.h"
@@ -263,6 +265,8 @@ TEST_F(FrmMainTest, TheCloseBoxAsksOverAnOpenPanelOrAboutBoxAndWaitsForLongWork)
         Hub().DisableMainWindow();
         closedDuringWork = w.close();
         statusDuringWork = w.fraStatus->title();
+        if (const char* dir = std::getenv("KESTA_SCREENSHOT_DIR"))
+            w.grab().save(QString::fromUtf8(dir) + "/kesta_close_refused.png");
         Hub().EnableMainWindow();
     });
     s.gScheduleExists = 1;
