@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -121,19 +123,39 @@ void frmMain::BuildControls()
     }
 
     // ---- Agent panel, over the status panel while open ----
+    // Laid out inside the frame rather than at fixed places: the frame's
+    // caption takes its own line above the border, and the rows must stay
+    // below it and the buttons wide enough for their captions in any font.
     fraEditAgent = Frame(this, "fraEditAgent", "Add an agent", 4560, 3720, 4335, 1695);
     fraEditAgent->setAutoFillBackground(true);
-    Label(fraEditAgent, "labFirstName", "First name:", 120, 300, 1335, 255);
+    auto* labFirstName = Label(fraEditAgent, "labFirstName", "First name:", 120, 300, 1335, 255);
     txtFirstName = TextBox(fraEditAgent, "txtFirstName", 1455, 240, 1695, 315);
-    Label(fraEditAgent, "labLastName", "Last name:", 120, 660, 1335, 255);
+    auto* labLastName = Label(fraEditAgent, "labLastName", "Last name:", 120, 660, 1335, 255);
     txtLastName = TextBox(fraEditAgent, "txtLastName", 1455, 600, 1695, 315);
-    Label(fraEditAgent, "labEmail", "E-mail address (optional):", 120, 975, 3015, 255);
+    auto* labEmail = Label(fraEditAgent, "labEmail", "E-mail address (optional):", 120, 975, 3015, 255);
     txtEmail = TextBox(fraEditAgent, "txtEmail", 120, 1245, 3570, 315);
     cmdResolveName = Button(fraEditAgent, "cmdResolveName", "", 3780, 1215, 405, 375);
     cmdResolveName->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdResolveName->setToolTip(QStringLiteral("Look up the e-mail address"));
     cmdOK = Button(fraEditAgent, "cmdOK", "&OK", 3270, 210, 945, 375);
     cmdCancel = Button(fraEditAgent, "cmdCancel", "Cance&l", 3270, 600, 945, 375);
+    auto* panel = new QGridLayout(fraEditAgent);
+    panel->setContentsMargins(Px(75), 0, Px(75), Px(30));
+    panel->setHorizontalSpacing(Px(90));
+    panel->setVerticalSpacing(Px(30));
+    panel->addWidget(labFirstName, 0, 0);
+    panel->addWidget(txtFirstName, 0, 1);
+    panel->addWidget(cmdOK, 0, 2);
+    panel->addWidget(labLastName, 1, 0);
+    panel->addWidget(txtLastName, 1, 1);
+    panel->addWidget(cmdCancel, 1, 2);
+    panel->addWidget(labEmail, 2, 0, 1, 3);
+    auto* emailRow = new QHBoxLayout;
+    emailRow->setSpacing(Px(90));
+    emailRow->addWidget(txtEmail, 1);
+    emailRow->addWidget(cmdResolveName);
+    panel->addLayout(emailRow, 3, 0, 1, 3);
+    panel->setColumnStretch(1, 1);
     fraEditAgent->hide();
 
     // ---- The wizard's buttons ----

@@ -436,6 +436,32 @@ TEST_F(WizardTest, AgentEditorChecksAndMoves)
     EXPECT_FALSE(On(w.get(), "cmdDelete")->isEnabled());
 }
 
+// The agent panel lies inside its frame, below the caption, no control over
+// another, each button at least as large as its caption needs.
+TEST_F(WizardTest, AgentPanelIsLaidOutInsideItsFrame)
+{
+    Click(w.get(), "cmdAdd");
+    auto* frame = On<QGroupBox>(w.get(), "fraEditAgent");
+    ASSERT_TRUE(frame->isVisible());
+    QApplication::processEvents();
+    const QRect inside = frame->contentsRect();
+    const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(controls.size(), 9);
+    for (QWidget* c : controls) {
+        const std::string name = c->objectName().toStdString();
+        EXPECT_TRUE(inside.contains(c->geometry())) << name;
+        for (QWidget* other : controls) {
+            if (other != c) {
+                EXPECT_FALSE(c->geometry().intersects(other->geometry())) << name;
+            }
+        }
+        if (auto* button = qobject_cast<QPushButton*>(c)) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+            EXPECT_GE(button->height(), button->sizeHint().height()) << name;
+        }
+    }
+}
+
 TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
 {
     std::vector<std::string> looked;
