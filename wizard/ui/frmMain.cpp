@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -183,11 +184,9 @@ void frmMain::BuildControls()
         if (row >= 0) s_.gAgentListIndex = row;
     });
     connect(lstAgents, &QListWidget::itemDoubleClicked, this, [this] { lstAgents_DblClick(); });
-    // Enter presses OK while the agent panel is open.
-    for (QLineEdit* box : {txtFirstName, txtLastName, txtEmail})
-        connect(box, &QLineEdit::returnPressed, this, [this] {
-            if (fraEditAgent->isVisible()) cmdOK_Click();
-        });
+    // Enter in a box of the open agent panel presses its OK (eventFilter):
+    // the key ends there, so it never reaches the window's own default.
+    for (QLineEdit* box : {txtFirstName, txtLastName, txtEmail}) box->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------- steps
@@ -216,6 +215,10 @@ void frmMain::ShowStatusPanel(WizardStep step)
     cmdBack->setEnabled(view.backEnabled);
     cmdNext->setEnabled(true);
     cmdNext->setText(ToQ(view.nextCaption));
+    // The final step's OK is the window's default button, and has the focus.
+    const bool finalStep = step == WizardStep::Final;
+    cmdNext->setDefault(finalStep);
+    if (finalStep) cmdNext->setFocus();
 }
 
 void frmMain::ShowStep(WizardStep step)
@@ -293,6 +296,9 @@ void frmMain::PageClosed(int day, int handBack)
         fraCheckStatus->show();
         fraAgents->show();
         cmdCancelSetup->setText(QStringLiteral("&Cancel"));
+        // The keyboard comes back to this window, on its OK.
+        activateWindow();
+        cmdNext->setFocus();
         return;
     }
     OpenPage(next);
@@ -586,8 +592,36 @@ void frmMain::ShowHubWindow()
     Form_Activate();
 }
 
+namespace {
+
+bool IsEnterKey(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !(key.modifiers() & ~Qt::KeypadModifier);
+}
+
+}  // namespace
+
+void frmMain::keyPressEvent(QKeyEvent* event)
+{
+    // At the final step Enter presses the button that has the focus, or else
+    // the default button, OK.
+    if (step_ == WizardStep::Final && IsEnterKey(*event) && !fraEditAgent->isVisible()) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* button = focused && focused->isVisible() ? focused : cmdNext;
+        if (button->isEnabled()) button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == txtFirstName || watched == txtLastName || watched == txtEmail) &&
+        IsEnterKey(*static_cast<QKeyEvent*>(event))) {
+        if (fraEditAgent->isVisible()) cmdOK_Click();
+        return true;
+    }
     if (watched == this && event->type() == QEvent::Close) {
         // Closing the wizard is its Cancel, asked once the request is answered.
         QTimer::singleShot(0, this, [this] { cmdCancelSetup_Click(); });

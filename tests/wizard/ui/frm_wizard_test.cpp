@@ -234,6 +234,33 @@ TEST_F(WizardTest, FinalQuestionAnsweredNoOrAProgramThatIsMissing)
     EXPECT_EQ(Page()->Day(), 0);
     for (int d = 0; d < 7; ++d) Click(Page(), "cmdOK");
 
+    // OK is the default button with the focus: Enter presses it. Enter in the
+    // agent panel, open at this step too, is the panel's OK only.
+    auto* ok = On(w.get(), "cmdNext");
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(w->focusWidget(), ok);
+    Click(w.get(), "cmdAdd");
+    Type(w.get(), "txtFirstName", "Bo");
+    Type(w.get(), "txtLastName", "Baker");
+    QTest::keyClick(On<QLineEdit>(w.get(), "txtLastName"), Qt::Key_Return);
+    EXPECT_EQ(s.gAgentCount, 2);
+    EXPECT_TRUE(platform.messages.asked.empty()) << Asked();
+    for (QWidget* focus : {static_cast<QWidget*>(ok), static_cast<QWidget*>(On<QListWidget>(w.get(), "lstAgents"))}) {
+        focus->setFocus();
+        platform.messages.QueueAnswer(ANSWER_NO);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(Asked(), WrapMessage(RUN_QUESTION)) << focus->objectName().toStdString();
+        platform.messages.asked.clear();
+    }
+    EXPECT_TRUE(platform.launcher.started.empty());
+    EXPECT_EQ(ended, 2);
+    // Not the default at the other steps.
+    Click(w.get(), "cmdBack");
+    EXPECT_FALSE(ok->isDefault());
+    Click(w.get(), "cmdNext");
+    for (int d = 0; d < 7; ++d) Click(Page(), "cmdOK");
+    ended = 0;
+
     platform.messages.QueueAnswer(ANSWER_NO);
     Click(w.get(), "cmdNext");
     EXPECT_TRUE(platform.launcher.started.empty());
