@@ -356,8 +356,10 @@ void frmMain::cmdAdd_Click()
     fraEditAgent->raise();
     show();
     s_.gAgentEditMode = AGENT_EDIT_ADD;
-    DisableMainWindow();
+    // The focus is in the first-name box before the disabling lets pending
+    // messages through: keys typed right after the click land there.
     txtFirstName->setFocus();
+    DisableMainWindow();
     DoEvents();
     SetBusyPointer(false);
 }

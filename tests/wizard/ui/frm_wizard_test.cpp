@@ -489,6 +489,31 @@ TEST_F(WizardTest, AgentPanelIsLaidOutInsideItsFrame)
     }
 }
 
+// Keys typed right after the click on Add wait until Add lets pending
+// messages through; they then reach the widget that has the focus, which
+// must be the first-name box.
+TEST_F(WizardTest, KeysTypedRightAfterAddLandInTheFirstName)
+{
+    struct TypeAhead : IEventPump {
+        QWidget* window = nullptr;
+        QString keys;
+        void ProcessEvents() override
+        {
+            QWidget* focus = window->focusWidget();
+            QTest::keyClicks(focus ? focus : window, keys);
+            keys.clear();
+        }
+        void SleepMs(int) override {}
+    } pump;
+    pump.window = w.get();
+    pump.keys = QStringLiteral("Fay");
+    PlatformServices services = Services();
+    services.eventPump = &pump;
+    ServicesScope scope(services);
+    Click(w.get(), "cmdAdd");
+    EXPECT_EQ(On<QLineEdit>(w.get(), "txtFirstName")->text().toStdString(), "Fay");
+}
+
 TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
 {
     std::vector<std::string> looked;
