@@ -5,6 +5,7 @@
 #include "core/convert.h"
 #include "core/log.h"
 #include "core/schedule_file.h"
+#include "core/text_utils.h"
 
 namespace kesta {
 
@@ -111,6 +112,11 @@ void StorePrintSetup(WorkingState& s, const PrintSetupValues& v)
     s.gOutlookSubject = v.outlookSubject;
     s.gOutlookBody = v.outlookBody;
 
+    // A title or body pasted with a tab, a form feed or an escape would carry
+    // it into the reports, the mails and the working file.
+    for (std::string* text : {&s.gCalendarTitle, &s.gCalendarNotes, &s.gCalendarCopies, &s.gGridTitle, &s.gGridNotes,
+                              &s.gGridCopies, &s.gEmailSubject, &s.gEmailBody, &s.gOutlookSubject, &s.gOutlookBody})
+        *text = BlankControlCharacters(*text);
     if (LeadingNumber(s.gTearsheetFontsize) == 0) s.gTearsheetFontsize = DEFAULT_TEARSHEET_SIZE;
     for (std::string* font : {&s.gCalendarFont, &s.gGridFont, &s.gTearsheetFont})
         if (font->empty()) *font = DEFAULT_REPORT_FONT;

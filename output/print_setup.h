@@ -46,8 +46,9 @@ struct PrintSetupValues {
 // The controls' contents when the dialog becomes active.
 PrintSetupValues ShownPrintSetup(const WorkingState& s);
 
-// OK: logs, stores every value, puts in the defaults for empty fonts and
-// copies and a size of 0, and saves the working file.
+// OK: logs, stores every value (control characters in the typed texts as
+// blanks), puts in the defaults for empty fonts and copies and a size of 0,
+// and saves the working file.
 void StorePrintSetup(WorkingState& s, const PrintSetupValues& v);
 
 // The printer list: every member of the printers collection in order, and

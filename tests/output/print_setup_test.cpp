@@ -134,6 +134,15 @@ TEST_F(PrintSetupStore, OkStoresEveryTextAndPutsInTheDefaults)
     StorePrintSetup(s, v);
     EXPECT_EQ(s.gCalendarCopies, "-3x");
     EXPECT_EQ(s.gTearsheetFontsize, "24");
+
+    // Control characters pasted into a text go no further than the box.
+    v.calendarTitle = "July\t2027";
+    v.emailBody = "Dear\fall,\x1b[0m";
+    v.outlookSubject = "Shift\r\nBcc: x@example.com";
+    StorePrintSetup(s, v);
+    EXPECT_EQ(s.gCalendarTitle, "July 2027");
+    EXPECT_EQ(s.gEmailBody, "Dear all, [0m");
+    EXPECT_EQ(s.gOutlookSubject, "Shift Bcc: x@example.com");
 }
 
 TEST(PrinterChoice, TheLastOfEqualNamesWinsAndNothingElseChanges)
