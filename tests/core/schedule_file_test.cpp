@@ -1,13 +1,16 @@
 #include "core/schedule_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +141,24 @@ std::string Snapshot(const WorkingState& s)
                     o << "cell " << d << " " << sh << " " << k << " " << s.gSchedule(d, sh, k) << "\n";
     o << "exists " << s.gScheduleExists << "\n";
     return o.str();
+}
+
+// Runs the check in a child process under an account without root's rights,
+// which write through any permission bits; the child gives them up first when
+// it has them. The child's exit code: 0 when the check held, 1 when it did
+// not, 77 when root could not change to the unprivileged account.
+int AsUnprivilegedAccount(const std::function<bool()>& check)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(77);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 
 // ---- Writer ----
@@ -319,13 +340,18 @@ TEST(SaveSchedule, AReadOnlyFileOrFolderIsLeftAlone)
     EXPECT_EQ(ReadAll(s.gIniFile), "old");
     EXPECT_EQ(s.gHasHolidays, 1);
 
+    // A folder's permission bits bind every account but root's, so the save
+    // into a read-only folder runs as an unprivileged account.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string sub = dir.File("locked");
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
     WriteAll(sub + "/x.kst", "old");
     ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
-    if (::access(sub.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore a folder's permission bits";
-    EXPECT_FALSE(SaveSchedule(s, sub + "/x.kst"));
+    const int child = AsUnprivilegedAccount([&] { return !SaveSchedule(s, sub + "/x.kst"); });
+    if (child == 77) GTEST_SKIP() << "running as root and cannot change to an unprivileged account";
+    EXPECT_EQ(child, 0) << "the save into the read-only folder was reported as done";
     EXPECT_EQ(ReadAll(sub + "/x.kst"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()), 1);
 }
 
 // ---- Reader ----
