@@ -194,10 +194,6 @@ void Refuse()
     MsgBox(WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE), MSG_OK_ONLY | MSG_CRITICAL);
 }
 
-}  // namespace
-
-namespace {
-
 // The file's text; `expected` is the room to start with.
 std::string BuildScheduleFileText(WorkingState& s, bool named, std::size_t expected, ValueGuard& guard)
 {
