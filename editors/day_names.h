@@ -12,8 +12,7 @@ namespace kesta {
 // Told when a typed name holds a character the working file keeps as a
 // separator or line end, or any other control character.
 inline constexpr const char* DAY_NAME_REFUSED_MESSAGE =
-    "A name cannot contain the character \"|\", a line break or another control character, such as a tab or a page "
-    "break.  Please enter it again.";
+    "A name cannot contain the character \"|\" or a line break.  Please enter it again.";
 
 // The suggested name of a day: the observance falling on it (fixed dates and
 // n-th weekdays of a month, the two modes having slightly different lists),

@@ -126,8 +126,7 @@ std::string MissingTimeMessage(int shift)
 std::string ForbiddenCharacterMessage(int shift)
 {
     return "The time for the " + OrdinalWord(shift) +
-           " shift may not contain the character \"|\", a line break or another control character, such as a tab or a "
-           "page break.  Please change the shift time.";
+           " shift may not contain the character \"|\" or a line break.  Please change the shift time.";
 }
 
 std::string TimeFormatQuestion(int shift)

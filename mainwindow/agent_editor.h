@@ -25,8 +25,7 @@ inline constexpr const char* CAPITALISATION_QUESTION =
 // The working file keeps one agent per line with its fields split by "|"; the
 // same message refuses any other control character.
 inline constexpr const char* FIELD_BREAKING_TEXT_MESSAGE =
-    "Names and e-mail addresses cannot contain a vertical bar (|), a line break or another control character, such "
-    "as a tab or a page break.  Please correct the text.";
+    "Names and e-mail addresses cannot contain a vertical bar (|) or a line break.  Please correct the text.";
 
 // The box of the agent panel a check points the user to.
 enum class AgentField { None, FirstName, LastName, Email };

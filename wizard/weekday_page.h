@@ -15,10 +15,9 @@ inline constexpr const char* PAGE_INSTRUCTIONS =
 inline constexpr const char* KEEP_WARNING_QUESTION =
     "Would you like to continue to be warned about shifts that cannot be interpreted?";
 // A shift time goes into the working file's field, which a "|" or a line
-// break would split and which keeps no other control character either.
+// break would split.
 inline constexpr const char* TIME_FIELD_BREAK_MESSAGE =
-    "A shift time cannot contain the character \"|\", a line break or another control character, such as a tab or "
-    "a page break.";
+    "A shift time cannot contain the character \"|\" or a line break.";
 
 // gShiftTimeWarnings once the user switched the warning off, and once the
 // user chose to keep it.

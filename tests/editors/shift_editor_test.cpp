@@ -188,8 +188,8 @@ std::vector<OkCase> OkCases()
         {"AVerticalBarIsRefused",
          Entries({"9am-1pm", "1pm-5pm|x"}),
          {},
-         {{WrapMessage("The time for the second shift may not contain the character \"|\", a line break or another "
-                       "control character, such as a tab or a page break.  Please change the shift time."),
+         {{WrapMessage("The time for the second shift may not contain the character \"|\" or a line break.  Please "
+                       "change the shift time."),
            EXCLAMATION_OK}},
          false,
          1,
@@ -199,8 +199,8 @@ std::vector<OkCase> OkCases()
         {"APastedControlCharacterIsRefusedLikeTheBar",
          Entries({"9am-1pm", "1pm-5pm", "5pm-9pm\f"}),
          {},
-         {{WrapMessage("The time for the third shift may not contain the character \"|\", a line break or another "
-                       "control character, such as a tab or a page break.  Please change the shift time."),
+         {{WrapMessage("The time for the third shift may not contain the character \"|\" or a line break.  Please "
+                       "change the shift time."),
            EXCLAMATION_OK}},
          false,
          2,
@@ -210,8 +210,8 @@ std::vector<OkCase> OkCases()
         {"ALineBreakIsRefusedEvenAfterAnEmptyShift",
          Entries({"", "9am-1pm", "1pm\r\n-5pm"}),
          {},
-         {{WrapMessage("The time for the third shift may not contain the character \"|\", a line break or another "
-                       "control character, such as a tab or a page break.  Please change the shift time."),
+         {{WrapMessage("The time for the third shift may not contain the character \"|\" or a line break.  Please "
+                       "change the shift time."),
            EXCLAMATION_OK}},
          false,
          2,
