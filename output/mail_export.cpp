@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "core/text_utils.h"
 #include "core/utf8.h"
+#include "output/export_run.h"
 #include "output/mail_services.h"
 #include "platform/services.h"
 
@@ -33,12 +34,11 @@ std::string DutyLine(const WorkingState& s, int day, int shift)
 std::string ScheduleMailBody(const WorkingState& s, int agent)
 {
     std::string body = "\r\n" + s.gEmailBody + "\r\n\r\n";
-    const std::string& name = s.gAgentDisplayName(agent);
     for (int day = 1; day <= s.DaysInWorkingMonth(); ++day) {
         const int wd = s.WeekdayOfDay(day);
         for (int shift = 1; shift <= std::min(s.gShiftCount(wd), MAX_SHIFT); ++shift) {
             for (int slot = 0; slot <= s.gShiftStaff(wd, shift); ++slot) {
-                if (s.gSchedule(day, shift, slot) == name) {
+                if (CellHoldsAgent(s, day, shift, slot, agent)) {
                     body += DutyLine(s, day, shift);
                     break;
                 }
