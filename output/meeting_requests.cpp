@@ -111,8 +111,9 @@ SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, const Shift
     Invitation invitation;
     invitation.uid = NewInvitationUid(MailAddressDomain(account->from));
     invitation.stamp = std::time(nullptr);
-    invitation.start = LocalTimeToUtc(s.gCurrentYear, s.gCurrentMonth, day, clock.start.hour, clock.start.minute);
-    invitation.end = LocalTimeToUtc(s.gCurrentYear, s.gCurrentMonth, day, clock.end.hour, clock.end.minute);
+    const ShiftMoments moments = ShiftMomentsOn(s.gCurrentYear, s.gCurrentMonth, day, clock);
+    invitation.start = moments.start;
+    invitation.end = moments.end;
     invitation.organizer = account->from;
     invitation.attendee = address;
     invitation.summary = s.gOutlookSubject;
