@@ -16,6 +16,14 @@ bool BlankName(const std::string& name)
     return name.empty() || name == " ";
 }
 
+// "Nimbus Roman [urw]" -> "Nimbus Roman"; any other name as it is.
+std::string WithoutFoundry(const std::string& name)
+{
+    const auto bracket = name.rfind(" [");
+    if (bracket == std::string::npos || bracket == 0 || name.back() != ']') return name;
+    return name.substr(0, bracket);
+}
+
 }  // namespace
 
 void LoadPrinterFonts(WorkingState& s, const Printer& p)
@@ -42,8 +50,13 @@ FontLists PrepareFontLists(WorkingState& s, int printerFontCount)
         for (int f = 0; f < 3; ++f)
             if (*settings[f] == name) found[f] = true;
     }
-    for (int f = 0; f < 3; ++f)
-        if (!found[f]) *settings[f] = s.gPrinterFonts(0);
+    for (int f = 0; f < 3; ++f) {
+        if (found[f]) continue;
+        const std::string family = WithoutFoundry(*settings[f]);
+        const bool listed =
+            family != *settings[f] && std::find(lists.names.begin(), lists.names.end(), family) != lists.names.end();
+        *settings[f] = listed ? family : s.gPrinterFonts(0);
+    }
     return lists;
 }
 
@@ -133,6 +146,7 @@ PrinterChoices ListPrinters()
     int i = 0;
     for (const auto& member : Printers().Members()) {
         c.names.push_back(member->DeviceName());
+        c.shown.push_back(member->ListedName());
         if (current && c.names.back() == currentName) c.selected = i;
         ++i;
     }
