@@ -32,11 +32,14 @@ void WireAllWindows(WorkingState& s);
 // stays open).
 void WireStartupCommands(WorkingState& s);
 
-// A working file that exists but cannot be read, or holds no working file
-// (not text, or none of the sections the program writes), is moved aside
-// under a dated name beside it, so that the fresh configuration the program
-// then starts with never overwrites it; the user is told. Returns the name it
-// was kept under, or "" when the file is fine (or missing, or empty).
+// A working file that exists but that the reader can make nothing of (it
+// cannot be opened, or it holds none of the sections the program writes: a
+// binary or UTF-16 file, another program's file) is moved aside under a dated
+// name beside it, so that the fresh configuration the program then starts with
+// never overwrites it; the user is told. A file this program saved always
+// holds its sections, and a value the reader cannot take as it stands is read
+// as best it can be, so neither is ever moved. Returns the name it was kept
+// under, or "" when the file is fine (or missing, or empty).
 std::string KeepAsideUnreadableWorkingFile(WorkingState& s);
 
 }  // namespace kesta
