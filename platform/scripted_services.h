@@ -96,6 +96,18 @@ public:
     explicit FixedClock(LocalDateTime t) : now(t) {}
     LocalDateTime Now() const override { return now; }
     LocalDateTime now{2026, 12, 14, 14, 5, 9};
+
+    // The pacing clock stands still unless a test moves it, by hand or by
+    // msPerReading at every reading (a loop that reads it once a step then
+    // sees that much time pass per step).
+    long long MonotonicMs() const override
+    {
+        const long long t = monotonicMs;
+        monotonicMs += msPerReading;
+        return t;
+    }
+    mutable long long monotonicMs = 0;
+    int msPerReading = 0;
 };
 
 // Plays a sequence of numbers, then repeats the last (0 when empty).

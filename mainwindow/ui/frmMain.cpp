@@ -489,6 +489,9 @@ void frmMain::ShowStatus(std::string_view text)
 {
     fraDate->hide();
     fraStatus->show();
+    // The two status lines overlap: a text left above from an earlier phase
+    // would be drawn across this one.
+    labStatusHigh->clear();
     labStatus->setText(ToQ(std::string(text)));
 }
 
