@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "core/agent_table.h"
 #include "core/display_names.h"
 #include "core/working_state.h"
-#include "mainwindow/agent_table.h"
 
 namespace {
 

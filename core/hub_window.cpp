@@ -1,8 +1,17 @@
 #include "core/hub_window.h"
 
 #include "core/utf8.h"
+#include "core/working_state.h"
 
 namespace kesta {
+
+std::string HubCaption(const WorkingState& s)
+{
+    std::string caption = std::string(APP_TITLE) + " ";
+    // A main program run under another name shows no file title.
+    if (s.gExeName == "KESTA40") caption += s.gFileTitle;
+    return caption;
+}
 
 namespace {
 

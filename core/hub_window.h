@@ -12,6 +12,12 @@
 
 namespace kesta {
 
+struct WorkingState;
+
+// The hub's caption: "Kesta for Windows rev 4.0 " and, in the main program
+// (gExeName "KESTA40"), gFileTitle, which brings its own leading blank.
+std::string HubCaption(const WorkingState& s);
+
 enum class HubWindowState { Normal, Minimized, Maximized };
 
 // What a window that takes the hub's place copies: the hub's position and size

@@ -28,10 +28,6 @@ enum class HubCommand {
     OpenPrintSetup,    // the fonts and printer setup
     OpenMonthGrid,     // holidays, vacation days or noted days (gHolidayFormMode)
     OpenRestrictions,  // the shift restrictions of gRestrictionAgent
-    // Agent frame
-    AgentAdd,
-    AgentEdit,
-    AgentDelete,
     // Generate button and menu (the menu items choose their engine first)
     Generate,
     GenerateSmartRandom,

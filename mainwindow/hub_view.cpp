@@ -2,21 +2,6 @@
 
 namespace kesta {
 
-std::string HubCaption(const WorkingState& s)
-{
-    std::string caption = std::string(APP_TITLE) + " ";
-    // A main program run under another name shows no file title.
-    if (s.gExeName == "KESTA40") caption += s.gFileTitle;
-    return caption;
-}
-
-std::string AgentFrameCaption(int agentCount)
-{
-    if (agentCount == 0) return "Agent list (no agents)";
-    if (agentCount == 1) return "Agent list (1 agent)";
-    return "Agent list (" + std::to_string(agentCount) + " agents)";
-}
-
 bool HasConstraints(const WorkingState& s)
 {
     return s.gHasVacations != 0 || s.gHasHolidays != 0 || s.gHasNotedDays != 0 || s.gHasRestrictions != 0;
@@ -35,18 +20,6 @@ std::vector<std::string> ViewEditEntries(const WorkingState& s)
 std::string MonthLabel(const WorkingState& s)
 {
     return s.gMonthName(s.gCurrentMonth) + " " + std::to_string(s.gCurrentYear);
-}
-
-std::string AgentRowText(const WorkingState& s, int agent)
-{
-    return s.gAgentLastName(agent) + ", " + s.gAgentFirstName(agent);
-}
-
-int AgentListSelection(int rows, int remembered)
-{
-    if (rows <= 0) return -1;
-    if (remembered >= 0 && remembered < rows) return remembered;
-    return 0;
 }
 
 ViewEditTarget ViewEditTargetOf(std::string_view entry)
@@ -73,6 +46,13 @@ HubCommand ViewEditCommand(ViewEditTarget target)
             break;
     }
     return HubCommand::COUNT_;
+}
+
+const std::vector<std::string>& AgentCountControls()
+{
+    static const std::vector<std::string> names{"cmdChange",   "cmdDelete",   "cmdVacations", "cmdRestrictions",
+                                                "cmdHolidays", "cmdGenerate", "cmbGenerate",  "cmdNotes"};
+    return names;
 }
 
 const std::vector<std::string>& BusyControls()
@@ -109,9 +89,9 @@ HubView ComputeHubView(const WorkingState& s, const WiredFn& wired)
     // The agent frame: Add and the list always; the rest only with agents.
     add("fraAgents", true);
     add("lstAgents", true);
-    add("cmdAdd", has(HubCommand::AgentAdd));
-    add("cmdChange", agents && has(HubCommand::AgentEdit));
-    add("cmdDelete", agents && has(HubCommand::AgentDelete));
+    add("cmdAdd", true);
+    add("cmdChange", agents);
+    add("cmdDelete", agents);
     add("cmdVacations", agents && has(HubCommand::OpenMonthGrid));
     add("cmdRestrictions", agents && has(HubCommand::OpenRestrictions));
     add("cmdHolidays", agents && has(HubCommand::OpenMonthGrid));

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/agent_table.h"
+#include "core/hub_window.h"
 #include "core/working_state.h"
 #include "mainwindow/hub_commands.h"
 
@@ -26,13 +28,6 @@ inline constexpr const char* VIEW_EDIT_FONTS = "Fonts & printer setup";
 inline constexpr std::array<const char*, 4> ENGINE_NAMES{"SmartRandom", "Shuffled", "Serial (horizontal)",
                                                          "Serial (mixed)"};
 
-// "Kesta for Windows rev 4.0 " and, in the main program (gExeName "KESTA40"),
-// gFileTitle, which brings its own leading blank.
-std::string HubCaption(const WorkingState& s);
-
-// "Agent list (no agents)", "Agent list (1 agent)", "Agent list (n agents)".
-std::string AgentFrameCaption(int agentCount);
-
 // The View/edit entries for the working state: two to four of the above.
 std::vector<std::string> ViewEditEntries(const WorkingState& s);
 
@@ -41,13 +36,6 @@ bool HasConstraints(const WorkingState& s);
 
 // The month label: the working month's name, a blank and the year.
 std::string MonthLabel(const WorkingState& s);
-
-// Row a - 1 of the agent list: last name, ", ", first name.
-std::string AgentRowText(const WorkingState& s, int agent);
-
-// The row the agent list selects after a refill: the remembered row when the
-// list has it, else row 0; -1 for an empty list.
-int AgentListSelection(int rows, int remembered);
 
 // The window the View/edit button opens for an entry's text (exact match).
 enum class ViewEditTarget { None, PrintSetup, Constraints, Calendar, DailyShifts };
@@ -60,6 +48,9 @@ using ControlStates = std::vector<std::pair<std::string, bool>>;
 
 // The controls the busy state greys, in the order they are greyed.
 const std::vector<std::string>& BusyControls();
+
+// The controls that follow the agent count after a Delete.
+const std::vector<std::string>& AgentCountControls();
 
 // Which commands are wired (HubCommandWired in the program; anything in tests).
 using WiredFn = std::function<bool(HubCommand)>;

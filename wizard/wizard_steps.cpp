@@ -1,5 +1,6 @@
 #include "wizard/wizard_steps.h"
 
+#include "core/agent_table.h"
 #include "core/working_state.h"
 
 namespace kesta::wizard {
@@ -51,6 +52,13 @@ int PageAfter(int day, int handBack)
     // Back never comes from Sunday's page; should it, Sunday's page shows again.
     if (handBack == DAY_PAGE_BACK) return day > 0 ? day - 1 : 0;
     return day + 1 >= 7 ? PAGES_FINISHED : day + 1;
+}
+
+std::string ActivatedAgentFrameCaption(int agentCount)
+{
+    const std::string caption = AgentFrameCaption(agentCount);
+    const auto paren = caption.find('(');
+    return caption.substr(0, paren) + " " + caption.substr(paren);
 }
 
 }  // namespace kesta::wizard

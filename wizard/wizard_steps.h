@@ -44,4 +44,8 @@ inline constexpr int PAGES_ABORTED = -1;
 inline constexpr int PAGES_FINISHED = 7;
 int PageAfter(int day, int handBack);
 
+// The agent frame's caption as the window's activation writes it: two blanks
+// before the parenthesis ("Agent list  (3 agents)").
+std::string ActivatedAgentFrameCaption(int agentCount);
+
 }  // namespace kesta::wizard

@@ -25,7 +25,6 @@
 #include "mainwindow/help.h"
 #include "mainwindow/hub_view.h"
 #include "mainwindow/month_selector.h"
-#include "mainwindow/recipient_resolver.h"
 #include "mainwindow/ui/frmAbout.h"
 #include "mainwindow/ui/frmHelp.h"
 #include "mainwindow/ui/pictures.h"
@@ -183,9 +182,9 @@ void frmMain::BuildControls()
         if (row >= 0) lstAgents_Click();
     });
     connect(lstAgents, &QListWidget::itemDoubleClicked, this, [this] { lstAgents_DblClick(); });
-    connect(cmdAdd, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::AgentAdd); });
-    connect(cmdChange, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::AgentEdit); });
-    connect(cmdDelete, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::AgentDelete); });
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(cmdChange, &QPushButton::clicked, this, [this] { cmdChange_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdVacations, &QPushButton::clicked, this, [this] { cmdVacations_Click(); });
     connect(cmdRestrictions, &QPushButton::clicked, this, [this] { cmdRestrictions_Click(); });
     connect(cmdHolidays, &QPushButton::clicked, this, [this] { cmdHolidays_Click(); });
@@ -390,9 +389,9 @@ void frmMain::mnuHHelp_Click()
 
 void frmMain::OpenAgentWindow(const std::function<void(int row)>& setVariables, HubCommand opener)
 {
-    const int row = lstAgents->currentRow();
-    if (row < 0 || lstAgents->selectedItems().isEmpty()) {
-        MsgBox(WrapMessage("Please select an agent from the agent list."), MSG_OK_ONLY | MSG_EXCLAMATION);
+    const int row = SelectedListRow(lstAgents);
+    if (row < 0) {
+        MsgBox(WrapMessage(SELECT_AGENT_MESSAGE), MSG_OK_ONLY | MSG_EXCLAMATION);
         return;
     }
     SetBusyPointer(true);
@@ -463,19 +462,6 @@ void frmMain::EnableMainWindow()
     if (!isVisible()) show();
 }
 
-void frmMain::FillAgentList()
-{
-    lstAgents->blockSignals(true);
-    lstAgents->clear();
-    for (int a = 1; a <= s_.gAgentCount; ++a) lstAgents->addItem(ToQ(AgentRowText(s_, a)));
-    lstAgents->blockSignals(false);
-    const int row = AgentListSelection(lstAgents->count(), s_.gAgentListIndex);
-    if (row >= 0) {
-        lstAgents->setCurrentRow(row);
-        s_.gAgentListIndex = row;
-    }
-}
-
 void frmMain::modUpdateCmbViewEdit()
 {
     cmbViewEdit->clear();
@@ -515,16 +501,6 @@ void frmMain::HideProgress()
     picStatus->hide();
 }
 
-void frmMain::SelectAgentRow(int row)
-{
-    if (row >= 0 && row < lstAgents->count()) {
-        lstAgents->setCurrentRow(row);
-    } else {
-        lstAgents->setCurrentRow(-1);
-        lstAgents->clearSelection();
-    }
-}
-
 void frmMain::ShowChoices()
 {
     // The list follows the engine a file or a run set; a pick made since stays.
@@ -557,31 +533,6 @@ void frmMain::ChooseEngine(int index)
 void frmMain::RevealOpenDump()
 {
     mnuHOpenDump->setVisible(true);
-}
-
-void frmMain::SetHubPointerBusy(bool busy)
-{
-    SetPointerBusy(*this, busy);
-}
-
-int frmMain::TextWidth(std::string_view text) const
-{
-    return HubTextWidth(text);
-}
-
-HubPlacement frmMain::Placement() const
-{
-    return PlacementOf(*this);
-}
-
-void frmMain::HideHub()
-{
-    hide();
-}
-
-void frmMain::ReturnToHub()
-{
-    ShowHubWindow();
 }
 
 bool frmMain::NoControlCanTakeFocus() const
@@ -629,226 +580,6 @@ void frmMain::closeEvent(QCloseEvent* event)
     }
     event->accept();
     QCoreApplication::quit();
-}
-
-// ---------------------------------------------------------------- agents
-
-void frmMain::BuildAgentPanel()
-{
-    labFirstName = Label(fraEditAgent, "labFirstName", "First name:", 360, 480, 1005, 255);
-    txtFirstName = TextBox(fraEditAgent, "txtFirstName", 360, 720, 2055, 285);
-    labLastName = Label(fraEditAgent, "labLastName", "Last name:", 360, 1200, 1005, 255);
-    txtLastName = TextBox(fraEditAgent, "txtLastName", 360, 1440, 2055, 285);
-    labEmail = Label(fraEditAgent, "labEmail", "E-mail address (optional):", 360, 1920, 2205, 255);
-    txtEmail = TextBox(fraEditAgent, "txtEmail", 360, 2160, 3275, 285);
-    cmdResolveName = Button(fraEditAgent, "cmdResolveName", "", 3620, 2160, 360, 280);
-    cmdResolveName->setIcon(QIcon(AddressCardPicture(QSize(32, 32))));
-    cmdResolveName->setIconSize(QSize(Px(300), Px(220)));
-    cmdResolveName->setToolTip(QStringLiteral("Look up the e-mail address"));
-    cmdOK = Button(fraEditAgent, "cmdOK", "&OK", 360, 3405);
-    cmdCancel = Button(fraEditAgent, "cmdCancel", "Cance&l", 360, 3885);
-    labFirstName->setBuddy(txtFirstName);
-    labLastName->setBuddy(txtLastName);
-    labEmail->setBuddy(txtEmail);
-
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdResolveName, &QPushButton::clicked, this, [this] { cmdResolveName_Click(); });
-    connect(txtEmail, &QLineEdit::textChanged, this, [this] { txtEmail_Change(); });
-    // Enter in a box of the open panel presses OK (Escape: keyPressEvent).
-    for (QLineEdit* box : {txtFirstName, txtLastName, txtEmail})
-        connect(box, &QLineEdit::returnPressed, this, [this] {
-            if (fraEditAgent->isVisible()) cmdOK->click();
-        });
-}
-
-void frmMain::ShowAgentPanel(bool show)
-{
-    fraEditAgent->setVisible(show);
-    for (QWidget* frame : {static_cast<QWidget*>(fraGenerate), static_cast<QWidget*>(fraViewEdit),
-                           static_cast<QWidget*>(fraPrint), static_cast<QWidget*>(fraExport)})
-        frame->setVisible(!show);
-    cmdOK->setDefault(show);
-}
-
-int frmMain::SelectedAgentRow() const
-{
-    const int row = lstAgents->currentRow();
-    if (row < 0 || lstAgents->selectedItems().isEmpty()) return -1;
-    return row;
-}
-
-void frmMain::ShowAgentRows(int select)
-{
-    lstAgents->blockSignals(true);
-    lstAgents->clear();
-    for (int a = 1; a <= s_.gAgentCount; ++a) lstAgents->addItem(ToQ(AgentRowText(s_, a)));
-    lstAgents->setCurrentRow(-1);
-    lstAgents->clearSelection();
-    lstAgents->blockSignals(false);
-    // Selecting a row is the list's click, which remembers it.
-    if (select >= 0 && select < lstAgents->count()) lstAgents->setCurrentRow(select);
-}
-
-void frmMain::FocusAgentField(AgentField field)
-{
-    QLineEdit* box = field == AgentField::FirstName  ? txtFirstName
-                     : field == AgentField::LastName ? txtLastName
-                     : field == AgentField::Email    ? txtEmail
-                                                     : nullptr;
-    if (!box) return;
-    box->setFocus();
-    SelectAllText(box);
-}
-
-void frmMain::SetEmailUnderlined(bool underlined)
-{
-    QFont f = txtEmail->font();
-    f.setUnderline(underlined);
-    txtEmail->setFont(f);
-}
-
-bool frmMain::EmailUnderlined() const
-{
-    return txtEmail->font().underline();
-}
-
-AgentTexts frmMain::PanelTexts() const
-{
-    return {FromQ(txtFirstName->text()), FromQ(txtLastName->text()), FromQ(txtEmail->text())};
-}
-
-void frmMain::cmdAdd_Click()
-{
-    s_.gFocusPending = 1;
-    fraEditAgent->setTitle(QStringLiteral("Add an agent"));
-    ShowAgentPanel(true);
-    SetBusyPointer(true);
-    s_.gAgentEditMode = AGENT_EDIT_ADD;
-    DisableMainWindow();
-    SetBusyPointer(false);
-    FocusAgentField(AgentField::FirstName);
-    DoEvents();
-    SetBusyPointer(false);
-}
-
-void frmMain::cmdChange_Click()
-{
-    const int q = SelectedAgentRow();
-    if (q < 0) {
-        MsgBox(WrapMessage(SELECT_AGENT_MESSAGE), MSG_OK_ONLY | MSG_EXCLAMATION);
-        return;
-    }
-    fraEditAgent->setTitle(QStringLiteral("Edit an agent"));
-    ShowAgentPanel(true);
-    SetBusyPointer(true);
-    s_.gAgentEditMode = AGENT_EDIT_CHANGE;
-    DisableMainWindow();
-    s_.gEditAgentIndex = q;
-    txtLastName->setText(ToQ(s_.gAgentLastName(q + 1)));
-    txtFirstName->setText(ToQ(s_.gAgentFirstName(q + 1)));
-    // Filling the box is a change of its text: the stored address shows
-    // without the underline and goes to the address book again on OK.
-    txtEmail->setText(ToQ(s_.gAgentEmail(q + 1)));
-    FocusAgentField(AgentField::FirstName);
-    DoEvents();
-    SetBusyPointer(false);
-}
-
-void frmMain::cmdCancel_Click()
-{
-    txtLastName->clear();
-    txtFirstName->clear();
-    txtEmail->clear();
-    ShowAgentPanel(false);
-    EnableMainWindow();
-    SetBusyPointer(false);
-}
-
-void frmMain::cmdOK_Click()
-{
-    SetBusyPointer(true);
-    s_.gDirty = DirtyState::Dirty;
-    if (const auto address = ResolveOnOk(s_, FromQ(txtEmail->text()), EmailUnderlined())) {
-        txtEmail->setText(ToQ(*address));
-        SetEmailUnderlined(true);
-        DoEvents();
-    }
-
-    const AgentOkResult result = AgentPanelOk(s_, s_.gAgentEditMode, PanelTexts(), SelectedAgentRow());
-    if (result.outcome == AgentOkOutcome::StayOpen) {
-        FocusAgentField(result.focus);
-        SetBusyPointer(false);
-        return;
-    }
-
-    // The panel closes, after a committed change and after a duplicate alike.
-    ShowAgentPanel(false);
-    txtLastName->clear();
-    txtFirstName->clear();
-    txtEmail->clear();
-    // The moved row shows at its new place; the list selects nothing until
-    // the user clicks or the window is activated again.
-    if (result.outcome == AgentOkOutcome::Committed) ShowAgentRows(-1);
-    modUpdateAgentList();
-    EnableMainWindow();
-}
-
-void frmMain::cmdDelete_Click()
-{
-    const int q = SelectedAgentRow();
-    if (q < 0) {
-        MsgBox(WrapMessage(SELECT_AGENT_MESSAGE), MSG_OK_ONLY | MSG_EXCLAMATION);
-        return;
-    }
-    if (!AgentDelete(s_, q)) return;
-    ShowAgentRows(-1);
-    const int next = RowAfterDelete(lstAgents->count(), q);
-    if (next >= 0) lstAgents->setCurrentRow(next);
-    fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
-    // The agent-dependent commands follow the count, as the working state
-    // gives them.
-    const HubView view = ComputeHubView(s_, HubCommandWired);
-    for (const char* name : {"cmdChange", "cmdDelete", "cmdVacations", "cmdRestrictions", "cmdHolidays", "cmdGenerate",
-                             "cmbGenerate", "cmdNotes"})
-        ApplyEnabled(name, view.Enabled(name));
-    modUpdateAgentList();
-    SetBusyPointer(false);
-}
-
-void frmMain::cmdResolveName_Click()
-{
-    const std::string address = ResolveRecipient(s_, NameToResolve(PanelTexts()));
-    if (address.empty()) return;
-    txtEmail->setText(ToQ(address));
-    SetEmailUnderlined(true);
-    DoEvents();
-}
-
-void frmMain::lstAgents_Click()
-{
-    const int row = lstAgents->currentRow();
-    if (row >= 0) s_.gAgentListIndex = row;
-}
-
-void frmMain::lstAgents_DblClick()
-{
-    lstAgents_Click();
-    RunHubCommand(HubCommand::AgentEdit);
-}
-
-void frmMain::txtEmail_Change()
-{
-    SetEmailUnderlined(false);
-    DoEvents();
-    // A dialog of the address book may have taken the activation.
-    if (isVisible()) activateWindow();
-}
-
-void frmMain::modUpdateAgentList()
-{
-    fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
-    SaveAgentChange(s_);
 }
 
 // ---------------------------------------------------------------- file menu, month

@@ -21,8 +21,9 @@
 
 #include "core/hub_window.h"
 #include "core/working_state.h"
-#include "mainwindow/agent_editor.h"
 #include "mainwindow/hub_commands.h"
+#include "platform/ui/agent_controls.h"
+#include "platform/ui/qt_hub.h"
 
 class QAction;
 class QCheckBox;
@@ -38,7 +39,7 @@ class QScrollBar;
 
 namespace kesta {
 
-class frmMain : public QMainWindow, public HubWindow {
+class frmMain : public QMainWindow, public QtHub<frmMain> {
     Q_OBJECT
 
 public:
@@ -64,13 +65,8 @@ public:
     void SelectAgentRow(int row) override;
     void ShowChoices() override;
     void RevealOpenDump() override;
-    void SetHubPointerBusy(bool busy) override;
-    int TextWidth(std::string_view text) const override;
     int EngineChoice() const override;
     void ChooseEngine(int index) override;
-    HubPlacement Placement() const override;
-    void HideHub() override;
-    void ReturnToHub() override;
 
     // ---- Handlers ----
     void Form_Load();
@@ -104,6 +100,10 @@ public:
     void mnuFile_Click();
     void vscDate_Change(int position);
 
+    // True when name is a control, menu or menu item the window enables and
+    // greys by name (the names the hub view and the busy state give).
+    bool Switches(const std::string& name) const { return switches_.count(name) != 0; }
+
     // The help file the Help item shows (tests point it elsewhere).
     void SetHelpFile(const std::string& path) { helpFile_ = path; }
 
@@ -123,15 +123,7 @@ private:
     void BuildAgentPanel();
     // The agent panel in place of the four command frames, or the frames back.
     void ShowAgentPanel(bool show);
-    // The selected row of the agent list, or -1.
-    int SelectedAgentRow() const;
-    // The list's rows rebuilt from the agent table, with row select selected
-    // (-1 selects nothing).
-    void ShowAgentRows(int select);
     void FocusAgentField(AgentField field);
-    void SetEmailUnderlined(bool underlined);
-    bool EmailUnderlined() const;
-    AgentTexts PanelTexts() const;
 
     WorkingState& s_;
     HubScope hubScope_;
@@ -139,6 +131,7 @@ private:
     int shownEngine_ = -1;  // the engine ShowChoices last put into the engine list
     std::string helpFile_;
     std::map<std::string, std::function<void(bool)>> switches_;
+    AgentBoxes boxes_;
 
 public:
     // The controls, under their design names.

@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 
 #include "core/hub_window.h"
+#include "core/recipient_resolver.h"
 #include "mainwindow/config_dump.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/hub_commands.h"
-#include "mainwindow/recipient_resolver.h"
 #include "mainwindow/ui/frmMain.h"
 #include "output/mail_resolver.h"
 
@@ -18,13 +18,6 @@ namespace {
 frmMain* MainWindow()
 {
     return dynamic_cast<frmMain*>(&Hub());
-}
-
-void WireToMainWindow(HubCommand command, void (frmMain::*handler)())
-{
-    SetHubCommand(command, [handler] {
-        if (frmMain* w = MainWindow()) (w->*handler)();
-    });
 }
 
 }  // namespace
@@ -46,9 +39,6 @@ void WireMainwindowWindows(WorkingState& s)
     SetMonthScrollHandler([](int position) {
         if (frmMain* w = MainWindow()) w->vscDate_Change(position);
     });
-    WireToMainWindow(HubCommand::AgentAdd, &frmMain::cmdAdd_Click);
-    WireToMainWindow(HubCommand::AgentEdit, &frmMain::cmdChange_Click);
-    WireToMainWindow(HubCommand::AgentDelete, &frmMain::cmdDelete_Click);
     // The agent editor looks e-mail names up in the mail profile's address book.
     SetRecipientResolver(&ResolveMapiRecipient);
 }

@@ -3,7 +3,9 @@
 # - platform logic includes only platform; core logic only core and platform;
 # - no logic file (outside a ui/ folder) includes a window header (any ui/);
 # - a window includes no other folder's ui/ headers (platform/ui is the kit);
-#   only app/, the programs' assembly, sees every window.
+#   only app/, the programs' assembly, sees every window;
+# - the setup wizard (logic and windows) includes nothing of mainwindow/: what
+#   both programs share lives in core/.
 set -u
 cd "$1" || exit 2
 fail=0
@@ -26,6 +28,9 @@ while IFS= read -r file; do
         fi
         if [ $in_ui -eq 1 ] && [ $t_ui -eq 1 ] && [ "$tfolder" != "$folder" ] && [ "$tfolder" != platform ]; then
             report "$file" "window includes another folder's window header $target"
+        fi
+        if [ "$folder" = wizard ] && [ "$tfolder" = mainwindow ]; then
+            report "$file" "the wizard includes the main program's $target"
         fi
         if [ $in_ui -eq 0 ]; then
             case $folder in

@@ -99,14 +99,15 @@ TEST(HubView, UnwiredCommandsStayGreyWhateverTheState)
     const WorkingState s = StateWith(12, true, true);
     const HubView v = ComputeHubView(s, [](HubCommand) { return false; });
     for (const char* name :
-         {"cmdAdd",     "cmdChange",       "cmdDelete",   "cmdVacations",    "cmdRestrictions", "cmdHolidays",
-          "cmdNotes",   "cmdGenerate",     "cmdViewEdit", "cmdPrint",        "cmdExport",       "mnuFNew",
-          "mnuFOpen",   "mnuFSaveAs",      "mnuFExit",    "mnuFPCalendar",   "mnuFECreator",    "mnuESchedule",
-          "mnuEShifts", "mnuEConstraints", "mnuEFonts",   "mnuGSmartRandom", "mnuHDump",        "mnuHOpenDump"})
+         {"cmdVacations",    "cmdRestrictions", "cmdHolidays",  "cmdNotes",   "cmdGenerate",     "cmdViewEdit",
+          "cmdPrint",        "cmdExport",       "mnuFNew",      "mnuFOpen",   "mnuFSaveAs",      "mnuFExit",
+          "mnuFPCalendar",   "mnuFECreator",    "mnuESchedule", "mnuEShifts", "mnuEConstraints", "mnuEFonts",
+          "mnuGSmartRandom", "mnuHDump",        "mnuHOpenDump"})
         EXPECT_FALSE(v.Enabled(name)) << name;
-    // Choices kept in the working state, help and about work on their own.
-    for (const char* name : {"lstAgents", "cmbGenerate", "cmbViewEdit", "chkPrint0", "chkPrint5", "mnuHHelp",
-                             "mnuHAbout", "mnuFPrint", "mnuFExport"})
+    // Choices kept in the working state, the window's own agent buttons, help
+    // and about work on their own.
+    for (const char* name : {"lstAgents", "cmdAdd", "cmdChange", "cmdDelete", "cmbGenerate", "cmbViewEdit", "chkPrint0",
+                             "chkPrint5", "mnuHHelp", "mnuHAbout", "mnuFPrint", "mnuFExport"})
         EXPECT_TRUE(v.Enabled(name)) << name;
 }
 

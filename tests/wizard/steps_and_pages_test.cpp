@@ -124,5 +124,12 @@ TEST(WizardPage, StoreWritesTheCountsShiftsAndLeavesTheRest)
     EXPECT_EQ(s.gShiftStaff(2, 3), 2);
 }
 
+TEST(WizardSteps, ActivationCaptionHasTwoBlanksBeforeTheCount)
+{
+    EXPECT_EQ(ActivatedAgentFrameCaption(0), "Agent list  (no agents)");
+    EXPECT_EQ(ActivatedAgentFrameCaption(1), "Agent list  (1 agent)");
+    EXPECT_EQ(ActivatedAgentFrameCaption(12), "Agent list  (12 agents)");
+}
+
 }  // namespace
 }  // namespace kesta::wizard

@@ -15,17 +15,17 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "core/display_names.h"
+#include "core/agent_panel.h"
 #include "core/paths.h"
+#include "core/recipient_resolver.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
-#include "mainwindow/hub_view.h"
 #include "platform/program_launcher.h"
 #include "platform/services.h"
+#include "platform/ui/agent_controls.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_kit.h"
 #include "platform/ui/window_utils.h"
-#include "wizard/agent_editor.h"
 #include "wizard/registration.h"
 #include "wizard/ui/frmDay.h"
 
@@ -40,12 +40,6 @@ const QString CHECK_MARK = QString::fromUtf8("\u2714");
 const QString STAGE_MARKER = QString::fromUtf8("\u25c6");
 const QColor MARKER_COLOUR(0, 0, 255);
 
-std::function<std::string(WorkingState&, const std::string&)>& Resolver()
-{
-    static std::function<std::string(WorkingState&, const std::string&)> resolver;
-    return resolver;
-}
-
 void SetCaptionColour(QLabel* label, const QColor& colour)
 {
     QPalette p = label->palette();
@@ -54,11 +48,6 @@ void SetCaptionColour(QLabel* label, const QColor& colour)
 }
 
 }  // namespace
-
-void SetWizardRecipientResolver(std::function<std::string(WorkingState&, const std::string&)> resolver)
-{
-    Resolver() = std::move(resolver);
-}
 
 frmMain::frmMain(WorkingState& state, QWidget* parent)
     : QWidget(parent), s_(state), hubScope_(*this), endProgram_([] { QCoreApplication::exit(0); })
@@ -366,8 +355,8 @@ void frmMain::cmdAdd_Click()
 
 void frmMain::cmdChange_Click()
 {
-    const int row = lstAgents->currentRow();
-    if (lstAgents->count() == 0 || row < 0 || lstAgents->selectedItems().isEmpty()) return;
+    const int row = SelectedListRow(lstAgents);
+    if (row < 0) return;
     fraEditAgent->setTitle(QStringLiteral("Edit an agent"));
     fraEditAgent->show();
     fraEditAgent->raise();
@@ -375,9 +364,7 @@ void frmMain::cmdChange_Click()
     DisableMainWindow();
     s_.gEditAgentIndex = row;
     txtFirstName->setFocus();
-    txtLastName->setText(ToQ(s_.gAgentLastName(row + 1)));
-    txtFirstName->setText(ToQ(s_.gAgentFirstName(row + 1)));
-    txtEmail->setText(ToQ(s_.gAgentEmail(row + 1)));
+    Boxes().Fill(s_, row + 1);
     SelectAllText(txtLastName);
     DoEvents();
     SetBusyPointer(false);
@@ -387,69 +374,30 @@ void frmMain::cmdOK_Click()
 {
     SetBusyPointer(true);
     const int mode = s_.gAgentEditMode;
-    const std::string first = FromQ(txtFirstName->text());
-    const std::string last = FromQ(txtLastName->text());
-    const std::string email = FromQ(txtEmail->text());
-    auto stay = [this](QLineEdit* focus) {
+    const int selected = SelectedListRow(lstAgents);
+    const AgentOkResult result = AgentPanelOk(s_, SETUP_AGENT_PANEL, mode, Boxes().Texts(), s_.gEditAgentIndex);
+    if (result.outcome == AgentOkOutcome::StayOpen) {
         SetBusyPointer(false);
-        focus->setFocus();
-    };
-    if (NameMissing(first, last)) {
-        MsgBox(EmptyNameMessage(mode), MSG_OK_ONLY + MSG_EXCLAMATION);
-        stay(first.empty() ? txtFirstName : txtLastName);
+        if (QLineEdit* box = Boxes().Box(result.focus)) box->setFocus();
         return;
     }
-    const AgentTexts texts{first, last, email};
-    if (const AgentField field = FieldBreakingFileLines(texts); field != AgentField::None) {
-        MsgBox(WrapMessage(FIELD_BREAKING_TEXT_MESSAGE), MSG_OK_ONLY + MSG_EXCLAMATION);
-        stay(field == AgentField::FirstName ? txtFirstName : field == AgentField::LastName ? txtLastName : txtEmail);
-        return;
-    }
-    if (const int k = FindDuplicate(s_, first, last, mode, s_.gEditAgentIndex)) {
-        MsgBox(DuplicateMessage(s_, mode, k), MSG_OK_ONLY + MSG_EXCLAMATION);
-        CloseAgentPanel();
-        return;
-    }
-    if (const AgentField field = CapitalisationField(texts); field != AgentField::None) {
-        if (MsgBox(WrapMessage(CAPITALISATION_QUESTION), MSG_YES_NO + MSG_QUESTION) == ANSWER_YES) {
-            stay(field == AgentField::FirstName ? txtFirstName : txtLastName);
-            return;
-        }
-    }
-    const QString rowText = ToQ(last + ", " + first);
-    if (mode == AGENT_EDIT_CHANGE) {
-        const int from = s_.gEditAgentIndex;
-        const int to = CommitEdit(s_, from, first, last, email);
-        delete lstAgents->takeItem(from);
-        lstAgents->insertItem(to, rowText);
-        // The edited row was removed: nothing is selected now.
-        lstAgents->setCurrentRow(-1);
-        lstAgents->clearSelection();
-    } else {
-        const int to = CommitAdd(s_, first, last, email);
-        lstAgents->insertItem(to, rowText);
-    }
+    if (result.outcome == AgentOkOutcome::Committed)
+        ShowAgentRows(lstAgents, s_, RowSelectedAfterOk(SETUP_AGENT_PANEL, result, mode, selected));
     CloseAgentPanel();
 }
 
 void frmMain::CloseAgentPanel()
 {
     fraEditAgent->hide();
-    txtLastName->clear();
-    txtFirstName->clear();
-    txtEmail->clear();
-    QFont plain = txtEmail->font();
-    plain.setUnderline(false);
-    txtEmail->setFont(plain);
+    Boxes().Clear();
+    Boxes().SetEmailUnderlined(false);
     modUpdateAgentList();
     EnableMainWindow();
 }
 
 void frmMain::cmdCancel_Click()
 {
-    txtFirstName->clear();
-    txtLastName->clear();
-    txtEmail->clear();
+    Boxes().Clear();
     fraEditAgent->hide();
     EnableMainWindow();
     SetBusyPointer(false);
@@ -457,16 +405,12 @@ void frmMain::cmdCancel_Click()
 
 void frmMain::cmdDelete_Click()
 {
-    const int row = lstAgents->currentRow();
-    if (row < 0 || lstAgents->selectedItems().isEmpty()) return;
-    if (MsgBox(DeleteQuestion(s_, row), MSG_YES_NO + MSG_QUESTION + MSG_DEFAULT_BUTTON2) != ANSWER_YES) return;
-    SetBusyPointer(true);
-    const int select = DeleteAgent(s_, row);
-    lstAgents->blockSignals(true);
-    delete lstAgents->takeItem(row);
-    lstAgents->blockSignals(false);
+    const int row = SelectedListRow(lstAgents);
+    if (row < 0 || !AgentDelete(s_, SETUP_AGENT_PANEL, row)) return;
+    const int select = RowAfterDelete(s_.gAgentCount, row);
+    ShowAgentRows(lstAgents, s_, -1);
+    // Selecting the row is the list's click, which remembers it.
     SelectAgentRow(select);
-    if (select >= 0) s_.gAgentListIndex = select;
     fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
     cmdChange->setEnabled(s_.gAgentCount > 0);
     cmdDelete->setEnabled(s_.gAgentCount > 0);
@@ -476,14 +420,10 @@ void frmMain::cmdDelete_Click()
 
 void frmMain::cmdResolveName_Click()
 {
-    const std::string typed = FromQ(txtEmail->text());
-    const std::string name = typed.empty() ? FromQ(txtFirstName->text()) + " " + FromQ(txtLastName->text()) : typed;
-    const std::string address = Resolver() ? Resolver()(s_, name) : std::string();
+    const std::string address = ResolveRecipient(s_, NameToResolve(Boxes().Texts()));
     if (address.empty()) return;
     txtEmail->setText(ToQ(address));
-    QFont underlined = txtEmail->font();
-    underlined.setUnderline(true);
-    txtEmail->setFont(underlined);
+    Boxes().SetEmailUnderlined(true);
 }
 
 void frmMain::lstAgents_DblClick()
@@ -496,8 +436,12 @@ void frmMain::lstAgents_DblClick()
 void frmMain::modUpdateAgentList()
 {
     fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
-    SaveSchedule(s_, "");
-    BuildAgentDisplayNames(s_);
+    SaveAgentChange(s_);
+}
+
+AgentBoxes frmMain::Boxes() const
+{
+    return AgentBoxes{txtFirstName, txtLastName, txtEmail};
 }
 
 // ---------------------------------------------------------------- hub
@@ -540,50 +484,12 @@ void frmMain::FillAgentList()
 {
     // In the agent table's order, which is the sorted order: row i - 1 is
     // always agent i, even for a working file written in another order.
-    lstAgents->blockSignals(true);
-    lstAgents->clear();
-    for (int a = 1; a <= s_.gAgentCount; ++a) lstAgents->addItem(ToQ(AgentRowText(s_, a)));
-    lstAgents->blockSignals(false);
-    const int row = AgentListSelection(lstAgents->count(), s_.gAgentListIndex);
-    if (row >= 0) {
-        lstAgents->setCurrentRow(row);
-        s_.gAgentListIndex = row;
-    }
+    FillAgentRows(lstAgents, s_);
 }
 
 void frmMain::SelectAgentRow(int row)
 {
-    if (row >= 0 && row < lstAgents->count()) {
-        lstAgents->setCurrentRow(row);
-    } else {
-        lstAgents->setCurrentRow(-1);
-        lstAgents->clearSelection();
-    }
-}
-
-void frmMain::SetHubPointerBusy(bool busy)
-{
-    SetPointerBusy(*this, busy);
-}
-
-int frmMain::TextWidth(std::string_view text) const
-{
-    return HubTextWidth(text);
-}
-
-HubPlacement frmMain::Placement() const
-{
-    return PlacementOf(*this);
-}
-
-void frmMain::HideHub()
-{
-    hide();
-}
-
-void frmMain::ReturnToHub()
-{
-    ShowHubWindow();
+    SelectListRow(lstAgents, row);
 }
 
 void frmMain::ShowHubWindow()

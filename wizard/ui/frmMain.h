@@ -22,6 +22,8 @@
 
 #include "core/hub_window.h"
 #include "core/working_state.h"
+#include "platform/ui/agent_controls.h"
+#include "platform/ui/qt_hub.h"
 #include "wizard/wizard_steps.h"
 
 class QFrame;
@@ -35,7 +37,7 @@ namespace kesta::wizard {
 
 class frmDay;
 
-class frmMain : public QWidget, public HubWindow {
+class frmMain : public QWidget, public QtHub<frmMain> {
     Q_OBJECT
 
 public:
@@ -63,11 +65,6 @@ public:
     void SelectAgentRow(int row) override;
     void ShowChoices() override {}
     void RevealOpenDump() override {}
-    void SetHubPointerBusy(bool busy) override;
-    int TextWidth(std::string_view text) const override;
-    HubPlacement Placement() const override;
-    void HideHub() override;
-    void ReturnToHub() override;
 
     // ---- Handlers ----
     void Form_Load();
@@ -126,6 +123,7 @@ private:
     void ShowStatusPanel(WizardStep step);
     void SetAgentControls(bool on);
     void CloseAgentPanel();
+    AgentBoxes Boxes() const;
     void OpenPage(int day);
     void PageClosed(int day, int handBack);
     void EndProgram();
@@ -138,9 +136,5 @@ private:
     frmDay* page_ = nullptr;
     std::function<void()> endProgram_;
 };
-
-// The e-mail resolution behind the resolve button: the address a typed text
-// resolves to, or "". Wired by the program; unwired, nothing resolves.
-void SetWizardRecipientResolver(std::function<std::string(WorkingState&, const std::string&)> resolver);
 
 }  // namespace kesta::wizard

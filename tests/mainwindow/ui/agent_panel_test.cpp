@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "core/agent_panel.h"
 #include "core/display_names.h"
+#include "core/recipient_resolver.h"
 #include "core/text_file.h"
-#include "mainwindow/agent_editor.h"
 #include "mainwindow/hub_view.h"
-#include "mainwindow/recipient_resolver.h"
 #include "mainwindow/ui/frmMain.h"
 #include "mainwindow/ui/wiring.h"
 #include "platform/services.h"

@@ -158,6 +158,20 @@ TEST_F(FrmMainTest, EnabledStatesAndCaptionsAfterEveryReturn)
     EXPECT_EQ(runs, 0);
 }
 
+// The window enables and greys its controls by the names the hub view, the
+// busy state and Delete give: a name that matches no control would leave that
+// control as it was without a word.
+TEST_F(FrmMainTest, EveryNameTheWindowSwitchesIsOneOfItsControls)
+{
+    test::AddAgents(s, 2);
+    frmMain w(s);
+    std::vector<std::string> names = BusyControls();
+    for (const auto& [name, on] : ComputeHubView(s, [](HubCommand) { return true; }).enabled) names.push_back(name);
+    names.insert(names.end(), AgentCountControls().begin(), AgentCountControls().end());
+    for (const std::string& name : names) EXPECT_TRUE(w.Switches(name)) << name;
+    EXPECT_FALSE(w.Switches("cmdNoSuchButton"));
+}
+
 TEST_F(FrmMainTest, UnwiredCommandsAreGreyedAndDoNothing)
 {
     test::AddAgents(s, 3);
@@ -165,14 +179,15 @@ TEST_F(FrmMainTest, UnwiredCommandsAreGreyedAndDoNothing)
     frmMain w(s);
     w.ShowHubWindow();
     for (const char* name :
-         {"cmdAdd",          "cmdChange",   "cmdDelete",       "cmdVacations", "cmdRestrictions", "cmdHolidays",
-          "cmdNotes",        "cmdGenerate", "cmdViewEdit",     "cmdPrint",     "cmdExport",       "vscDate",
-          "mnuFNew",         "mnuFOpen",    "mnuFSaveAs",      "mnuFExit",     "mnuFPCalendar",   "mnuFPGrid",
-          "mnuFPTearsheet",  "mnuFEEmail",  "mnuFEOutlook",    "mnuFECreator", "mnuESchedule",    "mnuEShifts",
-          "mnuEConstraints", "mnuEFonts",   "mnuGSmartRandom", "mnuGShuffled", "mnuGMixed",       "mnuGHorizontal",
-          "mnuHDump",        "mnuHOpenDump"})
+         {"cmdVacations", "cmdRestrictions", "cmdHolidays",    "cmdNotes",        "cmdGenerate", "cmdViewEdit",
+          "cmdPrint",     "cmdExport",       "vscDate",        "mnuFNew",         "mnuFOpen",    "mnuFSaveAs",
+          "mnuFExit",     "mnuFPCalendar",   "mnuFPGrid",      "mnuFPTearsheet",  "mnuFEEmail",  "mnuFEOutlook",
+          "mnuFECreator", "mnuESchedule",    "mnuEShifts",     "mnuEConstraints", "mnuEFonts",   "mnuGSmartRandom",
+          "mnuGShuffled", "mnuGMixed",       "mnuGHorizontal", "mnuHDump",        "mnuHOpenDump"})
         EXPECT_FALSE(EnabledByName(&w, name)) << name;
-    for (const char* name : {"lstAgents", "cmbGenerate", "chkPrint0", "mnuHHelp", "mnuHAbout"})
+    // The agent frame's own buttons work without any wiring.
+    for (const char* name :
+         {"lstAgents", "cmdAdd", "cmdChange", "cmdDelete", "cmbGenerate", "chkPrint0", "mnuHHelp", "mnuHAbout"})
         EXPECT_TRUE(EnabledByName(&w, name)) << name;
 }
 

@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "core/paths.h"
+#include "core/recipient_resolver.h"
 #include "core/registry.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "tests/support/hub_fixture.h"
-#include "wizard/agent_editor.h"
 #include "wizard/ui/frmDay.h"
 #include "wizard/ui/frmMain.h"
 #include "wizard/weekday_page.h"
@@ -517,7 +517,7 @@ TEST_F(WizardTest, KeysTypedRightAfterAddLandInTheFirstName)
 TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
 {
     std::vector<std::string> looked;
-    SetWizardRecipientResolver([&looked](WorkingState&, const std::string& name) {
+    SetRecipientResolver([&looked](WorkingState&, const std::string& name) {
         looked.push_back(name);
         return name == "Ann Adams" ? std::string("ann@example.org") : std::string();
     });
@@ -531,7 +531,7 @@ TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
     Click(w.get(), "cmdResolveName");
     EXPECT_EQ(On<QLineEdit>(w.get(), "txtEmail")->text(), "nobody");
     EXPECT_EQ(looked, (std::vector<std::string>{"Ann Adams", "nobody"}));
-    SetWizardRecipientResolver({});
+    SetRecipientResolver({});
 }
 
 // Pictures of every step for a person to look at (KESTA_SCREENSHOT_DIR).

@@ -1,4 +1,4 @@
-#include "mainwindow/agent_table.h"
+#include "core/agent_table.h"
 
 #include <algorithm>
 #include <array>
@@ -97,6 +97,25 @@ std::string AgentRowOf(std::string_view last, std::string_view first)
     row += ", ";
     row += first;
     return row;
+}
+
+std::string AgentRowText(const WorkingState& s, int agent)
+{
+    return AgentRowOf(s.gAgentLastName(agent), s.gAgentFirstName(agent));
+}
+
+int AgentListSelection(int rows, int remembered)
+{
+    if (rows <= 0) return -1;
+    if (remembered >= 0 && remembered < rows) return remembered;
+    return 0;
+}
+
+std::string AgentFrameCaption(int agentCount)
+{
+    if (agentCount == 0) return "Agent list (no agents)";
+    if (agentCount == 1) return "Agent list (1 agent)";
+    return "Agent list (" + std::to_string(agentCount) + " agents)";
 }
 
 int AgentListPlace(const WorkingState& s, std::string_view rowText, int count)

@@ -1,10 +1,10 @@
-#include "mainwindow/agent_editor.h"
+#include "core/agent_panel.h"
 
 #include "core/display_names.h"
 #include "core/log.h"
+#include "core/recipient_resolver.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
-#include "mainwindow/recipient_resolver.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -22,6 +22,16 @@ std::string Upper(std::string_view text)
 void Exclaim(std::string_view text)
 {
     MsgBox(WrapMessage(text), MSG_OK_ONLY | MSG_EXCLAMATION);
+}
+
+std::string InStyle(const AgentPanelStyle& style, const std::string& text)
+{
+    return style.wrapMessages ? WrapMessage(text) : text;
+}
+
+void Log(WorkingState& s, const AgentPanelStyle& style, const std::string& line)
+{
+    if (style.writeLog) WriteLog(s, line);
 }
 
 std::string FullName(const WorkingState& s, int agent)
@@ -91,15 +101,16 @@ std::string NameToResolve(const AgentTexts& texts)
     return texts.email.empty() ? texts.first + " " + texts.last : texts.email;
 }
 
-AgentOkResult AgentPanelOk(WorkingState& s, int mode, const AgentTexts& texts, int selectedRow)
+AgentOkResult AgentPanelOk(WorkingState& s, const AgentPanelStyle& style, int mode, const AgentTexts& texts,
+                           int editedRow)
 {
     AgentOkResult result;
     const bool editing = mode == AGENT_EDIT_CHANGE;
     const std::string typedName = texts.first + " " + texts.last;
 
-    if (editing) WriteLog(s, "Editing " + typedName + " in the agent list");
+    if (editing) Log(s, style, "Editing " + typedName + " in the agent list");
     if (texts.last.empty() || texts.first.empty()) {
-        Exclaim(EMPTY_NAME_MESSAGE);
+        MsgBox(InStyle(style, editing ? style.emptyNameEdit : style.emptyNameAdd), MSG_OK_ONLY | MSG_EXCLAMATION);
         result.focus = EmptyNameFocus(texts);
         return result;
     }
@@ -108,16 +119,17 @@ AgentOkResult AgentPanelOk(WorkingState& s, int mode, const AgentTexts& texts, i
         result.focus = field;
         return result;
     }
-    if (!editing) WriteLog(s, "Adding " + typedName + " to the agent list");
+    if (!editing) Log(s, style, "Adding " + typedName + " to the agent list");
 
     // The agent being edited does not count as its own duplicate.
-    const int duplicate = FindDuplicateAgent(s, texts.last, texts.first, editing ? selectedRow + 1 : 0);
+    const int duplicate = FindDuplicateAgent(s, texts.last, texts.first, editing ? editedRow + 1 : 0);
     if (duplicate != 0) {
         const std::string article = AgentArticle(s.gAgentFirstName(duplicate));
         const std::string stored = FullName(s, duplicate);
-        Exclaim((editing ? "The agent list already contains " : "The list already contains ") + article + " " + stored +
-                ".  Please enter a different name.");
-        WriteLog(s, "Agent list already contains " + (editing ? article : std::string("a")) + " " + stored);
+        MsgBox(InStyle(style, (editing ? "The agent list already contains " : "The list already contains ") + article +
+                                  " " + stored + style.duplicateEnd),
+               MSG_OK_ONLY | MSG_EXCLAMATION);
+        Log(s, style, "Agent list already contains " + (editing ? article : std::string("a")) + " " + stored);
         result.outcome = AgentOkOutcome::Duplicate;
         return result;
     }
@@ -129,22 +141,27 @@ AgentOkResult AgentPanelOk(WorkingState& s, int mode, const AgentTexts& texts, i
         }
     }
 
-    result.position = editing ? ReplaceAgent(s, selectedRow, texts) : InsertAgent(s, texts);
+    result.position = editing ? ReplaceAgent(s, editedRow, texts) : InsertAgent(s, texts);
     result.outcome = AgentOkOutcome::Committed;
     return result;
 }
 
-bool AgentDelete(WorkingState& s, int q)
+int RowSelectedAfterOk(const AgentPanelStyle& style, const AgentOkResult& result, int mode, int selectedRow)
+{
+    if (!style.addKeepsSelection || mode != AGENT_EDIT_ADD || selectedRow < 0) return -1;
+    if (result.outcome != AgentOkOutcome::Committed) return selectedRow;
+    return selectedRow >= result.position ? selectedRow + 1 : selectedRow;
+}
+
+bool AgentDelete(WorkingState& s, const AgentPanelStyle& style, int q)
 {
     if (q < 0 || q >= s.gAgentCount) return false;
     const std::string name = FullName(s, q + 1);
-    const int answer = MsgBox(WrapMessage("Deleting an agent will erase any vacations and shift restrictions.  Are you "
-                                          "sure you want to delete " +
-                                          name + "?"),
-                              MSG_YES_NO | MSG_QUESTION | MSG_DEFAULT_BUTTON2);
+    const int answer =
+        MsgBox(InStyle(style, style.deleteQuestion + name + "?"), MSG_YES_NO | MSG_QUESTION | MSG_DEFAULT_BUTTON2);
     if (answer != ANSWER_YES) return false;
-    WriteLog(s, "Deleting " + name);
-    s.gDirty = DirtyState::Dirty;
+    Log(s, style, "Deleting " + name);
+    if (style.deleteSetsDirty) s.gDirty = DirtyState::Dirty;
     SetBusyPointer(true);
     s.gEditAgentIndex = q;
     RemoveAgent(s, q);

@@ -32,6 +32,16 @@ std::string AgentRowOf(std::string_view last, std::string_view first);
 // after it, or count.
 int AgentListPlace(const WorkingState& s, std::string_view rowText, int count);
 
+// Row a - 1 of the agent list: last name, ", ", first name.
+std::string AgentRowText(const WorkingState& s, int agent);
+
+// The row the agent list selects after a refill: the remembered row when the
+// list has it, else row 0; -1 for an empty list.
+int AgentListSelection(int rows, int remembered);
+
+// "Agent list (no agents)", "Agent list (1 agent)", "Agent list (n agents)".
+std::string AgentFrameCaption(int agentCount);
+
 // Inserts a new agent at its sorted place with no vacation days and no
 // restrictions. The result is its list position p (it is agent p + 1);
 // gEditAgentIndex = p, gAgentCount grows by one.

@@ -1,4 +1,4 @@
-#include "mainwindow/recipient_resolver.h"
+#include "core/recipient_resolver.h"
 
 #include <utility>
 

@@ -1,16 +1,16 @@
-// The decisions of the agent editor: the checks its OK runs and in what order,
+// The decisions of the agent panel: the checks its OK runs and in what order,
 // the messages and log lines, the delete question, and the moves that commit
-// a change. Windows (the main window's agent panel, the wizard's agent page)
-// hold the text boxes and call these; what a function returns is what the
-// window shows next.
+// a change. Both programs' windows (the main window's agent panel, the setup
+// wizard's) hold the text boxes and call these with their own AgentPanelStyle;
+// what a function returns is what the window shows next.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/agent_table.h"
 #include "core/working_state.h"
-#include "mainwindow/agent_table.h"
 
 namespace kesta {
 
@@ -26,6 +26,47 @@ inline constexpr const char* CAPITALISATION_QUESTION =
 // same message refuses any other control character.
 inline constexpr const char* FIELD_BREAKING_TEXT_MESSAGE =
     "Names and e-mail addresses cannot contain a vertical bar (|) or a line break.  Please correct the text.";
+
+// Where the two programs' agent panels differ; the checks, their order and
+// the moves are the same.
+struct AgentPanelStyle {
+    // Messages of their own (empty name, duplicate, delete question) pass
+    // through WrapMessage. The capitalisation question and the refusal of
+    // file-breaking text are wrapped in both programs.
+    bool wrapMessages;
+    // OK and Delete write their log lines.
+    bool writeLog;
+    const char* emptyNameAdd;
+    const char* emptyNameEdit;
+    // What follows the found agent's names in the duplicate message.
+    const char* duplicateEnd;
+    // The delete question up to the agent's names.
+    const char* deleteQuestion;
+    // A confirmed Delete marks the working state changed.
+    bool deleteSetsDirty;
+    // After an Add the list keeps the agent that was selected before;
+    // otherwise nothing is selected after OK.
+    bool addKeepsSelection;
+};
+
+inline constexpr AgentPanelStyle MAIN_AGENT_PANEL{
+    true,
+    true,
+    EMPTY_NAME_MESSAGE,
+    EMPTY_NAME_MESSAGE,
+    ".  Please enter a different name.",
+    "Deleting an agent will erase any vacations and shift restrictions.  Are you sure you want to delete ",
+    true,
+    false};
+
+inline constexpr AgentPanelStyle SETUP_AGENT_PANEL{false,
+                                                   false,
+                                                   "Please enter first and last name.",
+                                                   "Please enter both the first and last name!",
+                                                   "!",
+                                                   "Are you sure you want to delete ",
+                                                   false,
+                                                   true};
 
 // The box of the agent panel a check points the user to.
 enum class AgentField { None, FirstName, LastName, Email };
@@ -68,20 +109,27 @@ struct AgentOkResult {
     int position = -1;
 };
 
-// OK of the agent panel after the e-mail resolution (the caller has set
+// OK of the agent panel after any e-mail resolution (the main window has set
 // gDirty): the empty-name test, the refusal of texts that would break the
 // working file's lines, the duplicate search, the capitalisation question,
-// with their messages and log lines, and the move that commits the change.
-// mode is AGENT_EDIT_ADD or AGENT_EDIT_CHANGE; selectedRow is the list
+// with the style's messages and log lines, and the move that commits the
+// change. mode is AGENT_EDIT_ADD or AGENT_EDIT_CHANGE; editedRow is the list
 // position of the agent being edited. The caller then closes the panel
 // (Duplicate, Committed) and runs SaveAgentChange.
-AgentOkResult AgentPanelOk(WorkingState& s, int mode, const AgentTexts& texts, int selectedRow);
+AgentOkResult AgentPanelOk(WorkingState& s, const AgentPanelStyle& style, int mode, const AgentTexts& texts,
+                           int editedRow);
 
-// Delete of the agent at list position q: the question (No by default) and,
-// on Yes, the log line, gDirty, gEditAgentIndex and gAgentListIndex, and the
-// removal. True when the agent was deleted; the caller then selects
-// RowAfterDelete and runs SaveAgentChange.
-bool AgentDelete(WorkingState& s, int q);
+// The list row selected once OK has closed the panel: none, or after an Add
+// in a style that keeps it, the row the earlier selection moved to
+// (selectedRow was selected before, the new agent went to position).
+int RowSelectedAfterOk(const AgentPanelStyle& style, const AgentOkResult& result, int mode, int selectedRow);
+
+// Delete of the agent at list position q: the style's question (No by
+// default) and, on Yes, the log line and gDirty where the style has them, the
+// busy pointer, gEditAgentIndex and gAgentListIndex, and the removal. True
+// when the agent was deleted; the caller then selects RowAfterDelete and runs
+// SaveAgentChange.
+bool AgentDelete(WorkingState& s, const AgentPanelStyle& style, int q);
 
 // The row selected after deleting position q from a list that now holds rows
 // rows: the agent that followed the deleted one, else the last row, else -1.

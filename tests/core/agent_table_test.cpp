@@ -1,4 +1,4 @@
-#include "mainwindow/agent_table.h"
+#include "core/agent_table.h"
 
 #include <gtest/gtest.h>
 
