@@ -452,11 +452,7 @@ void frmMain::EnableMainWindow()
     labStatusHigh->clear();
     fraAgents->setTitle(ToQ(view.agentFrameCaption));
 
-    if (s_.gFocusPending == 1) {
-        // A focus request that cannot be honoured is dropped all the same.
-        if (cmdAdd->isEnabled() && cmdAdd->isVisible()) cmdAdd->setFocus();
-        s_.gFocusPending = 0;
-    }
+    TakePendingAddFocus(s_, cmdAdd);
     SetBusyPointer(false);
     DoEvents();
     if (!isVisible()) show();

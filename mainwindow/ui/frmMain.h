@@ -39,7 +39,7 @@ class QScrollBar;
 
 namespace kesta {
 
-class frmMain : public QMainWindow, public QtHub<frmMain> {
+class frmMain : public QMainWindow, public QtHub<frmMain>, public AgentControls {
     Q_OBJECT
 
 public:
@@ -131,17 +131,12 @@ private:
     int shownEngine_ = -1;  // the engine ShowChoices last put into the engine list
     std::string helpFile_;
     std::map<std::string, std::function<void(bool)>> switches_;
-    AgentBoxes boxes_;
 
 public:
-    // The controls, under their design names.
+    // The controls, under their design names (the agent frame and panel:
+    // AgentControls).
     QWidget* central = nullptr;
     QFrame* fraMenuBorder = nullptr;
-    QGroupBox* fraAgents = nullptr;
-    QListWidget* lstAgents = nullptr;
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdChange = nullptr;
-    QPushButton* cmdDelete = nullptr;
     QPushButton* cmdVacations = nullptr;
     QPushButton* cmdRestrictions = nullptr;
     QPushButton* cmdHolidays = nullptr;
@@ -165,16 +160,6 @@ public:
     std::array<QCheckBox*, 6> chkPrint{};
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdExport = nullptr;
-    QGroupBox* fraEditAgent = nullptr;
-    QLabel* labFirstName = nullptr;
-    QLineEdit* txtFirstName = nullptr;
-    QLabel* labLastName = nullptr;
-    QLineEdit* txtLastName = nullptr;
-    QLabel* labEmail = nullptr;
-    QLineEdit* txtEmail = nullptr;
-    QPushButton* cmdResolveName = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
     QMenu* mnuFile = nullptr;
     QMenu* mnuFPrint = nullptr;

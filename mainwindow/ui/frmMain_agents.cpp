@@ -8,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "core/recipient_resolver.h"
 #include "mainwindow/hub_view.h"
 #include "mainwindow/ui/frmMain.h"
 #include "mainwindow/ui/pictures.h"
@@ -21,22 +20,20 @@ namespace kesta {
 
 void frmMain::BuildAgentPanel()
 {
-    labFirstName = Label(fraEditAgent, "labFirstName", "First name:", 360, 480, 1005, 255);
-    txtFirstName = TextBox(fraEditAgent, "txtFirstName", 360, 720, 2055, 285);
-    labLastName = Label(fraEditAgent, "labLastName", "Last name:", 360, 1200, 1005, 255);
-    txtLastName = TextBox(fraEditAgent, "txtLastName", 360, 1440, 2055, 285);
-    labEmail = Label(fraEditAgent, "labEmail", "E-mail address (optional):", 360, 1920, 2205, 255);
-    txtEmail = TextBox(fraEditAgent, "txtEmail", 360, 2160, 3275, 285);
-    cmdResolveName = Button(fraEditAgent, "cmdResolveName", "", 3620, 2160, 360, 280);
+    CreateAgentPanelControls(*this, {{{{360, 480, 1005, 255},
+                                       {360, 720, 2055, 285},
+                                       {360, 1200, 1005, 255},
+                                       {360, 1440, 2055, 285},
+                                       {360, 1920, 2205, 255},
+                                       {360, 2160, 3275, 285},
+                                       {3620, 2160, 360, 280},
+                                       {360, 3405, 1335, 375},
+                                       {360, 3885, 1335, 375}}}});
     cmdResolveName->setIcon(QIcon(AddressCardPicture(QSize(32, 32))));
     cmdResolveName->setIconSize(QSize(Px(300), Px(220)));
-    cmdResolveName->setToolTip(QStringLiteral("Look up the e-mail address"));
-    cmdOK = Button(fraEditAgent, "cmdOK", "&OK", 360, 3405);
-    cmdCancel = Button(fraEditAgent, "cmdCancel", "Cance&l", 360, 3885);
     labFirstName->setBuddy(txtFirstName);
     labLastName->setBuddy(txtLastName);
     labEmail->setBuddy(txtEmail);
-    boxes_ = AgentBoxes{txtFirstName, txtLastName, txtEmail};
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -60,7 +57,7 @@ void frmMain::ShowAgentPanel(bool show)
 
 void frmMain::FocusAgentField(AgentField field)
 {
-    QLineEdit* box = boxes_.Box(field);
+    QLineEdit* box = Boxes().Box(field);
     if (!box) return;
     box->setFocus();
     SelectAllText(box);
@@ -105,7 +102,7 @@ void frmMain::cmdChange_Click()
     s_.gEditAgentIndex = q;
     // Filling the box is a change of its text: the stored address shows
     // without the underline and goes to the address book again on OK.
-    boxes_.Fill(s_, q + 1);
+    Boxes().Fill(s_, q + 1);
     FocusAgentField(AgentField::FirstName);
     DoEvents();
     SetBusyPointer(false);
@@ -113,7 +110,7 @@ void frmMain::cmdChange_Click()
 
 void frmMain::cmdCancel_Click()
 {
-    boxes_.Clear();
+    Boxes().Clear();
     ShowAgentPanel(false);
     EnableMainWindow();
     SetBusyPointer(false);
@@ -123,15 +120,15 @@ void frmMain::cmdOK_Click()
 {
     SetBusyPointer(true);
     s_.gDirty = DirtyState::Dirty;
-    if (const auto address = ResolveOnOk(s_, FromQ(txtEmail->text()), boxes_.EmailUnderlined())) {
+    if (const auto address = ResolveOnOk(s_, FromQ(txtEmail->text()), Boxes().EmailUnderlined())) {
         txtEmail->setText(ToQ(*address));
-        boxes_.SetEmailUnderlined(true);
+        Boxes().SetEmailUnderlined(true);
         DoEvents();
     }
 
     const int mode = s_.gAgentEditMode;
     const int selected = SelectedListRow(lstAgents);
-    const AgentOkResult result = AgentPanelOk(s_, MAIN_AGENT_PANEL, mode, boxes_.Texts(), selected);
+    const AgentOkResult result = AgentPanelOk(s_, MAIN_AGENT_PANEL, mode, Boxes().Texts(), selected);
     if (result.outcome == AgentOkOutcome::StayOpen) {
         FocusAgentField(result.focus);
         SetBusyPointer(false);
@@ -140,7 +137,7 @@ void frmMain::cmdOK_Click()
 
     // The panel closes, after a committed change and after a duplicate alike.
     ShowAgentPanel(false);
-    boxes_.Clear();
+    Boxes().Clear();
     // The moved row shows at its new place; the list selects nothing until
     // the user clicks or the window is activated again.
     if (result.outcome == AgentOkOutcome::Committed)
@@ -171,11 +168,7 @@ void frmMain::cmdDelete_Click()
 
 void frmMain::cmdResolveName_Click()
 {
-    const std::string address = ResolveRecipient(s_, NameToResolve(boxes_.Texts()));
-    if (address.empty()) return;
-    txtEmail->setText(ToQ(address));
-    boxes_.SetEmailUnderlined(true);
-    DoEvents();
+    if (Boxes().ResolveName(s_)) DoEvents();
 }
 
 void frmMain::lstAgents_Click()
@@ -192,7 +185,7 @@ void frmMain::lstAgents_DblClick()
 
 void frmMain::txtEmail_Change()
 {
-    boxes_.SetEmailUnderlined(false);
+    Boxes().SetEmailUnderlined(false);
     DoEvents();
     // A dialog of the address book may have taken the activation.
     if (isVisible()) activateWindow();

@@ -1,9 +1,14 @@
 #include "platform/ui/agent_controls.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
+#include "core/recipient_resolver.h"
 #include "platform/ui/qt_services.h"
+#include "platform/ui/window_kit.h"
 
 namespace kesta {
 
@@ -44,6 +49,13 @@ int SelectedListRow(const QListWidget* list)
     const int row = list->currentRow();
     if (row < 0 || list->selectedItems().isEmpty()) return -1;
     return row;
+}
+
+void TakePendingAddFocus(WorkingState& s, QPushButton* add)
+{
+    if (s.gFocusPending != 1) return;
+    if (add->isEnabled() && add->isVisible()) add->setFocus();
+    s.gFocusPending = 0;
 }
 
 AgentTexts AgentBoxes::Texts() const
@@ -90,6 +102,42 @@ void AgentBoxes::SetEmailUnderlined(bool underlined) const
 bool AgentBoxes::EmailUnderlined() const
 {
     return email->font().underline();
+}
+
+bool AgentBoxes::ResolveName(WorkingState& s) const
+{
+    const std::string address = ResolveRecipient(s, NameToResolve(Texts()));
+    if (address.empty()) return false;
+    email->setText(ToQ(address));
+    SetEmailUnderlined(true);
+    return true;
+}
+
+void CreateAgentPanelControls(AgentControls& c, const AgentPanelPlaces& at)
+{
+    QGroupBox* frame = c.fraEditAgent;
+    auto label = [&](const char* name, const char* caption, std::size_t i) {
+        const auto& [left, top, width, height] = at.places[i];
+        return Label(frame, name, caption, left, top, width, height);
+    };
+    auto box = [&](const char* name, std::size_t i) {
+        const auto& [left, top, width, height] = at.places[i];
+        return TextBox(frame, name, left, top, width, height);
+    };
+    auto button = [&](const char* name, const char* caption, std::size_t i) {
+        const auto& [left, top, width, height] = at.places[i];
+        return Button(frame, name, caption, left, top, width, height);
+    };
+    c.labFirstName = label("labFirstName", "First name:", 0);
+    c.txtFirstName = box("txtFirstName", 1);
+    c.labLastName = label("labLastName", "Last name:", 2);
+    c.txtLastName = box("txtLastName", 3);
+    c.labEmail = label("labEmail", "E-mail address (optional):", 4);
+    c.txtEmail = box("txtEmail", 5);
+    c.cmdResolveName = button("cmdResolveName", "", 6);
+    c.cmdResolveName->setToolTip(QStringLiteral("Look up the e-mail address"));
+    c.cmdOK = button("cmdOK", "&OK", 7);
+    c.cmdCancel = button("cmdCancel", "Cance&l", 8);
 }
 
 }  // namespace kesta

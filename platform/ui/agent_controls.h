@@ -3,11 +3,16 @@
 // to the shared decisions of core/agent_panel.h.
 #pragma once
 
+#include <array>
+
 #include "core/agent_panel.h"
 #include "core/working_state.h"
 
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 namespace kesta {
 
@@ -26,6 +31,11 @@ void SelectListRow(QListWidget* list, int row);
 // counts as none).
 int SelectedListRow(const QListWidget* list);
 
+// After an Add the hub's enabling puts the focus on the Add button
+// (gFocusPending): there when the button can take it; the request ends
+// either way.
+void TakePendingAddFocus(WorkingState& s, QPushButton* add);
+
 // The panel's three text boxes.
 struct AgentBoxes {
     QLineEdit* first = nullptr;
@@ -41,6 +51,45 @@ struct AgentBoxes {
     // The e-mail box's underline: its text came from the address book.
     void SetEmailUnderlined(bool underlined) const;
     bool EmailUnderlined() const;
+    // The resolve button: looks up the e-mail text, or with none the names
+    // (NameToResolve); an address found replaces the e-mail text, underlined.
+    // False when nothing was found and nothing changed.
+    bool ResolveName(WorkingState& s) const;
 };
+
+// The agent frame and the agent panel of a hub window under their design
+// names: both programs' hub windows carry the same controls.
+struct AgentControls {
+    QGroupBox* fraAgents = nullptr;
+    QListWidget* lstAgents = nullptr;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdChange = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QGroupBox* fraEditAgent = nullptr;
+    QLabel* labFirstName = nullptr;
+    QLineEdit* txtFirstName = nullptr;
+    QLabel* labLastName = nullptr;
+    QLineEdit* txtLastName = nullptr;
+    QLabel* labEmail = nullptr;
+    QLineEdit* txtEmail = nullptr;
+    QPushButton* cmdResolveName = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    AgentBoxes Boxes() const { return AgentBoxes{txtFirstName, txtLastName, txtEmail}; }
+};
+
+// Where the agent panel's controls stand in fraEditAgent, in twips (left,
+// top, width, height), in this order: labFirstName, txtFirstName,
+// labLastName, txtLastName, labEmail, txtEmail, cmdResolveName, cmdOK,
+// cmdCancel. All zero for a panel that a layout places.
+struct AgentPanelPlaces {
+    std::array<std::array<int, 4>, 9> places{};
+};
+
+// Creates the agent panel's controls in c.fraEditAgent under their names,
+// with their captions; the resolve button gets its tool tip and no caption
+// (each window gives it its picture).
+void CreateAgentPanelControls(AgentControls& c, const AgentPanelPlaces& at = {});
 
 }  // namespace kesta

@@ -15,9 +15,10 @@
 #include <QStyle>
 #include <QTimer>
 
+#include <utility>
+
 #include "core/agent_panel.h"
 #include "core/paths.h"
-#include "core/recipient_resolver.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "platform/program_launcher.h"
@@ -83,18 +84,18 @@ void frmMain::BuildControls()
     cmdDelete = Button(fraAgents, "cmdDelete", "&Delete", 3105, 1320, 1095, 375);
 
     // ---- Instructions: three frames in one place ----
-    auto instructions = [this](const char* frameName, const char* labelName, const char* text, QLabel*& label) {
+    auto instructions = [this](const char* frameName, const char* labelName, const char* text) {
         QGroupBox* frame = Frame(this, frameName, "Instructions", 4560, 120, 4335, 3495);
-        label = Label(frame, labelName, "", 120, 300, 4095, 3135);
+        QLabel* label = Label(frame, labelName, "", 120, 300, 4095, 3135);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setText(MessageTextForDisplay(text));
         frame->hide();
         return frame;
     };
-    fraSetupAgents = instructions("fraSetupAgents", "labSetupAgents", SETUP_AGENTS_TEXT, labSetupAgents);
-    fraSetupShifts = instructions("fraSetupShifts", "labSetupShifts", SETUP_SHIFTS_TEXT, labSetupShifts);
-    fraSetupComplete = instructions("fraSetupComplete", "labSetupComplete", SETUP_COMPLETE_TEXT, labSetupComplete);
+    fraSetupAgents = instructions("fraSetupAgents", "labSetupAgents", SETUP_AGENTS_TEXT);
+    fraSetupShifts = instructions("fraSetupShifts", "labSetupShifts", SETUP_SHIFTS_TEXT);
+    fraSetupComplete = instructions("fraSetupComplete", "labSetupComplete", SETUP_COMPLETE_TEXT);
 
     // ---- Status panel ----
     fraCheckStatus = Frame(this, "fraCheckStatus", "Status", 4560, 3720, 4335, 1695);
@@ -118,17 +119,9 @@ void frmMain::BuildControls()
     // below it and the buttons wide enough for their captions in any font.
     fraEditAgent = Frame(this, "fraEditAgent", "Add an agent", 4560, 3720, 4335, 1695);
     fraEditAgent->setAutoFillBackground(true);
-    auto* labFirstName = Label(fraEditAgent, "labFirstName", "First name:", 120, 300, 1335, 255);
-    txtFirstName = TextBox(fraEditAgent, "txtFirstName", 1455, 240, 1695, 315);
-    auto* labLastName = Label(fraEditAgent, "labLastName", "Last name:", 120, 660, 1335, 255);
-    txtLastName = TextBox(fraEditAgent, "txtLastName", 1455, 600, 1695, 315);
-    auto* labEmail = Label(fraEditAgent, "labEmail", "E-mail address (optional):", 120, 975, 3015, 255);
-    txtEmail = TextBox(fraEditAgent, "txtEmail", 120, 1245, 3570, 315);
-    cmdResolveName = Button(fraEditAgent, "cmdResolveName", "", 3780, 1215, 405, 375);
+    // The grid below places them.
+    CreateAgentPanelControls(*this);
     cmdResolveName->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    cmdResolveName->setToolTip(QStringLiteral("Look up the e-mail address"));
-    cmdOK = Button(fraEditAgent, "cmdOK", "&OK", 3270, 210, 945, 375);
-    cmdCancel = Button(fraEditAgent, "cmdCancel", "Cance&l", 3270, 600, 945, 375);
     auto* panel = new QGridLayout(fraEditAgent);
     panel->setContentsMargins(Px(75), 0, Px(75), Px(30));
     panel->setHorizontalSpacing(Px(90));
@@ -160,15 +153,20 @@ void frmMain::BuildControls()
     fraBlank->setAutoFillBackground(true);
     fraBlank->hide();
 
-    connect(cmdNext, &QPushButton::clicked, this, [this] { cmdNext_Click(); });
-    connect(cmdBack, &QPushButton::clicked, this, [this] { cmdBack_Click(); });
-    connect(cmdCancelSetup, &QPushButton::clicked, this, [this] { cmdCancelSetup_Click(); });
-    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
-    connect(cmdChange, &QPushButton::clicked, this, [this] { cmdChange_Click(); });
-    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
-    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdResolveName, &QPushButton::clicked, this, [this] { cmdResolveName_Click(); });
+    using Handler = void (frmMain::*)();
+    const std::pair<QPushButton*, Handler> clicks[] = {
+        {cmdNext, &frmMain::cmdNext_Click},
+        {cmdBack, &frmMain::cmdBack_Click},
+        {cmdCancelSetup, &frmMain::cmdCancelSetup_Click},
+        {cmdAdd, &frmMain::cmdAdd_Click},
+        {cmdChange, &frmMain::cmdChange_Click},
+        {cmdDelete, &frmMain::cmdDelete_Click},
+        {cmdOK, &frmMain::cmdOK_Click},
+        {cmdCancel, &frmMain::cmdCancel_Click},
+        {cmdResolveName, &frmMain::cmdResolveName_Click},
+    };
+    for (const auto& [button, handler] : clicks)
+        connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
     connect(lstAgents, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) s_.gAgentListIndex = row;
     });
@@ -420,10 +418,7 @@ void frmMain::cmdDelete_Click()
 
 void frmMain::cmdResolveName_Click()
 {
-    const std::string address = ResolveRecipient(s_, NameToResolve(Boxes().Texts()));
-    if (address.empty()) return;
-    txtEmail->setText(ToQ(address));
-    Boxes().SetEmailUnderlined(true);
+    Boxes().ResolveName(s_);
 }
 
 void frmMain::lstAgents_DblClick()
@@ -437,11 +432,6 @@ void frmMain::modUpdateAgentList()
 {
     fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
     SaveAgentChange(s_);
-}
-
-AgentBoxes frmMain::Boxes() const
-{
-    return AgentBoxes{txtFirstName, txtLastName, txtEmail};
 }
 
 // ---------------------------------------------------------------- hub
@@ -471,10 +461,7 @@ void frmMain::EnableMainWindow()
     SetAgentControls(true);
     fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
     modUpdateCmbViewEdit();
-    if (s_.gFocusPending == 1) {
-        if (cmdAdd->isEnabled() && cmdAdd->isVisible()) cmdAdd->setFocus();
-        s_.gFocusPending = 0;
-    }
+    TakePendingAddFocus(s_, cmdAdd);
     SetBusyPointer(false);
     DoEvents();
     if (!isVisible()) show();

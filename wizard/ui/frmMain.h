@@ -37,7 +37,7 @@ namespace kesta::wizard {
 
 class frmDay;
 
-class frmMain : public QWidget, public QtHub<frmMain> {
+class frmMain : public QWidget, public QtHub<frmMain>, public AgentControls {
     Q_OBJECT
 
 public:
@@ -85,29 +85,15 @@ public:
     // The weekday page on screen, or null.
     frmDay* Page() const { return page_; }
 
-    // The controls, under their design names.
-    QGroupBox* fraAgents = nullptr;
-    QListWidget* lstAgents = nullptr;
-    QPushButton* cmdAdd = nullptr;
-    QPushButton* cmdChange = nullptr;
-    QPushButton* cmdDelete = nullptr;
+    // The controls, under their design names (the agent frame and panel:
+    // AgentControls).
     QGroupBox* fraSetupAgents = nullptr;
     QGroupBox* fraSetupShifts = nullptr;
     QGroupBox* fraSetupComplete = nullptr;
-    QLabel* labSetupAgents = nullptr;
-    QLabel* labSetupShifts = nullptr;
-    QLabel* labSetupComplete = nullptr;
     QGroupBox* fraCheckStatus = nullptr;
     std::array<QLabel*, 4> labWizard{};
     std::array<QLabel*, 4> labCheck{};
     std::array<QLabel*, 4> labNow{};
-    QGroupBox* fraEditAgent = nullptr;
-    QLineEdit* txtFirstName = nullptr;
-    QLineEdit* txtLastName = nullptr;
-    QLineEdit* txtEmail = nullptr;
-    QPushButton* cmdResolveName = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
     QPushButton* cmdCancelSetup = nullptr;
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdNext = nullptr;
@@ -123,7 +109,6 @@ private:
     void ShowStatusPanel(WizardStep step);
     void SetAgentControls(bool on);
     void CloseAgentPanel();
-    AgentBoxes Boxes() const;
     void OpenPage(int day);
     void PageClosed(int day, int handBack);
     void EndProgram();
