@@ -44,19 +44,19 @@ frmBoth::frmBoth(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
         const auto k = static_cast<std::size_t>(i);
         fra_[k] = Frame(this, g.frame, g.caption, g.left, g.top, kWidth, g.height);
         const std::string list = "lstDays" + std::to_string(i);
-        lstDays_[k] = ListBox(fra_[k], list.c_str(), 120, 300, kWidth - 240, g.height - 840);
+        lstDays[k] = ListBox(fra_[k], list.c_str(), 120, 300, kWidth - 240, g.height - 840);
         const std::string clear = "cmdClear" + std::to_string(i);
-        cmdClear_[k] = Button(fra_[k], clear.c_str(), "Clear All", kWidth - 120 - 1335, g.height - 480);
-        connect(cmdClear_[k], &QPushButton::clicked, this, [this, i] { cmdClear_Click(i); });
+        cmdClear[k] = Button(fra_[k], clear.c_str(), "Clear All", kWidth - 120 - 1335, g.height - 480);
+        connect(cmdClear[k], &QPushButton::clicked, this, [this, i] { cmdClear_Click(i); });
     }
 
-    cmdOK_ = Button(this, "cmdOK", "&OK", 2250, 5685);
-    cmdOK_->setDefault(true);
-    connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    cmdCancel_ = Button(this, "cmdCancel", "&Cancel", 3840, 5685);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    cmdPrint_ = Button(this, "cmdPrint", "&Print", 5430, 5685);
-    connect(cmdPrint_, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    cmdOK = Button(this, "cmdOK", "&OK", 2250, 5685);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    cmdCancel = Button(this, "cmdCancel", "&Cancel", 3840, 5685);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    cmdPrint = Button(this, "cmdPrint", "&Print", 5430, 5685);
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 }
 
 frmBoth* frmBoth::Open(WorkingState& s)
@@ -79,10 +79,10 @@ void frmBoth::Form_Activate()
     SetBusyPointer(false);
     lists_ = BuildConstraintLists(s_);
     for (std::size_t i = 0; i < lists_.size(); ++i)
-        for (const std::string& line : lists_[i]) lstDays_[i]->addItem(ToQ(line));
+        for (const std::string& line : lists_[i]) lstDays[i]->addItem(ToQ(line));
     // The page prints only once the printing side is there.
-    cmdPrint_->setEnabled(static_cast<bool>(ConstraintsPage()));
-    cmdOK_->setFocus();
+    cmdPrint->setEnabled(static_cast<bool>(ConstraintsPage()));
+    cmdOK->setFocus();
 }
 
 bool frmBoth::AllListsEmpty() const
@@ -94,7 +94,7 @@ bool frmBoth::AllListsEmpty() const
 
 void frmBoth::keyPressEvent(QKeyEvent* event)
 {
-    if (!PressButtonForKey(this, event, cmdOK_, cmdCancel_)) QWidget::keyPressEvent(event);
+    if (!PressButtonForKey(this, event, cmdOK, cmdCancel)) QWidget::keyPressEvent(event);
 }
 
 void frmBoth::cmdClear_Click(int index)
@@ -106,9 +106,9 @@ void frmBoth::cmdClear_Click(int index)
     if (answer != ANSWER_YES) return;
     const auto k = static_cast<std::size_t>(index);
     lists_[k].clear();
-    lstDays_[k]->clear();
+    lstDays[k]->clear();
     WriteLog(s_, ClearAllLogLine(index));
-    if (AllListsEmpty()) cmdPrint_->setEnabled(false);
+    if (AllListsEmpty()) cmdPrint->setEnabled(false);
 }
 
 void frmBoth::cmdOK_Click()
@@ -132,10 +132,10 @@ void frmBoth::cmdPrint_Click()
 
 void frmBoth::EnableControls(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdOK_, cmdCancel_, cmdPrint_}) w->setEnabled(enabled);
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdCancel, cmdPrint}) w->setEnabled(enabled);
     for (std::size_t i = 0; i < lists_.size(); ++i) {
-        lstDays_[i]->setEnabled(enabled);
-        cmdClear_[i]->setEnabled(enabled);
+        lstDays[i]->setEnabled(enabled);
+        cmdClear[i]->setEnabled(enabled);
         fra_[i]->setEnabled(enabled);
     }
 }

@@ -49,11 +49,11 @@ private:
     WorkingState& s_;
     ConstraintLists lists_;
     std::array<QGroupBox*, CONSTRAINT_LIST_COUNT> fra_{};
-    std::array<QListWidget*, CONSTRAINT_LIST_COUNT> lstDays_{};
-    std::array<QPushButton*, CONSTRAINT_LIST_COUNT> cmdClear_{};
-    QPushButton* cmdOK_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
-    QPushButton* cmdPrint_ = nullptr;
+    std::array<QListWidget*, CONSTRAINT_LIST_COUNT> lstDays{};
+    std::array<QPushButton*, CONSTRAINT_LIST_COUNT> cmdClear{};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdPrint = nullptr;
 };
 
 }  // namespace kesta

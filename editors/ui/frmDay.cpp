@@ -40,14 +40,14 @@ frmDay::frmDay(WorkingState& s, QWidget* over, std::function<void()> closed)
     // No minimise box either: it stands in for the window it covers.
     setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
 
-    fraShiftsPerDay_ = Frame(this, "fraShiftsPerDay", "", GAP, GAP, WINDOW_WIDTH - 2 * GAP, 675);
+    fraShiftsPerDay = Frame(this, "fraShiftsPerDay", "", GAP, GAP, WINDOW_WIDTH - 2 * GAP, 675);
     for (int n = 0; n <= MAX_SHIFT; ++n) {
         const std::string name = "optShifts" + std::to_string(n);
-        QRadioButton* option = Option(fraShiftsPerDay_, name.c_str(), COUNT_CAPTIONS[n], 600 + n * 1200, 300, 600, 255);
+        QRadioButton* option = Option(fraShiftsPerDay, name.c_str(), COUNT_CAPTIONS[n], 600 + n * 1200, 300, 600, 255);
         connect(option, &QRadioButton::toggled, this, [this, n](bool on) {
             if (on) optShifts_Click(n);
         });
-        optShifts_[static_cast<std::size_t>(n)] = option;
+        optShifts[static_cast<std::size_t>(n)] = option;
     }
 
     for (int i = 0; i < MAX_SHIFT; ++i) {
@@ -57,22 +57,22 @@ frmDay::frmDay(WorkingState& s, QWidget* over, std::function<void()> closed)
         const std::string frameName = "fraShift" + std::to_string(i);
         QGroupBox* frame =
             Frame(this, frameName.c_str(), SHIFT_CAPTIONS[i], left, top, SHIFT_FRAME_WIDTH, SHIFT_FRAME_HEIGHT);
-        fraShift_[at] = frame;
+        fraShift[at] = frame;
         const std::string boxName = "txtShift" + std::to_string(i);
-        txtShift_[at] = TextBox(frame, boxName.c_str(), 180, 360, SHIFT_FRAME_WIDTH - 360, 315);
+        txtShift[at] = TextBox(frame, boxName.c_str(), 180, 360, SHIFT_FRAME_WIDTH - 360, 315);
         const std::string labelName = "labAgents" + std::to_string(i);
         Label(frame, labelName.c_str(), "Agents on this shift:", 180, 840, SHIFT_FRAME_WIDTH - 360, 255);
         for (int k = 0; k <= MAX_SLOT; ++k) {
             const std::string name = "optAgents" + std::to_string(i + 1) + "_" + std::to_string(k);
-            optAgents_[at][static_cast<std::size_t>(k)] =
+            optAgents[at][static_cast<std::size_t>(k)] =
                 Option(frame, name.c_str(), AGENT_CAPTIONS[k], 480 + (k % 2) * 1080, 1200 + (k / 2) * 360, 735, 255);
         }
     }
 
-    cmdOK_ = Button(this, "cmdOK", "&OK", WINDOW_WIDTH / 2 - 1335 - 90, 5640);
-    cmdCancel_ = Button(this, "cmdCancel", "&Cancel", WINDOW_WIDTH / 2 + 90, 5640);
-    connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    cmdOK = Button(this, "cmdOK", "&OK", WINDOW_WIDTH / 2 - 1335 - 90, 5640);
+    cmdCancel = Button(this, "cmdCancel", "&Cancel", WINDOW_WIDTH / 2 + 90, 5640);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
 frmDay* frmDay::Open(WorkingState& s, QWidget* over, std::function<void()> closed)
@@ -96,49 +96,49 @@ void frmDay::Form_Load()
     SetBusyPointer(false);
     const WeekdayEntries stored = StoredWeekdayEntries(s_, weekday_);
     for (int i = 0; i < stored.count; ++i) {
-        fraShift_[static_cast<std::size_t>(i)]->show();
-        txtShift_[static_cast<std::size_t>(i)]->setText(ToQ(stored.text[static_cast<std::size_t>(i)]));
+        fraShift[static_cast<std::size_t>(i)]->show();
+        txtShift[static_cast<std::size_t>(i)]->setText(ToQ(stored.text[static_cast<std::size_t>(i)]));
     }
-    fraShiftsPerDay_->setTitle(ToQ("Number of shifts on " + day));
+    fraShiftsPerDay->setTitle(ToQ("Number of shifts on " + day));
     show();
 }
 
 void frmDay::Form_Activate()
 {
     const WeekdayEntries stored = StoredWeekdayEntries(s_, weekday_);
-    optShifts_[static_cast<std::size_t>(stored.count)]->setChecked(true);
+    optShifts[static_cast<std::size_t>(stored.count)]->setChecked(true);
     for (int i = 0; i < stored.count; ++i)
-        optAgents_[static_cast<std::size_t>(i)][static_cast<std::size_t>(stored.staff[static_cast<std::size_t>(i)])]
+        optAgents[static_cast<std::size_t>(i)][static_cast<std::size_t>(stored.staff[static_cast<std::size_t>(i)])]
             ->setChecked(true);
     if (stored.count != 0) {
-        txtShift_[0]->setFocus();
-        SelectAllText(txtShift_[0]);
+        txtShift[0]->setFocus();
+        SelectAllText(txtShift[0]);
     }
 }
 
 void frmDay::optShifts_Click(int n)
 {
-    for (int i = 0; i < MAX_SHIFT; ++i) fraShift_[static_cast<std::size_t>(i)]->setVisible(i < n);
+    for (int i = 0; i < MAX_SHIFT; ++i) fraShift[static_cast<std::size_t>(i)]->setVisible(i < n);
     // Every group, hidden ones included, has a choice: one agent unless the
     // user chose otherwise during this opening.
-    for (auto& group : optAgents_) {
+    for (auto& group : optAgents) {
         bool chosen = false;
         for (QRadioButton* option : group) chosen = chosen || option->isChecked();
         if (!chosen) group[0]->setChecked(true);
     }
     const int box = LastEmptyShiftBox(Entries(), n);
-    if (box >= 0) txtShift_[static_cast<std::size_t>(box)]->setFocus();
+    if (box >= 0) txtShift[static_cast<std::size_t>(box)]->setFocus();
 }
 
 WeekdayEntries frmDay::Entries() const
 {
     WeekdayEntries e;
     for (int n = 0; n <= MAX_SHIFT; ++n)
-        if (optShifts_[static_cast<std::size_t>(n)]->isChecked()) e.count = n;
+        if (optShifts[static_cast<std::size_t>(n)]->isChecked()) e.count = n;
     for (std::size_t i = 0; i < MAX_SHIFT; ++i) {
-        e.text[i] = FromQ(txtShift_[i]->text());
+        e.text[i] = FromQ(txtShift[i]->text());
         for (std::size_t k = 0; k <= MAX_SLOT; ++k)
-            if (optAgents_[i][k]->isChecked()) e.staff[i] = static_cast<int>(k);
+            if (optAgents[i][k]->isChecked()) e.staff[i] = static_cast<int>(k);
     }
     return e;
 }
@@ -148,7 +148,7 @@ void frmDay::cmdOK_Click()
     const WeekdayOkResult r = RunWeekdayOk(s_, weekday_, Entries());
     if (!r.stored) {
         if (r.focusBox >= 0 && r.focusBox < MAX_SHIFT) {
-            QLineEdit* box = txtShift_[static_cast<std::size_t>(r.focusBox)];
+            QLineEdit* box = txtShift[static_cast<std::size_t>(r.focusBox)];
             box->setFocus();
             if (r.selectAll) SelectAllText(box);
         }
@@ -173,7 +173,7 @@ void frmDay::Form_Unload()
 
 void frmDay::keyPressEvent(QKeyEvent* event)
 {
-    if (!PressButtonForKey(this, event, nullptr, cmdCancel_)) QWidget::keyPressEvent(event);
+    if (!PressButtonForKey(this, event, nullptr, cmdCancel)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace kesta

@@ -54,13 +54,13 @@ private:
     int weekday_ = 0;
     QPointer<QWidget> over_;
     std::function<void()> closed_;
-    QGroupBox* fraShiftsPerDay_ = nullptr;
-    std::array<QRadioButton*, MAX_SHIFT + 1> optShifts_{};
-    std::array<QGroupBox*, MAX_SHIFT> fraShift_{};
-    std::array<QLineEdit*, MAX_SHIFT> txtShift_{};
-    std::array<std::array<QRadioButton*, MAX_SLOT + 1>, MAX_SHIFT> optAgents_{};
-    QPushButton* cmdOK_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
+    QGroupBox* fraShiftsPerDay = nullptr;
+    std::array<QRadioButton*, MAX_SHIFT + 1> optShifts{};
+    std::array<QGroupBox*, MAX_SHIFT> fraShift{};
+    std::array<QLineEdit*, MAX_SHIFT> txtShift{};
+    std::array<std::array<QRadioButton*, MAX_SLOT + 1>, MAX_SHIFT> optAgents{};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
 };
 
 }  // namespace kesta

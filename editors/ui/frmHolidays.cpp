@@ -38,38 +38,38 @@ frmHolidays::frmHolidays(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
 {
     SetUpFixedWindow(this, "frmHolidays", 601 * kTwips, 425 * kTwips);
 
-    fraMonth_ = Frame(this, "fraMonth", "", kFrameLeft * kTwips, kFrameTop * kTwips, kFrameWidth * kTwips,
-                      kFrameHeight * kTwips);
-    labMonth_ = Label(fraMonth_, "labMonth", "", 8 * kTwips, 20 * kTwips, (kFrameWidth - 16) * kTwips, 34 * kTwips);
-    labMonth_->setFont(LegacyFont(QStringLiteral("Arial"), 18, true));
-    labMonth_->setAlignment(Qt::AlignCenter);
+    fraMonth = Frame(this, "fraMonth", "", kFrameLeft * kTwips, kFrameTop * kTwips, kFrameWidth * kTwips,
+                     kFrameHeight * kTwips);
+    labMonth = Label(fraMonth, "labMonth", "", 8 * kTwips, 20 * kTwips, (kFrameWidth - 16) * kTwips, 34 * kTwips);
+    labMonth->setFont(LegacyFont(QStringLiteral("Arial"), 18, true));
+    labMonth->setAlignment(Qt::AlignCenter);
 
     for (int i = 0; i < 7; ++i) {
         const std::string name = "labDayTitle" + std::to_string(i);
-        auto* title = Label(fraMonth_, name.c_str(), kDayTitles[i], (kGridLeft + kColumnPitch * i) * kTwips,
+        auto* title = Label(fraMonth, name.c_str(), kDayTitles[i], (kGridLeft + kColumnPitch * i) * kTwips,
                             (kGridTop - 18) * kTwips, kBoxWidth * kTwips, 16 * kTwips);
         title->setAlignment(Qt::AlignCenter);
     }
     for (int c = 0; c < MONTH_GRID_CELLS; ++c) {
         const std::string name = "labDay" + std::to_string(c);
-        auto* day = Label(fraMonth_, name.c_str(), "", (kGridLeft + kColumnPitch * (c % 7)) * kTwips,
+        auto* day = Label(fraMonth, name.c_str(), "", (kGridLeft + kColumnPitch * (c % 7)) * kTwips,
                           (kGridTop + kRowPitch * (c / 7)) * kTwips, kBoxWidth * kTwips, kBoxHeight * kTwips);
         day->setAlignment(Qt::AlignCenter);
         day->hide();
         day->installEventFilter(this);
-        labDay_[static_cast<std::size_t>(c)] = day;
+        labDay[static_cast<std::size_t>(c)] = day;
     }
 
-    cmbAgent_ = DropDown(this, "cmbAgent", kRightLeft * kTwips, kAgentTop * kTwips, kRightWidth * kTwips, 21 * kTwips);
-    cmbAgent_->hide();
-    connect(cmbAgent_, &QComboBox::currentIndexChanged, this, [this] { cmbAgent_Click(); });
+    cmbAgent = DropDown(this, "cmbAgent", kRightLeft * kTwips, kAgentTop * kTwips, kRightWidth * kTwips, 21 * kTwips);
+    cmbAgent->hide();
+    connect(cmbAgent, &QComboBox::currentIndexChanged, this, [this] { cmbAgent_Click(); });
 
     const int buttonLeft = (kRightLeft + (kRightWidth - 89) / 2) * kTwips;
-    cmdOK_ = Button(this, "cmdOK", "&OK", buttonLeft, kOKTop * kTwips);
-    cmdOK_->setDefault(true);
-    connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    cmdCancel_ = Button(this, "cmdCancel", "&Cancel", buttonLeft, kCancelTop * kTwips);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    cmdOK = Button(this, "cmdOK", "&OK", buttonLeft, kOKTop * kTwips);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    cmdCancel = Button(this, "cmdCancel", "&Cancel", buttonLeft, kCancelTop * kTwips);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
 frmHolidays* frmHolidays::Open(WorkingState& s)
@@ -83,26 +83,26 @@ void frmHolidays::Form_Load()
 {
     WriteLog(s_, MonthGridOpeningLogLine(s_));
     if (s_.gSixWeekMonth == 0) {
-        fraMonth_->setGeometry(fraMonth_->x(), fraMonth_->y() + kFiveRowFrameDrop, fraMonth_->width(),
-                               fraMonth_->height() - kFiveRowShrink);
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdOK_, cmdCancel_, cmbAgent_})
+        fraMonth->setGeometry(fraMonth->x(), fraMonth->y() + kFiveRowFrameDrop, fraMonth->width(),
+                              fraMonth->height() - kFiveRowShrink);
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdOK, cmdCancel, cmbAgent})
             w->move(w->x(), w->y() - kFiveRowButtonRise);
     }
-    fraMonth_->setTitle(ToQ(MonthGridCaption(s_)));
-    labMonth_->setText(ToQ(MonthGridTitle(s_)));
+    fraMonth->setTitle(ToQ(MonthGridCaption(s_)));
+    labMonth->setText(ToQ(MonthGridTitle(s_)));
 
     if (s_.gHolidayFormMode == HOLIDAY_MODE_VACATIONS) {
-        cmbAgent_->show();
-        for (int a = 1; a <= s_.gAgentCount; ++a) cmbAgent_->addItem(ToQ(s_.gAgentDisplayName(a)));
+        cmbAgent->show();
+        for (int a = 1; a <= s_.gAgentCount; ++a) cmbAgent->addItem(ToQ(s_.gAgentDisplayName(a)));
         const int position = s_.gVacationAgent - 1;
-        cmbAgent_->setCurrentIndex(position >= 0 && position < cmbAgent_->count() ? position : -1);
+        cmbAgent->setCurrentIndex(position >= 0 && position < cmbAgent->count() ? position : -1);
     }
 
     marks_ = StoredDayMarks(s_);
     for (int d = 1; d <= MonthGridDays(s_); ++d) {
         const int c = MonthGridCell(s_, d);
         if (c < 0 || c >= MONTH_GRID_CELLS) continue;
-        QLabel* box = labDay_[static_cast<std::size_t>(c)];
+        QLabel* box = labDay[static_cast<std::size_t>(c)];
         box->setText(QStringLiteral("\n%1").arg(d));
         box->show();
         PaintDay(d, marks_[static_cast<std::size_t>(d)]);
@@ -112,7 +112,7 @@ void frmHolidays::Form_Load()
     SetBusyPointer(false);
     DoEvents();
     TakeHubPlace(this);
-    cmdOK_->setFocus();
+    cmdOK->setFocus();
 }
 
 void frmHolidays::PaintDay(int day, bool marked)
@@ -120,7 +120,7 @@ void frmHolidays::PaintDay(int day, bool marked)
     const int c = MonthGridCell(s_, day);
     if (c < 0 || c >= MONTH_GRID_CELLS || day < 1 || day > MAX_DAY) return;
     marks_[static_cast<std::size_t>(day)] = marked;
-    QLabel* box = labDay_[static_cast<std::size_t>(c)];
+    QLabel* box = labDay[static_cast<std::size_t>(c)];
     box->setProperty("marked", marked);
     // The outline keeps the boxes apart on the frame's own button-face colour.
     box->setStyleSheet(
@@ -135,7 +135,7 @@ bool frmHolidays::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         for (int c = 0; c < MONTH_GRID_CELLS; ++c)
-            if (watched == labDay_[static_cast<std::size_t>(c)]) {
+            if (watched == labDay[static_cast<std::size_t>(c)]) {
                 // A double-click reaches the box as press, release, double-click,
                 // release: its first press has marked or unmarked the box, and
                 // the double-click in place of the second press must not undo
@@ -151,12 +151,12 @@ bool frmHolidays::eventFilter(QObject* watched, QEvent* event)
 
 void frmHolidays::keyPressEvent(QKeyEvent* event)
 {
-    if (!PressButtonForKey(this, event, cmdOK_, cmdCancel_)) QWidget::keyPressEvent(event);
+    if (!PressButtonForKey(this, event, cmdOK, cmdCancel)) QWidget::keyPressEvent(event);
 }
 
 void frmHolidays::labDay_MouseDown(int cell)
 {
-    if (cell < 0 || cell >= MONTH_GRID_CELLS || !labDay_[static_cast<std::size_t>(cell)]->isVisible()) return;
+    if (cell < 0 || cell >= MONTH_GRID_CELLS || !labDay[static_cast<std::size_t>(cell)]->isVisible()) return;
     const int day = MonthGridDay(s_, cell);
     if (day == 0) return;
     PaintDay(day, PressDay(s_, day, marks_[static_cast<std::size_t>(day)]));
@@ -165,8 +165,8 @@ void frmHolidays::labDay_MouseDown(int cell)
 void frmHolidays::cmbAgent_Click()
 {
     if (loading_) return;
-    if (!ChooseVacationAgent(s_, marks_, cmbAgent_->currentIndex())) return;
-    fraMonth_->setTitle(ToQ(MonthGridCaption(s_)));
+    if (!ChooseVacationAgent(s_, marks_, cmbAgent->currentIndex())) return;
+    fraMonth->setTitle(ToQ(MonthGridCaption(s_)));
     const DayMarksShown stored = StoredDayMarks(s_);
     for (int d = 1; d <= MonthGridDays(s_); ++d) PaintDay(d, stored[static_cast<std::size_t>(d)]);
 }

@@ -45,12 +45,12 @@ private:
 
     WorkingState& s_;
     DayMarksShown marks_{};
-    QGroupBox* fraMonth_ = nullptr;
-    QLabel* labMonth_ = nullptr;
-    std::array<QLabel*, MONTH_GRID_CELLS> labDay_{};
-    QComboBox* cmbAgent_ = nullptr;
-    QPushButton* cmdOK_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
+    QGroupBox* fraMonth = nullptr;
+    QLabel* labMonth = nullptr;
+    std::array<QLabel*, MONTH_GRID_CELLS> labDay{};
+    QComboBox* cmbAgent = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
     bool loading_ = true;
     int pressedCell_ = -1;  // the box the last press went down on
 };

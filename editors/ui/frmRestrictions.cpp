@@ -47,8 +47,8 @@ frmRestrictions::frmRestrictions(WorkingState& s) : QWidget(nullptr, Qt::Window)
             label->setWordWrap(true);
             label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             label->setBuddy(box);
-            chkShift_[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)] = box;
-            labShift_[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)] = label;
+            chkShift[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)] = box;
+            labShift[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)] = label;
         }
     }
 
@@ -57,15 +57,15 @@ frmRestrictions::frmRestrictions(WorkingState& s) : QWidget(nullptr, Qt::Window)
         Label(this, "labInstructions", RESTRICTIONS_INSTRUCTIONS, kRightColumn, below + 60, 2250, 1050);
     instructions->setWordWrap(true);
     instructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    cmbAgents_ = DropDown(this, "cmbAgents", kRightColumn + 2400, below + 60, 1920, 315);
-    connect(cmbAgents_, &QComboBox::currentIndexChanged, this, [this] { cmbAgents_Click(); });
+    cmbAgents = DropDown(this, "cmbAgents", kRightColumn + 2400, below + 60, 1920, 315);
+    connect(cmbAgents, &QComboBox::currentIndexChanged, this, [this] { cmbAgents_Click(); });
 
     const int buttonLeft = kRightColumn + 2400 + (1920 - 1335) / 2;
-    cmdOK_ = Button(this, "cmdOK", "&OK", buttonLeft, below + 525);
-    cmdOK_->setDefault(true);
-    connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    cmdCancel_ = Button(this, "cmdCancel", "&Cancel", buttonLeft, below + 975);
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    cmdOK = Button(this, "cmdOK", "&OK", buttonLeft, below + 525);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    cmdCancel = Button(this, "cmdCancel", "&Cancel", buttonLeft, below + 975);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
 frmRestrictions* frmRestrictions::Open(WorkingState& s)
@@ -78,8 +78,8 @@ frmRestrictions* frmRestrictions::Open(WorkingState& s)
 void frmRestrictions::Form_Load()
 {
     WriteLog(s_, ViewingRestrictionsLogLine(s_, s_.gRestrictionAgent));
-    for (const AgentChoice& c : RestrictionAgentChoices(s_)) cmbAgents_->addItem(ToQ(c.name), c.agent);
-    cmbAgents_->setCurrentIndex(cmbAgents_->findData(s_.gRestrictionAgent));
+    for (const AgentChoice& c : RestrictionAgentChoices(s_)) cmbAgents->addItem(ToQ(c.name), c.agent);
+    cmbAgents->setCurrentIndex(cmbAgents->findData(s_.gRestrictionAgent));
     ShowAgentRestrictions();
     loading_ = false;
     DoEvents();
@@ -92,12 +92,12 @@ void frmRestrictions::ShowAgentRestrictions()
     const RestrictionBoxes boxes = ShownRestrictions(s_, s_.gRestrictionAgent);
     for (std::size_t d = 0; d < 7; ++d)
         for (std::size_t i = 0; i < static_cast<std::size_t>(boxes.shown[d]); ++i) {
-            chkShift_[d][i]->show();
+            chkShift[d][i]->show();
             // A break is allowed after the dash of a time range ("10:30am-12:30pm"),
             // which the line breaker otherwise keeps whole before a digit.
-            labShift_[d][i]->setText(ToQ(boxes.text[d][i]).replace(QChar('-'), QStringLiteral("-\u200B")));
-            labShift_[d][i]->setToolTip(ToQ(boxes.text[d][i]));
-            chkShift_[d][i]->setChecked(boxes.ticked[d][i]);
+            labShift[d][i]->setText(ToQ(boxes.text[d][i]).replace(QChar('-'), QStringLiteral("-\u200B")));
+            labShift[d][i]->setToolTip(ToQ(boxes.text[d][i]));
+            chkShift[d][i]->setChecked(boxes.ticked[d][i]);
         }
 }
 
@@ -106,19 +106,19 @@ RestrictionBoxes frmRestrictions::ShownBoxes() const
     RestrictionBoxes boxes;
     for (std::size_t d = 0; d < 7; ++d)
         for (std::size_t i = 0; i < static_cast<std::size_t>(MAX_SHIFT); ++i)
-            boxes.ticked[d][i] = chkShift_[d][i]->isChecked();
+            boxes.ticked[d][i] = chkShift[d][i]->isChecked();
     return boxes;
 }
 
 void frmRestrictions::keyPressEvent(QKeyEvent* event)
 {
-    if (!PressButtonForKey(this, event, cmdOK_, cmdCancel_)) QWidget::keyPressEvent(event);
+    if (!PressButtonForKey(this, event, cmdOK, cmdCancel)) QWidget::keyPressEvent(event);
 }
 
 void frmRestrictions::cmbAgents_Click()
 {
     if (loading_) return;
-    const QVariant agent = cmbAgents_->currentData();
+    const QVariant agent = cmbAgents->currentData();
     if (!agent.isValid()) return;
     if (ChooseRestrictionAgent(s_, ShownBoxes(), agent.toInt())) ShowAgentRestrictions();
     SetBusyPointer(false);

@@ -48,11 +48,11 @@ private:
     RestrictionBoxes ShownBoxes() const;
 
     WorkingState& s_;
-    std::array<std::array<QCheckBox*, MAX_SHIFT>, 7> chkShift_{};
-    std::array<std::array<QLabel*, MAX_SHIFT>, 7> labShift_{};
-    QComboBox* cmbAgents_ = nullptr;
-    QPushButton* cmdOK_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
+    std::array<std::array<QCheckBox*, MAX_SHIFT>, 7> chkShift{};
+    std::array<std::array<QLabel*, MAX_SHIFT>, 7> labShift{};
+    QComboBox* cmbAgents = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
     bool loading_ = true;
 };
 

@@ -53,7 +53,7 @@ frmViewDay::frmViewDay(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
         const QPoint at = FramePlace(d);
         const std::string frameName = "fraDay" + std::to_string(d);
         QGroupBox* frame = Frame(this, frameName.c_str(), DAY_CAPTIONS[d], at.x(), at.y(), FRAME_WIDTH, FRAME_HEIGHT);
-        fraDay_[static_cast<std::size_t>(d)] = frame;
+        fraDay[static_cast<std::size_t>(d)] = frame;
         for (int i = 0; i < MAX_SHIFT; ++i) {
             const std::string name = "labShift" + std::to_string(d) + "_" + std::to_string(i);
             QLabel* line = Label(frame, name.c_str(), "", 150, LINE_TOP + i * LINE_STEP, FRAME_WIDTH - 300, 255);
@@ -61,26 +61,26 @@ frmViewDay::frmViewDay(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
             palette.setColor(QPalette::WindowText, Qt::black);
             line->setPalette(palette);
             line->hide();
-            labShift_[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)] = line;
+            labShift[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)] = line;
         }
         const std::string changeName = "cmdChange" + std::to_string(d);
         QPushButton* change = Button(frame, changeName.c_str(), "Change...", (FRAME_WIDTH - BUTTON_WIDTH) / 2,
                                      FRAME_HEIGHT - BUTTON_HEIGHT - 180);
         connect(change, &QPushButton::clicked, this, [this, d] { cmdChange_Click(d); });
-        cmdChange_[static_cast<std::size_t>(d)] = change;
+        cmdChange[static_cast<std::size_t>(d)] = change;
     }
 
     const QPoint corner = FramePlace(7);
     const int left = corner.x() + (FRAME_WIDTH - BUTTON_WIDTH) / 2;
     const int bottom = corner.y() + FRAME_HEIGHT;
-    cmdOK_ = Button(this, "cmdOK", "&OK", left, bottom - 3 * BUTTON_HEIGHT - 240);
-    cmdCancel_ = Button(this, "cmdCancel", "&Cancel", left, bottom - 2 * BUTTON_HEIGHT - 120);
-    cmdPrint_ = Button(this, "cmdPrint", "&Print", left, bottom - BUTTON_HEIGHT);
+    cmdOK = Button(this, "cmdOK", "&OK", left, bottom - 3 * BUTTON_HEIGHT - 240);
+    cmdCancel = Button(this, "cmdCancel", "&Cancel", left, bottom - 2 * BUTTON_HEIGHT - 120);
+    cmdPrint = Button(this, "cmdPrint", "&Print", left, bottom - BUTTON_HEIGHT);
     // The page prints only once the printing side is there.
-    cmdPrint_->setEnabled(static_cast<bool>(DailyShiftsPage()));
-    connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel_, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    connect(cmdPrint_, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+    cmdPrint->setEnabled(static_cast<bool>(DailyShiftsPage()));
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
 }
 
 frmViewDay* frmViewDay::Open(WorkingState& s)
@@ -103,18 +103,18 @@ void frmViewDay::Form_Activate()
     for (int d = 0; d < 7; ++d) {
         const int count = std::min(s_.gShiftCount(d), MAX_SHIFT);
         for (int i = 0; i < count; ++i) {
-            QLabel* line = labShift_[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)];
+            QLabel* line = labShift[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)];
             line->setText(ToQ(ShiftLine(s_, d, i + 1)));
             line->setToolTip(line->text());
             line->show();
         }
     }
-    cmdOK_->setFocus();
+    cmdOK->setFocus();
 }
 
 void frmViewDay::Form_Deactivate()
 {
-    for (auto& day : labShift_)
+    for (auto& day : labShift)
         for (QLabel* line : day) line->hide();
 }
 
@@ -163,22 +163,22 @@ void frmViewDay::cmdPrint_Click()
 void frmViewDay::EnableControls(bool enabled)
 {
     const QColor text = enabled ? QColor(Qt::black) : QColor(128, 128, 128);
-    for (auto& day : labShift_)
+    for (auto& day : labShift)
         for (QLabel* line : day) {
             QPalette palette = line->palette();
             palette.setColor(QPalette::WindowText, text);
             line->setPalette(palette);
         }
     for (std::size_t d = 0; d < 7; ++d) {
-        cmdChange_[d]->setEnabled(enabled);
-        fraDay_[d]->setEnabled(enabled);
+        cmdChange[d]->setEnabled(enabled);
+        fraDay[d]->setEnabled(enabled);
     }
-    for (QPushButton* b : {cmdOK_, cmdPrint_, cmdCancel_}) b->setEnabled(enabled);
+    for (QPushButton* b : {cmdOK, cmdPrint, cmdCancel}) b->setEnabled(enabled);
 }
 
 void frmViewDay::keyPressEvent(QKeyEvent* event)
 {
-    if (!PressButtonForKey(this, event, cmdOK_, cmdCancel_)) QWidget::keyPressEvent(event);
+    if (!PressButtonForKey(this, event, cmdOK, cmdCancel)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace kesta

@@ -52,12 +52,12 @@ private:
     void EnableControls(bool enabled);
 
     WorkingState& s_;
-    std::array<QGroupBox*, 7> fraDay_{};
-    std::array<std::array<QLabel*, MAX_SHIFT>, 7> labShift_{};
-    std::array<QPushButton*, 7> cmdChange_{};
-    QPushButton* cmdOK_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
-    QPushButton* cmdPrint_ = nullptr;
+    std::array<QGroupBox*, 7> fraDay{};
+    std::array<std::array<QLabel*, MAX_SHIFT>, 7> labShift{};
+    std::array<QPushButton*, 7> cmdChange{};
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdPrint = nullptr;
 };
 
 }  // namespace kesta

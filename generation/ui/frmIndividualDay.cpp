@@ -36,17 +36,17 @@ frmIndividualDay::frmIndividualDay(WorkingState& s) : QWidget(nullptr, Qt::Windo
         const std::string frameName = "fraShift" + std::to_string(f);
         QGroupBox* frame = Frame(this, frameName.c_str(), "", left, top, 3420, 1275);
         frame->hide();
-        fraShift_[static_cast<std::size_t>(f)] = frame;
+        fraShift[static_cast<std::size_t>(f)] = frame;
         for (int k = 0; k < 4; ++k) {
             const std::string name = "cmbShift" + std::to_string(f + 1) + std::to_string(k);
             QComboBox* list = DropDown(frame, name.c_str(), k % 2 == 0 ? 240 : 1740, k < 2 ? 360 : 720, 1455, 315);
             list->hide();
-            cmbShift_[static_cast<std::size_t>(f)][static_cast<std::size_t>(k)] = list;
+            cmbShift[static_cast<std::size_t>(f)][static_cast<std::size_t>(k)] = list;
         }
     }
-    cmdOK_ = Button(this, "cmdOK", "&OK", 3825, 5850);
-    cmdOK_->setDefault(true);
-    connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    cmdOK = Button(this, "cmdOK", "&OK", 3825, 5850);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
     FillLists(DayEditorEntries(s_));
     SetDayEditorRefill([this](const std::vector<std::string>& entries) { FillLists(entries); });
@@ -70,7 +70,7 @@ void frmIndividualDay::FillLists(const std::vector<std::string>& entries)
     entries_ = entries;
     QStringList items;
     for (const std::string& e : entries) items << ToQ(e);
-    for (auto& frame : cmbShift_)
+    for (auto& frame : cmbShift)
         for (QComboBox* list : frame) {
             list->clear();
             list->addItems(items);
@@ -104,10 +104,10 @@ void frmIndividualDay::Form_Activate()
     }
     for (const DayEditorShift& shift : DayEditorShifts(s_, s_.gCalendarDay, entries_)) {
         const auto f = static_cast<std::size_t>(shift.shift - 1);
-        fraShift_[f]->setTitle(ToQ(shift.caption));
-        fraShift_[f]->show();
+        fraShift[f]->setTitle(ToQ(shift.caption));
+        fraShift[f]->show();
         for (const DayEditorSlot& slot : shift.cells) {
-            QComboBox* list = cmbShift_[f][static_cast<std::size_t>(slot.slot)];
+            QComboBox* list = cmbShift[f][static_cast<std::size_t>(slot.slot)];
             if (slot.selected >= 0) {
                 list->setCurrentIndex(slot.selected);
             } else {
@@ -123,13 +123,13 @@ void frmIndividualDay::Form_Activate()
     raise();
     activateWindow();
     SetBusyPointer(false);
-    cmdOK_->setFocus();
+    cmdOK->setFocus();
 }
 
 void frmIndividualDay::Form_Deactivate()
 {
-    for (QGroupBox* frame : fraShift_) frame->hide();
-    for (auto& frame : cmbShift_)
+    for (QGroupBox* frame : fraShift) frame->hide();
+    for (auto& frame : cmbShift)
         for (QComboBox* list : frame) list->hide();
 }
 
@@ -139,7 +139,7 @@ void frmIndividualDay::cmdOK_Click()
     SetBusyPointer(true);
     DoEvents();
     WriteDayEditorSlots(s_, s_.gCalendarDay, entries_, [this](int shift, int slot) {
-        return cmbShift_[static_cast<std::size_t>(shift - 1)][static_cast<std::size_t>(slot)]->currentIndex();
+        return cmbShift[static_cast<std::size_t>(shift - 1)][static_cast<std::size_t>(slot)]->currentIndex();
     });
     hide();
     Form_Deactivate();

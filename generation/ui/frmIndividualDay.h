@@ -44,9 +44,9 @@ private:
     void Form_Deactivate();
 
     WorkingState& s_;
-    std::array<QGroupBox*, 6> fraShift_{};
-    std::array<std::array<QComboBox*, 4>, 6> cmbShift_{};
-    QPushButton* cmdOK_ = nullptr;
+    std::array<QGroupBox*, 6> fraShift{};
+    std::array<std::array<QComboBox*, 4>, 6> cmbShift{};
+    QPushButton* cmdOK = nullptr;
     std::vector<std::string> entries_;
     bool loaded_ = false;
     QPointer<QWidget> from_;

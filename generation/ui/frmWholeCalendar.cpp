@@ -117,7 +117,7 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
         const std::string name = "labDayName" + std::to_string(i);
         auto* l = Label(this, name.c_str(), kDayNames[i], 180 + 1230 * i, 195, 1230, 255);
         l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        labDayName_[static_cast<std::size_t>(i)] = l;
+        labDayName[static_cast<std::size_t>(i)] = l;
     }
     for (int i = 0; i < 37; ++i) {
         const int left = 180 + 1230 * (i % 7);
@@ -129,29 +129,29 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
         day->setTextFormat(Qt::PlainText);
         day->hide();
         day->installEventFilter(this);
-        labDay_[static_cast<std::size_t>(i)] = day;
+        labDay[static_cast<std::size_t>(i)] = day;
 
         const std::string numberName = "labNumber" + std::to_string(i);
         auto* number = Label(this, numberName.c_str(), "", left + 975, top, 255, 255);
         number->setAlignment(Qt::AlignCenter);
         number->hide();
         number->installEventFilter(this);
-        labNumber_[static_cast<std::size_t>(i)] = number;
+        labNumber[static_cast<std::size_t>(i)] = number;
     }
-    labInstruction_ = Label(this, "labInstruction", "Click a day to view or edit its contents.", 3000, 5280, 3015, 555);
-    labInstruction_->setWordWrap(true);
+    labInstruction = Label(this, "labInstruction", "Click a day to view or edit its contents.", 3000, 5280, 3015, 555);
+    labInstruction->setWordWrap(true);
 
-    cmdOK_ = Button(this, "cmdOK", "&OK", 2985, 5850);
-    cmdOK_->setDefault(true);
-    connect(cmdOK_, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    cmdOK = Button(this, "cmdOK", "&OK", 2985, 5850);
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
-    cmdReschedule_ = Button(this, "cmdReschedule", "&Reschedule", 4670, 5850);
-    cmdReschedule_->hide();
-    connect(cmdReschedule_, &QPushButton::clicked, this, [this] { cmdReschedule_Click(); });
+    cmdReschedule = Button(this, "cmdReschedule", "&Reschedule", 4670, 5850);
+    cmdReschedule->hide();
+    connect(cmdReschedule, &QPushButton::clicked, this, [this] { cmdReschedule_Click(); });
 
-    cmbAgents_ = DropDown(this, "cmbAgents", 4680, 5880, 1335, 315);
-    cmbAgents_->hide();
-    connect(cmbAgents_, &QComboBox::currentIndexChanged, this, [this] { cmbAgents_Click(); });
+    cmbAgents = DropDown(this, "cmbAgents", 4680, 5880, 1335, 315);
+    cmbAgents->hide();
+    connect(cmbAgents, &QComboBox::currentIndexChanged, this, [this] { cmbAgents_Click(); });
 }
 
 frmWholeCalendar* frmWholeCalendar::Open(WorkingState& s)
@@ -170,23 +170,23 @@ void frmWholeCalendar::Form_Load()
     // produced the grid: Generate runs that one too.
     const int engine = Hub().EngineChoice();
     if (engine == ENGINE_SERIAL_HORIZONTAL || engine == ENGINE_SERIAL_MIXED) {
-        labInstruction_->setText(
+        labInstruction->setText(
             "Click on any day to view its contents.  Use the dropdown to change the initial agent.");
-        cmbAgents_->show();
-        for (int a = 1; a <= s_.gAgentCount; ++a) cmbAgents_->addItem(ToQ(s_.gAgentDisplayName(a)));
+        cmbAgents->show();
+        for (int a = 1; a <= s_.gAgentCount; ++a) cmbAgents->addItem(ToQ(s_.gAgentDisplayName(a)));
         const int pos = s_.gLastBaseAgent == s_.gAgentCount ? 0 : s_.gLastBaseAgent;
-        cmbAgents_->setCurrentIndex(pos >= 0 && pos < cmbAgents_->count() ? pos : -1);
+        cmbAgents->setCurrentIndex(pos >= 0 && pos < cmbAgents->count() ? pos : -1);
         // The list shows where the month on screen started, so choosing any
         // other position runs the engine again.
-        s_.gCalendarAgentIndex = cmbAgents_->currentIndex();
+        s_.gCalendarAgentIndex = cmbAgents->currentIndex();
     } else {
-        labInstruction_->move(Px(3175), labInstruction_->y());
+        labInstruction->move(Px(3175), labInstruction->y());
     }
     if (engine == ENGINE_SMART_RANDOM || engine < 0) {
         const double left = 180 + 1230 * 3 + 1230 / 2.0 - 1335 / 2.0;  // under Wednesday
-        cmdOK_->move(Px(left), cmdOK_->y());
+        cmdOK->move(Px(left), cmdOK->y());
     }
-    if (engine == ENGINE_SHUFFLED) cmdReschedule_->show();
+    if (engine == ENGINE_SHUFFLED) cmdReschedule->show();
     s_.gScheduleExists = 1;
     SetBusyPointer(false);
     DoEvents();
@@ -198,26 +198,25 @@ void frmWholeCalendar::Form_Load()
 void frmWholeCalendar::Form_Activate()
 {
     for (int c = 0; c < 37; ++c) {
-        labDay_[static_cast<std::size_t>(c)]->hide();
-        labNumber_[static_cast<std::size_t>(c)]->hide();
+        labDay[static_cast<std::size_t>(c)]->hide();
+        labNumber[static_cast<std::size_t>(c)]->hide();
     }
     const CellMeasure measure = QtCellMeasure();
     for (int d = 1; d <= s_.DaysInWorkingMonth(); ++d) {
         const int c = CalendarCellOfDay(s_, d);
         if (c < 0 || c > 36) continue;
-        QLabel* cell = labDay_[static_cast<std::size_t>(c)];
+        QLabel* cell = labDay[static_cast<std::size_t>(c)];
         const CellContent content = CalendarCellContent(s_, d);
-        const CellLayout layout =
-            LayOutCell(content, CellBoxOf(cell, labNumber_[static_cast<std::size_t>(c)]), measure);
+        const CellLayout layout = LayOutCell(content, CellBoxOf(cell, labNumber[static_cast<std::size_t>(c)]), measure);
         QStringList lines;
         for (const std::string& line : layout.lines) lines << ToQ(line);
         cell->setFont(CellFont(layout.points));
         cell->setText(lines.join(QChar('\n')));
         cell->setToolTip(ToQ(CalendarCellToolTip(content)));
-        labDay_[static_cast<std::size_t>(c)]->show();
-        labNumber_[static_cast<std::size_t>(c)]->setText(QString::number(d));
-        labNumber_[static_cast<std::size_t>(c)]->show();
-        labNumber_[static_cast<std::size_t>(c)]->raise();
+        labDay[static_cast<std::size_t>(c)]->show();
+        labNumber[static_cast<std::size_t>(c)]->setText(QString::number(d));
+        labNumber[static_cast<std::size_t>(c)]->show();
+        labNumber[static_cast<std::size_t>(c)]->raise();
     }
     show();
     SetBusyPointer(false);
@@ -226,20 +225,20 @@ void frmWholeCalendar::Form_Activate()
 void frmWholeCalendar::cmbAgents_Click()
 {
     if (loading_ || !isVisible()) return;
-    const int pos = cmbAgents_->currentIndex();
+    const int pos = cmbAgents->currentIndex();
     if (pos == s_.gCalendarAgentIndex) return;
     SetBusyPointer(true);
-    for (auto* l : labDay_)
+    for (auto* l : labDay)
         if (l->isVisible()) l->clear();
-    if (cmbAgents_->currentIndex() < 0 && cmbAgents_->count() > 0) cmbAgents_->setCurrentIndex(0);
-    int start = cmbAgents_->currentIndex();
+    if (cmbAgents->currentIndex() < 0 && cmbAgents->count() > 0) cmbAgents->setCurrentIndex(0);
+    int start = cmbAgents->currentIndex();
     s_.gScratch = start;
     const int engine = Hub().EngineChoice();
     if (engine == ENGINE_SERIAL_HORIZONTAL)
         GenerateSerialHorizontal(s_, start);
     else if (engine == ENGINE_SERIAL_MIXED)
         GenerateSerialMixed(s_, start);
-    s_.gCalendarAgentIndex = cmbAgents_->currentIndex();
+    s_.gCalendarAgentIndex = cmbAgents->currentIndex();
     // The month is new: the closing question must offer to save it.
     s_.gDirty = DirtyState::Dirty;
     Form_Activate();
@@ -256,7 +255,7 @@ void frmWholeCalendar::cmdReschedule_Click()
 
 void frmWholeCalendar::labDay_MouseDown(int cell)
 {
-    if (cell < 0 || cell > 36 || !labDay_[static_cast<std::size_t>(cell)]->isVisible()) return;
+    if (cell < 0 || cell > 36 || !labDay[static_cast<std::size_t>(cell)]->isVisible()) return;
     s_.gCalendarDay = CalendarDayOfCell(s_, cell);
     if (s_.gHolidayFlag(s_.gCalendarDay) == 1) {
         MsgBox(WrapMessage(s_.gMonthName(s_.gCurrentMonth) + " " + std::to_string(s_.gCalendarDay) + " is " +
@@ -289,7 +288,7 @@ bool frmWholeCalendar::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < 37; ++i) {
-            if (watched == labDay_[static_cast<std::size_t>(i)] || watched == labNumber_[static_cast<std::size_t>(i)]) {
+            if (watched == labDay[static_cast<std::size_t>(i)] || watched == labNumber[static_cast<std::size_t>(i)]) {
                 labDay_MouseDown(i);
                 return true;
             }

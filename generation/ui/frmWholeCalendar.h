@@ -47,13 +47,13 @@ private:
     void Form_Load();
 
     WorkingState& s_;
-    std::array<QLabel*, 7> labDayName_{};
-    std::array<QLabel*, 37> labDay_{};
-    std::array<QLabel*, 37> labNumber_{};
-    QLabel* labInstruction_ = nullptr;
-    QPushButton* cmdOK_ = nullptr;
-    QPushButton* cmdReschedule_ = nullptr;
-    QComboBox* cmbAgents_ = nullptr;
+    std::array<QLabel*, 7> labDayName{};
+    std::array<QLabel*, 37> labDay{};
+    std::array<QLabel*, 37> labNumber{};
+    QLabel* labInstruction = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdReschedule = nullptr;
+    QComboBox* cmbAgents = nullptr;
     bool loading_ = true;
 };
 

@@ -41,25 +41,25 @@ private:
     void Form_Unload();
 
     WorkingState& s_;
-    QLineEdit* txtCalendarTitle_ = nullptr;
-    QLineEdit* txtCalendarNotes_ = nullptr;
-    QComboBox* cmbCalendarFont_ = nullptr;
-    QLineEdit* txtCalendarCopies_ = nullptr;
-    QCheckBox* chkCalendarUseFirst_ = nullptr;
-    QCheckBox* chkCalendarHideTime_ = nullptr;
-    QLineEdit* txtGridTitle_ = nullptr;
-    QLineEdit* txtGridNotes_ = nullptr;
-    QComboBox* cmbGridFont_ = nullptr;
-    QLineEdit* txtGridCopies_ = nullptr;
-    QLineEdit* txtEmailSubject_ = nullptr;
-    QLineEdit* txtEmailBody_ = nullptr;
-    QLineEdit* txtOutlookSubject_ = nullptr;
-    QLineEdit* txtOutlookBody_ = nullptr;
-    QComboBox* cmbPrinters_ = nullptr;
-    QComboBox* cmbTearsheetFont_ = nullptr;
-    QComboBox* cmbTearsheetFontsize_ = nullptr;
-    QPushButton* cmdOK_ = nullptr;
-    QPushButton* cmdCancel_ = nullptr;
+    QLineEdit* txtCalendarTitle = nullptr;
+    QLineEdit* txtCalendarNotes = nullptr;
+    QComboBox* cmbCalendarFont = nullptr;
+    QLineEdit* txtCalendarCopies = nullptr;
+    QCheckBox* chkCalendarUseFirst = nullptr;
+    QCheckBox* chkCalendarHideTime = nullptr;
+    QLineEdit* txtGridTitle = nullptr;
+    QLineEdit* txtGridNotes = nullptr;
+    QComboBox* cmbGridFont = nullptr;
+    QLineEdit* txtGridCopies = nullptr;
+    QLineEdit* txtEmailSubject = nullptr;
+    QLineEdit* txtEmailBody = nullptr;
+    QLineEdit* txtOutlookSubject = nullptr;
+    QLineEdit* txtOutlookBody = nullptr;
+    QComboBox* cmbPrinters = nullptr;
+    QComboBox* cmbTearsheetFont = nullptr;
+    QComboBox* cmbTearsheetFontsize = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
     bool filling_ = false;  // the dialog itself is choosing a printer entry
 };
 
