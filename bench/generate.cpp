@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_home.h"
 #include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
@@ -72,6 +73,7 @@ BENCHMARK(BM_GenerateAndDrawTheMonth)->DenseRange(0, 3)->Unit(benchmark::kMillis
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const kesta::bench::OwnDataFolder home;  // nothing of the user's own data folder is touched
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
