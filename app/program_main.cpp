@@ -100,28 +100,6 @@ bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
 
 namespace {
 
-// Text a working file can hold: no control characters but tabs and line ends.
-bool LooksLikeText(const std::string& bytes)
-{
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F) return false;
-    }
-    return true;
-}
-
-bool HoldsAWorkingFileSection(const std::string& text)
-{
-    static const char* const sections[] = {
-        "[agents]",          "[sunday shifts]", "[monday shifts]",   "[tuesday shifts]", "[wednesday shifts]",
-        "[thursday shifts]", "[friday shifts]", "[saturday shifts]", "[holidays]",       "[noted days]",
-        "[vacations]",       "[restrictions]",  "[titles]",          "[settings]"};
-    const std::string lower = AsciiLower(text);
-    for (const char* section : sections)
-        if (lower.find(section) != std::string::npos) return true;
-    return false;
-}
-
 std::string KeptName(const std::string& path)
 {
     const LocalDateTime t = Now();
@@ -140,10 +118,10 @@ std::string KeepAsideUnreadableWorkingFile(WorkingState& s)
 {
     const std::string& path = s.gIniFile;
     if (!FileExists(path)) return {};
-    const auto bytes = ReadFileBytes(path);
-    // An empty file holds nothing that could be lost.
-    if (bytes && bytes->find_first_not_of(" \t\r\n") == std::string::npos) return {};
-    if (bytes && LooksLikeText(*bytes) && HoldsAWorkingFileSection(*bytes)) return {};
+    // Only a file the reader can make nothing of goes: one it cannot open, or
+    // one without any of its sections. Anything it can read is read, a stray
+    // control character in a value or a malformed entry included.
+    if (const auto text = ReadTextFile(path); text && ReaderCanUseWorkingFile(*text)) return {};
 
     const std::string kept = KeptName(path);
     std::error_code error;
@@ -169,14 +147,18 @@ void ExitProgram(WorkingState& s)
     QCoreApplication::exit(0);
 }
 
-int Main(int argc, char** argv, ProgramKind kind)
+int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // The program ends only through its own exits, never because its last
     // visible window closed: windows hide the hub while they take its place.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgramIcon());
-    const bool setupProgram = kind == ProgramKind::Setup;
+    // Both programs hold every window: the name the program was started
+    // under (a link's own name included) makes it the wizard or the main
+    // program, with that program's title, lock and hub window.
+    const std::string exeName = ExecutableNameFromArgv0(argc > 0 ? argv[0] : "");
+    const bool setupProgram = IsWizardName(exeName);
     QtPlatform platform(setupProgram ? SETUP_TITLE : APP_TITLE);
     UnattendedMessageBox unattendedMessages;
     std::optional<ServicesScope> unattended;
@@ -188,7 +170,7 @@ int Main(int argc, char** argv, ProgramKind kind)
     InstallMessageWidthFunction();
 
     WorkingState& s = CurrentState();
-    s.gExeName = ExecutableNameFromArgv0(argc > 0 ? argv[0] : "");
+    s.gExeName = exeName;
     s.gCommandLine = CommandLineFromArgs(argc, argv);
 
     // 1. Failing statements never stop the program.
@@ -256,7 +238,7 @@ int Main(int argc, char** argv, ProgramKind kind)
         wizardHub->ShowHubWindow();
     else
         mainHub->ShowHubWindow();
-    if (!IsWizardName(s.gExeName) && !s.gCommandLine.empty() && FileExists(s.gCommandLine))
+    if (!setupProgram && !s.gCommandLine.empty() && FileExists(s.gCommandLine))
         OpenScheduleFromCommandLine(s, s.gCommandLine);
     // A script driving an unattended run learns here that start-up is over.
     if (Unattended()) {

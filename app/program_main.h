@@ -8,14 +8,11 @@
 
 namespace kesta {
 
-// Which program this executable is: the main program or the setup wizard. It
-// decides the title of messages and which single-instance lock is taken; the
-// running executable's name decides the path (main window or wizard window).
-enum class ProgramKind { Main, Setup };
-
 // The entry point of both programs: runs start-up in order, then the event
-// loop. Returns the process's exit code.
-int Main(int argc, char** argv, ProgramKind kind);
+// loop. Returns the process's exit code. The running executable's name
+// (argv[0]) decides which program runs: "Kesta40Setup" or "_Setup", in any
+// case, the wizard; any other name the main program.
+int Main(int argc, char** argv);
 
 // Opens the schedule file named on the command line over the main window and
 // shows its month in the calendar view. Returns true when the file was loaded;
@@ -35,11 +32,14 @@ void WireAllWindows(WorkingState& s);
 // stays open).
 void WireStartupCommands(WorkingState& s);
 
-// A working file that exists but cannot be read, or holds no working file
-// (not text, or none of the sections the program writes), is moved aside
-// under a dated name beside it, so that the fresh configuration the program
-// then starts with never overwrites it; the user is told. Returns the name it
-// was kept under, or "" when the file is fine (or missing, or empty).
+// A working file that exists but that the reader can make nothing of (it
+// cannot be opened, or it holds none of the sections the program writes: a
+// binary or UTF-16 file, another program's file) is moved aside under a dated
+// name beside it, so that the fresh configuration the program then starts with
+// never overwrites it; the user is told. A file this program saved always
+// holds its sections, and a value the reader cannot take as it stands is read
+// as best it can be, so neither is ever moved. Returns the name it was kept
+// under, or "" when the file is fine (or missing, or empty).
 std::string KeepAsideUnreadableWorkingFile(WorkingState& s);
 
 }  // namespace kesta

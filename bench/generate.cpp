@@ -1,9 +1,16 @@
-// The Generate command as the main window runs it: the largest month (31
-// days, six shifts of four agents every weekday) for 60 agents, the engine,
-// then the calendar view opened and drawn, per engine.
+// The Generate command as the user waits for it, per engine: the largest
+// month (31 days, six shifts of four agents every weekday).
+//  - BM_GenerateAndDrawTheMonth: the command and the calendar view drawn,
+//    with the scripted services (the event pump only counts): the work itself.
+//  - BM_KeyPressToCalendarShown: a key press on the main window's Generate
+//    button until the calendar view has painted, with the real Qt services
+//    (offscreen), for 60 and 300 agents: the wait as a user has it, window
+//    messages and repaints of the hub included.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTest>
 
 #include <cstdlib>
 #include <random>
@@ -15,8 +22,10 @@
 #include "core/display_names.h"
 #include "generation/generate_command.h"
 #include "generation/ui/frmWholeCalendar.h"
+#include "generation/ui/wiring.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/scripted_services.h"
+#include "platform/ui/qt_services.h"
 
 namespace {
 
@@ -29,10 +38,24 @@ private:
     std::mt19937_64 engine_{11};
 };
 
-void LargestMonth(kesta::WorkingState& s)
+// "First<n> Agent<n>", each away on day n % 31 + 1.
+void Agents(kesta::WorkingState& s, int count)
+{
+    s.gAgentCount = count;
+    s.ResetAgentTables();
+    s.ResetVacations();
+    s.ResetRestrictions();
+    for (int a = 1; a <= count; ++a) {
+        s.gAgentLastName.Set("Agent" + std::to_string(a), a);
+        s.gAgentFirstName.Set("First" + std::to_string(a), a);
+        s.gVacation.Set(1, a % 31 + 1, a);
+    }
+}
+
+void LargestMonth(kesta::WorkingState& s, int agents)
 {
     kesta::bench::WorkingMonth(s, 12, 2026);
-    kesta::bench::SixtyAgents(s);
+    Agents(s, agents);
     kesta::BuildAgentDisplayNames(s);
     for (int w = 0; w < 7; ++w) {
         s.gShiftCount.Set(6, w);
@@ -49,7 +72,7 @@ void BM_GenerateAndDrawTheMonth(benchmark::State& state)
     kesta::ServicesScope scope(services);
 
     kesta::WorkingState s;
-    LargestMonth(s);
+    LargestMonth(s, 60);
     kesta::frmMain hub(s);
     hub.ShowHubWindow();
     const int engine = static_cast<int>(state.range(0));
@@ -67,6 +90,69 @@ void BM_GenerateAndDrawTheMonth(benchmark::State& state)
     state.SetLabel(kesta::EngineLogLine(engine));
 }
 BENCHMARK(BM_GenerateAndDrawTheMonth)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Notes the first paint of the calendar view.
+class CalendarPainted : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window()->objectName() == QLatin1String("frmWholeCalendar"))
+            painted = true;
+        return false;
+    }
+};
+
+kesta::frmWholeCalendar* ShownCalendar()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* view = qobject_cast<kesta::frmWholeCalendar*>(w); view && view->isVisible()) return view;
+    return nullptr;
+}
+
+void BM_KeyPressToCalendarShown(benchmark::State& state)
+{
+    kesta::QtPlatform platform("Kesta for Windows rev 4.0");
+    SeededRandom random;
+    kesta::PlatformServices services = kesta::Services();
+    services.random = &random;
+    kesta::ServicesScope scope(services);
+
+    kesta::WorkingState s;
+    const int engine = static_cast<int>(state.range(0));
+    const int agents = static_cast<int>(state.range(1));
+    LargestMonth(s, agents);
+    kesta::frmMain hub(s);
+    kesta::WireGenerationWindows(s);
+    hub.ShowHubWindow();
+    QApplication::processEvents();
+    auto* cmdGenerate = hub.findChild<QPushButton*>("cmdGenerate");
+    CalendarPainted painted;
+    qApp->installEventFilter(&painted);
+    for (auto _ : state) {
+        s.gScheduleExists = 0;
+        hub.ChooseEngine(engine);
+        cmdGenerate->setFocus();
+        painted.painted = false;
+        QTest::keyClick(cmdGenerate, Qt::Key_Space);
+        for (int i = 0; i < 1000 && !painted.painted; ++i) QApplication::processEvents();
+        state.PauseTiming();
+        if (!painted.painted) state.SkipWithError("the calendar view was not painted");
+        if (kesta::frmWholeCalendar* view = ShownCalendar()) view->cmdOK_Click();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    qApp->removeEventFilter(&painted);
+    state.SetLabel(std::string(kesta::EngineLogLine(engine)) + ", " + std::to_string(agents) + " agents");
+}
+BENCHMARK(BM_KeyPressToCalendarShown)
+    ->ArgsProduct({{0, 1, 2, 3}, {60, 300}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinWarmUpTime(0.2);
 
 }  // namespace
 

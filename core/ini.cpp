@@ -5,6 +5,7 @@
 
 #include "core/convert.h"
 #include "core/text_file.h"
+#include "core/text_utils.h"
 
 namespace kesta {
 
@@ -15,24 +16,6 @@ std::string_view TrimBlanks(std::string_view t)
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
     return t;
-}
-
-// A line break inside a value would end its line early and turn the rest into
-// a line of its own; a blank keeps the value on its line.
-std::string OneLine(std::string_view value)
-{
-    std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 // The name of a section header line "[name]", nothing for any other line.
@@ -315,7 +298,9 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     section = TrimBlanks(section);
     key = TrimBlanks(key);
     if (key.empty()) return;
-    const std::string v = OneLine(value);
+    // A line break inside a value would end its line early and turn the rest
+    // into a line of its own; no other control character belongs in the file.
+    const std::string v = BlankControlCharacters(value);
     MakeLines();
 
     const Section* found = FindSection(section);
@@ -372,6 +357,19 @@ std::string IniDocument::Text() const
 bool IniDocument::Save(const std::string& path) const
 {
     return WriteFileAtomic(path, Text()) == WriteResult::Ok;
+}
+
+std::vector<std::string> SectionNames(std::string_view text)
+{
+    std::vector<std::string> names;
+    ForEachLine(text, [&](std::size_t begin, std::size_t size) {
+        const auto name = SectionHeader(text.substr(begin, size));
+        if (!name) return;
+        for (const auto& known : names)
+            if (EqualsNoCase(known, *name)) return;
+        names.emplace_back(*name);
+    });
+    return names;
 }
 
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key)

@@ -102,8 +102,8 @@ public:
 
     // Stores a value: replaces the key's value, adds the key at the end of its
     // section, or adds the section at the end of the document. Other lines are
-    // kept as they were. Line breaks in the value become blanks, so the value
-    // stays on its line.
+    // kept as they were. Control characters in the value (line breaks among
+    // them) become blanks, so the value stays on its line.
     void Set(std::string_view section, std::string_view key, std::string_view value);
 
     // The document as text, every line ended by CR LF.
@@ -155,6 +155,10 @@ private:
     std::vector<Span> lines_;
     bool linesMade_ = false;
 };
+
+// The names of the sections a text holds, as Parse finds them, each once in
+// the order of the text; the entries are not looked at.
+std::vector<std::string> SectionNames(std::string_view text);
 
 // Reads one value from a file: empty when the file, section or key is missing.
 std::string ReadIniValue(const std::string& path, std::string_view section, std::string_view key);

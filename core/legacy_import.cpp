@@ -38,6 +38,13 @@ int OldNumber(const std::string& text)
     return static_cast<int>(BankersRound(LeadingNumber(text)));
 }
 
+// A text value of the old store, as the state keeps text read from a file:
+// control characters as blanks.
+std::string TextValue(const RegistryStore& store, const std::string& key, const std::string& name)
+{
+    return BlankControlCharacters(store.ReadString(HKEY_LOCAL_MACHINE, key, name));
+}
+
 bool InRange(int v, int lo, int hi)
 {
     return v >= lo && v <= hi;
@@ -103,9 +110,9 @@ void ImportLegacySettings(WorkingState& s, const RegistryStore& store)
     s.gHasRestrictions = 0;
     for (int i = 1; i <= s.gAgentCount; ++i) {
         const std::string key = base + "\\Agents\\" + std::to_string(i);
-        s.gAgentLastName.Set(store.ReadString(HKEY_LOCAL_MACHINE, key, "Last Name"), i);
-        s.gAgentFirstName.Set(store.ReadString(HKEY_LOCAL_MACHINE, key, "First Name"), i);
-        s.gAgentEmail.Set(store.ReadString(HKEY_LOCAL_MACHINE, key, "Email"), i);
+        s.gAgentLastName.Set(TextValue(store, key, "Last Name"), i);
+        s.gAgentFirstName.Set(TextValue(store, key, "First Name"), i);
+        s.gAgentEmail.Set(TextValue(store, key, "Email"), i);
     }
 
     // Shifts of each weekday. A weekday holds at most six shifts.
@@ -116,7 +123,7 @@ void ImportLegacySettings(WorkingState& s, const RegistryStore& store)
         s.gShiftCount.Set(count, d);
         for (int sh = 1; sh <= count; ++sh) {
             const std::string key = dayKey + "\\" + std::to_string(sh);
-            s.gShiftText.Set(store.ReadString(HKEY_LOCAL_MACHINE, key, "Text"), d, sh);
+            s.gShiftText.Set(TextValue(store, key, "Text"), d, sh);
             // Agents on the shift, stored less one; no figure (or none above 0)
             // means one agent, as the working file's reader takes it.
             const int perShift = OldNumber(store.ReadString(HKEY_LOCAL_MACHINE, key, "Per Shift"));
@@ -166,7 +173,7 @@ void ImportLegacyMonthData(WorkingState& s, const RegistryStore& store)
         const int day = OldNumber(s.gRegValueList(1, i));
         if (!InRange(day, 1, MAX_DAY)) continue;
         s.gHolidayFlag.Set(1, day);
-        s.gHolidayName.Set(s.gRegValueList(2, i), day);
+        s.gHolidayName.Set(BlankControlCharacters(s.gRegValueList(2, i)), day);
         s.gHasHolidays = 1;
     }
 
@@ -185,11 +192,11 @@ void ImportLegacyMonthData(WorkingState& s, const RegistryStore& store)
         const int day = OldNumber(s.gRegValueList(1, i));
         if (!InRange(day, 1, MAX_DAY)) continue;
         s.gNotedDayFlag.Set(1, day);
-        s.gNotedDayText.Set(s.gRegValueList(2, i), day);
+        s.gNotedDayText.Set(BlankControlCharacters(s.gRegValueList(2, i)), day);
         s.gHasNotedDays = 1;
     }
 
-    for (const auto& t : kTitleKeys) s.*(t.value) = store.ReadString(HKEY_LOCAL_MACHINE, base + "\\Titles", t.key);
+    for (const auto& t : kTitleKeys) s.*(t.value) = TextValue(store, base + "\\Titles", t.key);
     s.gSavedMonth = store.ReadString(HKEY_LOCAL_MACHINE, base + "\\Settings", "Current Month");
 
     if (!IsWizardName(s.gExeName))

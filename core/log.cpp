@@ -29,7 +29,10 @@ std::string FormatLogLine(const LocalDateTime& now, std::string_view text)
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "[%02d:%02d:%02d]     ", now.hour % 100, now.minute % 100, now.second % 100);
     std::string line = stamp;
-    line.append(text);
+    // One entry a line: a line break, a form feed or an escape sequence in a
+    // name or a path must not start a line of its own or reach a terminal
+    // that shows the log.
+    line += BlankControlCharacters(text);
     line += "\r\n";
     return line;
 }

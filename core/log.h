@@ -9,7 +9,8 @@
 
 namespace kesta {
 
-// "[hh:mm:ss]" + five blanks + the text (one trailing period dropped).
+// "[hh:mm:ss]" + five blanks + the text (one trailing period dropped, control
+// characters written as blanks).
 std::string FormatLogLine(const LocalDateTime& now, std::string_view text);
 
 // Appends one line to gLogFile with a single write, so that the two programs

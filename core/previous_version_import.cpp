@@ -14,6 +14,7 @@
 #include "core/paths.h"
 #include "core/schedule_file.h"
 #include "core/text_file.h"
+#include "core/text_utils.h"
 
 namespace kesta {
 
@@ -195,7 +196,8 @@ std::optional<std::string> SequentialFieldReader::Text()
         field = std::string(text_.substr(start, pos_ - start));
     }
     SkipDelimiter();
-    return field;
+    // A quoted field may run over a line end; no text of the state keeps one.
+    return BlankControlCharacters(field);
 }
 
 std::optional<long long> SequentialFieldReader::Whole()

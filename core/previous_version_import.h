@@ -24,7 +24,8 @@ class SequentialFieldReader {
 public:
     explicit SequentialFieldReader(std::string_view text) : text_(text) {}
 
-    // The next field as text; nothing when the text has run out.
+    // The next field as text, control characters (a line end inside quotes
+    // among them) read as blanks; nothing when the text has run out.
     std::optional<std::string> Text();
 
     // The next field as a whole number (a fraction rounded); nothing when the

@@ -17,6 +17,7 @@
 #include "core/calendar.h"
 #include "core/convert.h"
 #include "core/display_names.h"
+#include "core/hub_window.h"
 #include "core/ini.h"
 #include "core/log.h"
 #include "core/text_file.h"
@@ -50,9 +51,11 @@ int MonthLength(int month, int year)
 
 // ---- Writer ----
 
-// Keeps the writer's line structure whatever the tables hold: a line break
-// inside a value would start a new line, and a "|" inside one field of a
-// joined value would shift every field after it.
+// Keeps the writer's line structure whatever the tables hold, so that the
+// file always reads back whole: a line break inside a value would start a new
+// line, any other control character has no place in a text file the reader
+// takes as one, and a "|" inside one field of a joined value would shift
+// every field after it.
 class ValueGuard {
 public:
     std::string Field(std::string_view v) { return Clean(v, true); }
@@ -62,21 +65,10 @@ public:
 private:
     std::string Clean(std::string_view v, bool field)
     {
-        if (v.find_first_of(field ? "|\r\n" : "\r\n") == std::string_view::npos) return std::string(v);
+        if (!(field ? BreaksFileField(v) : HoldsControlCharacter(v))) return std::string(v);
         ++replaced;
-        std::string out;
-        out.reserve(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            const char c = v[i];
-            if (c == '\r' || c == '\n') {
-                if (c == '\r' && i + 1 < v.size() && v[i + 1] == '\n') ++i;
-                out += ' ';
-            } else if (field && c == '|') {
-                out += '/';
-            } else {
-                out += c;
-            }
-        }
+        std::string out = BlankControlCharacters(v);
+        if (field) std::replace(out.begin(), out.end(), '|', '/');
         return out;
     }
 };
@@ -176,22 +168,37 @@ std::optional<int> LeadingIn(std::string_view text, int lo, int hi)
     return static_cast<int>(r);
 }
 
+// What the reader sees of a file: every control character but the line ends
+// becomes a blank, so that no value it reads brings one into the state (and
+// from there into the log, the reports and the exports).
+void BlankControlsKeepingLines(std::string& text)
+{
+    for (char& c : text)
+        if (IsControlCharacter(c) && c != '\r' && c != '\n') c = ' ';
+}
+
+// The sections of a working file, one of which the reader must find in a file
+// to have anything to read.
+bool IsWorkingFileSection(std::string_view name)
+{
+    static constexpr std::array<const char*, 7> kOthers = {"Agents",       "Holidays", "Noted Days", "Vacations",
+                                                           "Restrictions", "Titles",   "Settings"};
+    for (const char* other : kOthers)
+        if (EqualsNoCase(name, other)) return true;
+    for (int d = 0; d <= 6; ++d)
+        if (EqualsNoCase(name, ShiftSection(d))) return true;
+    return false;
+}
+
 void Refuse()
 {
     MsgBox(WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE), MSG_OK_ONLY | MSG_CRITICAL);
 }
 
-}  // namespace
-
-bool SaveSchedule(WorkingState& s, const std::string& name)
+// The file's text; `expected` is the room to start with.
+std::string BuildScheduleFileText(WorkingState& s, bool named, std::size_t expected, ValueGuard& guard)
 {
-    const bool named = !name.empty();
-    const std::string path = named ? name : s.gIniFile;
-    ValueGuard guard;
-    // The new file is about as long as the one it replaces.
-    struct stat old {};
-    Lines out(::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? static_cast<std::size_t>(old.st_size) + 4096
-                                                                      : 1 << 16);
+    Lines out(expected);
     const int agents = std::max(0, s.gAgentCount);
     const int days = std::clamp(s.DaysInWorkingMonth(), 0, MAX_DAY);
 
@@ -272,17 +279,40 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
         }
     }
 
+    return out.Take();
+}
+
+}  // namespace
+
+std::string ScheduleFileText(WorkingState& s, bool named)
+{
+    ValueGuard guard;
+    return BuildScheduleFileText(s, named, 1 << 16, guard);
+}
+
+bool SaveSchedule(WorkingState& s, const std::string& name)
+{
+    const bool named = !name.empty();
+    const std::string path = named ? name : s.gIniFile;
+    ValueGuard guard;
+    // The new file is about as long as the one it replaces.
+    struct stat old {};
+    std::string text = BuildScheduleFileText(s, named,
+                                             ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)
+                                                 ? static_cast<std::size_t>(old.st_size) + 4096
+                                                 : 1 << 16,
+                                             guard);
     if (guard.replaced > 0)
-        WriteLog(s, "Replaced line breaks or field separators in " + NumberText(guard.replaced) +
+        WriteLog(s, "Replaced control characters or field separators in " + NumberText(guard.replaced) +
                         " values written to " + path);
 
-    const WriteResult result = path.empty() ? WriteResult::Failed : WriteFileAtomic(path, out.Take());
+    const WriteResult result = path.empty() ? WriteResult::Failed : WriteFileAtomic(path, text);
     if (result != WriteResult::Ok) {
         WriteLog(s, "Could not save " + (path.empty() ? std::string("the working file") : path) +
                         (result == WriteResult::ReadOnly ? ": the file is read-only" : ""));
         return false;
     }
-    WriteVersionValue(s, version);
+    WriteVersionValue(s, VersionText(s));
     return true;
 }
 
@@ -312,8 +342,19 @@ bool LoadSchedule(WorkingState& s, const std::string& name)
     return LoadScheduleText(s, std::move(*text), path, named);
 }
 
+bool ReaderCanUseWorkingFile(std::string text)
+{
+    // An empty file is an empty configuration, with nothing in it to lose.
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return true;
+    BlankControlsKeepingLines(text);
+    for (const std::string& name : SectionNames(text))
+        if (IsWorkingFileSection(name)) return true;
+    return false;
+}
+
 bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named)
 {
+    BlankControlsKeepingLines(text);
     IniDocument doc = IniDocument::FromText(std::move(text));
 
     // Everything that can refuse the file is decided before the state changes.
@@ -423,6 +464,10 @@ bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path
     s.gPrinterFormat = doc.Value("Settings", "Printer Format");
     const auto engine = LeadingIn(doc.Value("Settings", "Scheduling Engine"), ENGINE_SMART_RANDOM, ENGINE_SERIAL_MIXED);
     s.gSchedulingEngine = engine ? *engine : ENGINE_SMART_RANDOM;
+    // The engine list shows the loaded engine, whatever was picked there
+    // before: Generate runs what the list shows and the calendar view takes
+    // its controls from it.
+    Hub().ChooseEngine(s.gSchedulingEngine);
 
     if (named) {
         s.gCurrentMonth = fileMonth;

@@ -21,16 +21,33 @@ inline constexpr const char* SCHEDULE_FILE_REFUSED_MESSAGE =
 // name, used as given). The file is replaced atomically: when the write fails
 // the old file stays as it was, a line goes to the log and the result is
 // false. The four presence flags are recomputed from the tables and
-// gPrinterFormat rebuilt from the report boxes either way.
+// gPrinterFormat rebuilt from the report boxes either way. Whatever the state
+// holds, the file is one the reader reads again: control characters in a value
+// are written as blanks, and a "|" inside one field of a joined value as "/".
 bool SaveSchedule(WorkingState& s, const std::string& name);
 
+// The text SaveSchedule writes: the working file's, or with named a saved
+// schedule file's. Recomputes the presence flags and gPrinterFormat as the
+// save does; writes nothing.
+std::string ScheduleFileText(WorkingState& s, bool named);
+
 // Reads the working file (empty name) or a saved schedule file into the state.
+// Control characters in the file's values are read as blanks; a malformed
+// entry is skipped.
 // A saved schedule file must carry a version "4.0.*" and a valid month and
 // year; otherwise, or when it cannot be read, the refusal message is shown,
 // nothing in the state changes and the result is false. Opening a saved
 // schedule file never writes into it; missing print settings of the working
 // file are given their defaults and written back into it (not by the wizard).
 bool LoadSchedule(WorkingState& s, const std::string& name);
+
+// Whether the reader finds anything of a working file in the text (decoded as
+// the reader decodes it): true for an empty text, and for one holding at least
+// one of the sections the writer writes, as the reader finds them. A binary
+// file, a UTF-16 text or another program's file holds none; whatever the
+// writer wrote holds them all. Control characters inside values do not count
+// against a file: the reader reads them as blanks.
+bool ReaderCanUseWorkingFile(std::string text);
 
 // The same with an already read text (decoded to UTF-8), for callers that hold
 // the file's content; the path is only used for messages, the log and the

@@ -146,6 +146,33 @@ std::string FolderFromPath(std::string_view path)
     return std::string(path.substr(0, slash == 0 ? 1 : slash));
 }
 
+bool HoldsControlCharacter(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), IsControlCharacter);
+}
+
+bool BreaksFileField(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '|' || IsControlCharacter(c); });
+}
+
+std::string BlankControlCharacters(std::string_view text)
+{
+    std::string out(text);
+    std::size_t to = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!IsControlCharacter(c)) {
+            out[to++] = c;
+            continue;
+        }
+        out[to++] = ' ';
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    out.resize(to);
+    return out;
+}
+
 void SetDefaultMonthTitles(WorkingState& s)
 {
     const std::string month = s.gMonthName(s.gCurrentMonth) + " " + std::to_string(s.gCurrentYear);

@@ -35,6 +35,27 @@ std::string FileNameFromPath(std::string_view path);
 // in the root folder, "" for a path without a "/".
 std::string FolderFromPath(std::string_view path);
 
+// The characters no text of the program's files may hold: the C0 controls
+// (tab and the line ends among them) and DEL. The files keep one entry a line
+// and text fields a line of their own in the log and the exports; a form feed
+// or an escape pasted into a name has no place in them either.
+inline bool IsControlCharacter(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+bool HoldsControlCharacter(std::string_view text);
+
+// True when a typed text cannot go into a field of the working file as it
+// stands: it holds the field separator "|" or a control character. The
+// editors refuse such a text and ask for it again.
+bool BreaksFileField(std::string_view text);
+
+// The text with each control character replaced by a blank (a CR LF pair by
+// one blank): what a value read from a file, or written into one, becomes.
+std::string BlankControlCharacters(std::string_view text);
+
 // Default titles, subjects and e-mail body of the working month.
 void SetDefaultMonthTitles(WorkingState& s);
 

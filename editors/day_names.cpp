@@ -114,7 +114,7 @@ DayNameQuestion DayNameQuestionFor(const WorkingState& s)
 
 bool DayNameRefused(std::string_view name)
 {
-    return name.find_first_of("|\r\n") != std::string_view::npos;
+    return BreaksFileField(name);
 }
 
 bool PromptDayName(WorkingState& s)

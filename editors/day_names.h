@@ -10,7 +10,7 @@
 namespace kesta {
 
 // Told when a typed name holds a character the working file keeps as a
-// separator or line end.
+// separator or line end, or any other control character.
 inline constexpr const char* DAY_NAME_REFUSED_MESSAGE =
     "A name cannot contain the character \"|\" or a line break.  Please enter it again.";
 
@@ -29,7 +29,8 @@ struct DayNameQuestion {
 };
 DayNameQuestion DayNameQuestionFor(const WorkingState& s);
 
-// True when the name would break the working file's line structure.
+// True when the name holds a "|" or a control character, which have no place
+// in the working file's line.
 bool DayNameRefused(std::string_view name);
 
 // Asks for the name of day gSelectedDay in an input box offering the

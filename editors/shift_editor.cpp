@@ -91,7 +91,7 @@ int LastEmptyShiftBox(const WeekdayEntries& e, int n)
 
 bool HasForbiddenShiftCharacter(std::string_view text)
 {
-    return text.find_first_of("|\r\n") != std::string_view::npos;
+    return BreaksFileField(text);
 }
 
 int FirstForbiddenShift(const WeekdayEntries& e)
@@ -161,7 +161,8 @@ WeekdayOkResult RunWeekdayOk(WorkingState& s, int weekday, const WeekdayEntries&
     s.gDirty = DirtyState::Dirty;
 
     // A "|" or a line break would split the text's line or field in the
-    // working file, so such a text is never stored.
+    // working file, and no other control character belongs there either, so
+    // such a text is never stored.
     if (const int sh = FirstForbiddenShift(e); sh > 0) {
         MsgBox(WrapMessage(ForbiddenCharacterMessage(sh)), MSG_OK_ONLY | MSG_EXCLAMATION);
         return {false, sh - 1, true};

@@ -65,7 +65,8 @@ WeekdayEntries StoredWeekdayEntries(const WorkingState& s, int weekday);
 // The count rule's focus: the last empty box among the first n, or -1.
 int LastEmptyShiftBox(const WeekdayEntries& e, int n);
 
-// A time text that would break the working file's lines or fields.
+// A time text that would break the working file's lines or fields: a "|" or
+// a control character.
 bool HasForbiddenShiftCharacter(std::string_view text);
 
 // The first shown shift (1 to count) whose text holds a forbidden character, or 0.

@@ -101,8 +101,12 @@ public:
     int Allowed(std::size_t lineIndex) const { return lineIndex == 0 ? box_.firstLineWidth : box_.width; }
     int Width(const std::string& text, double points) const { return measure_.width(text, points); }
 
-    // Greedy wrapping: a piece joins the line while the line stays within its width.
-    std::vector<std::string> Wrap(const std::vector<Line>& lines, double points) const
+    // Greedy wrapping: a piece joins the line while the line stays within its
+    // width. The first line shares its row with the day's number: with
+    // moveDown, a first piece too wide for that row but not for a whole line
+    // starts on the next line, leaving the first one empty. A piece too wide
+    // for any line stays beside the number, to be cut there.
+    std::vector<std::string> Wrap(const std::vector<Line>& lines, double points, bool moveDown) const
     {
         std::vector<std::string> out;
         for (const Line& line : lines) {
@@ -112,9 +116,15 @@ public:
                 std::string joined = current + piece;
                 std::string measured = joined;
                 TrimRight(measured);
-                if (!started || Width(measured, points) <= Allowed(out.size())) {
+                if (!started) {
+                    if (moveDown && out.empty()) {
+                        const int width = Width(measured, points);
+                        if (width > Allowed(0) && width <= box_.width) out.emplace_back();
+                    }
                     current = joined;
                     started = true;
+                } else if (Width(measured, points) <= Allowed(out.size())) {
+                    current = joined;
                 } else {
                     TrimRight(current);
                     out.push_back(current);
@@ -171,16 +181,19 @@ CellLayout LayOutCell(const CellContent& content, const CellBox& box, const Cell
 
     const Fitter fit(box, measure);
     const std::vector<double>& sizes = CellFontSizes();
-    if (auto lines = fit.Wrap(padded, sizes.front()); fit.Fits(lines, sizes.front()))
+    if (auto lines = fit.Wrap(padded, sizes.front(), true); fit.Fits(lines, sizes.front()))
         return {sizes.front(), lines, false};
     for (double points : sizes)
-        if (auto lines = fit.Wrap(compact, points); fit.Fits(lines, points)) return {points, lines, false};
+        if (auto lines = fit.Wrap(compact, points, true); fit.Fits(lines, points)) return {points, lines, false};
 
     // At the floor: what fits, every line within the cell's width, and an
-    // ellipsis at the end when anything is left out.
+    // ellipsis at the end when anything is left out. A first name moves below
+    // the day's number only when that leaves every line room; else it is cut
+    // rather than a line of names dropped.
     const double floor = sizes.back();
-    std::vector<std::string> lines = fit.Wrap(compact, floor);
     const std::size_t room = static_cast<std::size_t>(std::max(1, box.height / std::max(1, measure.lineHeight(floor))));
+    std::vector<std::string> lines = fit.Wrap(compact, floor, true);
+    if (lines.size() > room) lines = fit.Wrap(compact, floor, false);
     CellLayout layout{floor, {}, false};
     for (std::size_t i = 0; i < lines.size() && i < room; ++i) {
         if (fit.Width(lines[i], floor) > fit.Allowed(i)) {

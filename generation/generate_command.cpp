@@ -14,18 +14,51 @@ namespace kesta {
 
 namespace {
 
-// SmartRandom's progress goes to the hub's status panel and agent list.
+// SmartRandom's progress goes to the hub's status panel and agent list. The
+// bar follows every cell; window messages go through at most once a frame,
+// and the list's row moves only right before they do: pumping after each of
+// several hundred cells spent the run repainting the hub, and moving the
+// row costs the list a relayout every time, while the screen shows the same.
 class HubObserver final : public IEngineObserver {
 public:
+    explicit HubObserver(WorkingState& s) : s_(s) {}
+
     void Progress(int cellsDone, int cellsTotal) override
     {
         Hub().SetProgress(cellsTotal > 0 ? static_cast<double>(cellsDone) / cellsTotal : 0.0);
     }
     void Status(const std::string& text) override { Hub().ShowProgress(text); }
-    void SelectAgent(int listIndex) override { Hub().SelectAgentRow(listIndex); }
-    void LetMessagesThrough() override { DoEvents(); }
+    void SelectAgent(int listIndex) override
+    {
+        row_ = listIndex;
+        rowPending_ = true;
+    }
+    void LetMessagesThrough() override { pacer_.Step(); }
     // The hub is shown, greyed, for the whole run already.
     void ShowMainWindow() override {}
+
+    // The run's last row and the full bar reach the screen. The engine has
+    // put the list's remembered row back to the first; showing its last pick
+    // must not undo that.
+    void Finish()
+    {
+        const int remembered = s_.gAgentListIndex;
+        pacer_.Finish();
+        s_.gAgentListIndex = remembered;
+    }
+
+private:
+    void ShowRow()
+    {
+        if (!rowPending_) return;
+        rowPending_ = false;
+        Hub().SelectAgentRow(row_);
+    }
+
+    WorkingState& s_;
+    int row_ = -1;
+    bool rowPending_ = false;
+    FramePacer pacer_{[this] { ShowRow(); }};
 };
 
 bool Ask(const char* question)
@@ -87,9 +120,9 @@ bool cmdGenerate_Click(WorkingState& s, const std::function<void()>& openCalenda
             Hub().SetProgress(0);
             DoEvents();
             s.gSchedule.Reset();
-            HubObserver observer;
+            HubObserver observer(s);
             GenerateSmartRandom(s, random, observer);
-            DoEvents();
+            observer.Finish();
             break;
         }
         case ENGINE_SHUFFLED: {

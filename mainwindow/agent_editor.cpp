@@ -72,10 +72,9 @@ AgentField CapitalisationField(const AgentTexts& texts)
 
 AgentField FieldBreakingFileLines(const AgentTexts& texts)
 {
-    auto breaks = [](const std::string& t) { return t.find_first_of("|\r\n") != std::string::npos; };
-    if (breaks(texts.first)) return AgentField::FirstName;
-    if (breaks(texts.last)) return AgentField::LastName;
-    if (breaks(texts.email)) return AgentField::Email;
+    if (BreaksFileField(texts.first)) return AgentField::FirstName;
+    if (BreaksFileField(texts.last)) return AgentField::LastName;
+    if (BreaksFileField(texts.email)) return AgentField::Email;
     return AgentField::None;
 }
 

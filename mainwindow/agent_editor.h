@@ -22,7 +22,8 @@ inline constexpr const char* EMPTY_NAME_MESSAGE = "Please enter the first and la
 inline constexpr const char* CAPITALISATION_QUESTION =
     "For more professional printed reports, only the first letter of each name should be capitalized.  Would you "
     "like to correct the name now?";
-// The working file keeps one agent per line with its fields split by "|".
+// The working file keeps one agent per line with its fields split by "|"; the
+// same message refuses any other control character.
 inline constexpr const char* FIELD_BREAKING_TEXT_MESSAGE =
     "Names and e-mail addresses cannot contain a vertical bar (|) or a line break.  Please correct the text.";
 
@@ -41,7 +42,8 @@ int FindDuplicateAgent(const WorkingState& s, std::string_view last, std::string
 // last name), or None.
 AgentField CapitalisationField(const AgentTexts& texts);
 
-// The first box whose text holds a "|" or a line break, or None.
+// The first box whose text holds a "|" or a control character (a line break,
+// a form feed or an escape pasted with a name), or None.
 AgentField FieldBreakingFileLines(const AgentTexts& texts);
 
 // The e-mail resolution of OK: a text that is not empty and did not come from

@@ -8,6 +8,7 @@
 #include "core/shift_times.h"
 #include "core/text_file.h"
 #include "core/text_utils.h"
+#include "output/export_run.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -118,7 +119,7 @@ CalendarCreatorFile BuildCalendarCreatorFile(const WorkingState& s)
                 const ShiftTimes& t = week[wd][shift];
                 if (!t.accepted) continue;
                 for (int slot = 0; slot <= s.gShiftStaff(wd, shift); ++slot) {
-                    if (s.gSchedule(day, shift, slot) != name) continue;
+                    if (!CellHoldsAgent(s, day, shift, slot, agent)) continue;
                     out += CalendarCreatorDate(s.gCurrentMonth, day, s.gCurrentYear);
                     out += ',' + t.start + ',' + t.end + ',';
                     out += CsvField(name + std::string(static_cast<std::size_t>(entries), ' '));

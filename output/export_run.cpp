@@ -178,6 +178,12 @@ std::string DefaultCalendarCreatorFileName(const WorkingState& s)
     return std::to_string(s.gCurrentYear) + " " + s.gMonthName(s.gCurrentMonth) + ".csv";
 }
 
+bool CellHoldsAgent(const WorkingState& s, int day, int shift, int slot, int agent)
+{
+    const std::string& name = s.gAgentDisplayName(agent);
+    return !name.empty() && s.gSchedule(day, shift, slot) == name;
+}
+
 std::vector<GridCell> BlankLeaveEmptySlots(WorkingState& s)
 {
     std::vector<GridCell> cells;

@@ -51,6 +51,12 @@ std::string UnreadableShiftQuestion(const ShiftList& shifts, bool calendarCreato
 // "2024 March.csv" for March 2024.
 std::string DefaultCalendarCreatorFileName(const WorkingState& s);
 
+// True when the cell of the grid at day, shift and slot is the agent's: it
+// holds the agent's display name. An agent whose display name is empty holds
+// no cell, or every blank slot of the month would be theirs. Every export
+// matches cells to agents by this one rule.
+bool CellHoldsAgent(const WorkingState& s, int day, int shift, int slot, int agent);
+
 // A cell of the schedule grid.
 struct GridCell {
     int day = 0, shift = 0, slot = 0;

@@ -114,6 +114,21 @@ std::time_t LocalTimeToUtc(int year, int month, int day, int hour, int minute)
     return static_cast<std::time_t>(first ? *first : wall - before);
 }
 
+ShiftMoments ShiftMomentsOn(int year, int month, int day, const ShiftClock& clock)
+{
+    const long long length =
+        (clock.end.hour * 60LL + clock.end.minute - clock.start.hour * 60LL - clock.start.minute) * 60;
+    ShiftMoments m;
+    m.start = LocalTimeToUtc(year, month, day, clock.start.hour, clock.start.minute);
+    m.end = LocalTimeToUtc(year, month, day, clock.end.hour, clock.end.minute);
+    // A skipped start shows on the clock as another time than the one asked for.
+    std::tm shown{};
+    ::localtime_r(&m.start, &shown);
+    const bool startSkipped = shown.tm_hour != clock.start.hour || shown.tm_min != clock.start.minute;
+    if (startSkipped || m.end <= m.start) m.end = m.start + static_cast<std::time_t>(std::max(60LL, length));
+    return m;
+}
+
 std::string IcalUtcTime(std::time_t moment)
 {
     std::tm t{};

@@ -36,6 +36,17 @@ std::optional<ShiftClock> ReadShiftClock(std::string_view text);
 // 2:30 on a night the clocks go from 2:00 to 3:00 is 3:30.
 std::time_t LocalTimeToUtc(int year, int month, int day, int hour, int minute);
 
+// The moments a shift on a local date starts and ends. The end always comes
+// after the start: when the start falls in the hour the clocks skip, the
+// shift keeps its length on the clock (2:30-3:30 on the night the clocks go
+// from 2:00 to 3:00 runs from 3:30 to 4:30), where reading both times alone
+// would give a shift that ends when it starts, or before.
+struct ShiftMoments {
+    std::time_t start = 0;
+    std::time_t end = 0;
+};
+ShiftMoments ShiftMomentsOn(int year, int month, int day, const ShiftClock& clock);
+
 // "20240310T130000Z"
 std::string IcalUtcTime(std::time_t moment);
 

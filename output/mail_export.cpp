@@ -1,13 +1,16 @@
 #include "output/mail_export.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/hub_window.h"
 #include "core/log.h"
 #include "core/text_utils.h"
 #include "core/utf8.h"
+#include "output/export_run.h"
 #include "output/mail_services.h"
 #include "platform/services.h"
+#include "platform/smtp_transport.h"
 
 namespace kesta {
 
@@ -33,12 +36,11 @@ std::string DutyLine(const WorkingState& s, int day, int shift)
 std::string ScheduleMailBody(const WorkingState& s, int agent)
 {
     std::string body = "\r\n" + s.gEmailBody + "\r\n\r\n";
-    const std::string& name = s.gAgentDisplayName(agent);
     for (int day = 1; day <= s.DaysInWorkingMonth(); ++day) {
         const int wd = s.WeekdayOfDay(day);
         for (int shift = 1; shift <= std::min(s.gShiftCount(wd), MAX_SHIFT); ++shift) {
             for (int slot = 0; slot <= s.gShiftStaff(wd, shift); ++slot) {
-                if (s.gSchedule(day, shift, slot) == name) {
+                if (CellHoldsAgent(s, day, shift, slot, agent)) {
                     body += DutyLine(s, day, shift);
                     break;
                 }
@@ -56,11 +58,21 @@ void RunEmailPhase(WorkingState& s)
     DoEvents();
     s.gExportResults.clear();
 
+    // Once the mail server has failed as a whole (it cannot be reached, never
+    // greets, times out, refuses the login), every further message would wait
+    // for the same timeout or refusal: the remaining agents are reported with
+    // that reason and nothing more is tried.
+    std::optional<SmtpResult> serverFailure;
     for (int agent = 1; agent <= s.gAgentCount; ++agent) {
-        const std::string body = ScheduleMailBody(s, agent);
         const std::string& address = s.gAgentEmail(agent);
-        if (!address.empty()) {
-            SendMapiMessage(s, address, s.gEmailSubject, body);
+        if (!address.empty() && serverFailure) {
+            ReportSendFailure(s, address, *serverFailure);
+        } else if (!address.empty()) {
+            const SmtpResult result = SendMapiMessage(s, address, s.gEmailSubject, ScheduleMailBody(s, agent));
+            if (!result.ok() && IsServerFailure(result.error)) {
+                serverFailure = result;
+                WriteLog(s, "The mail server cannot be used; no further e-mail messages are tried");
+            }
         } else {
             const std::string line = "Failed to send e-mail to " + s.gAgentFirstName(agent) + " " +
                                      s.gAgentLastName(agent) + "  (No e-mail address entered)";

@@ -22,7 +22,9 @@ std::string DutyLine(const WorkingState& s, int day, int shift);
 std::string ScheduleMailBody(const WorkingState& s, int agent);
 
 // Sends every agent their message, collects the failures in gExportResults
-// and offers them at the end. Shows its progress in the hub's status panel.
+// and offers them at the end. After a failure of the mail server as a whole
+// the remaining agents are reported with its reason and nothing more is
+// tried. Shows its progress in the hub's status panel.
 void RunEmailPhase(WorkingState& s);
 
 }  // namespace kesta

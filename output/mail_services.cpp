@@ -152,7 +152,8 @@ SmtpResult SendMailMessage(WorkingState& s, MailMessage message)
     return SendThroughSession(std::move(message));
 }
 
-void SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject, const std::string& body)
+SmtpResult SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject,
+                           const std::string& body)
 {
     OpenMapiSession(s);
     WriteLog(s, "Sending MAPI message to " + ReportAddress(address));
@@ -161,14 +162,20 @@ void SendMapiMessage(WorkingState& s, const std::string& address, const std::str
     message.subject = subject;
     message.parts.push_back(MailPart{"text/plain; charset=UTF-8", body});
     const SmtpResult result = SendThroughSession(std::move(message));
-    if (result.ok()) return;
+    if (!result.ok()) ReportSendFailure(s, address, result);
+    return result;
+}
+
+void ReportSendFailure(WorkingState& s, const std::string& address, const SmtpResult& result)
+{
+    const std::string description = WithoutLineBreaks(result.description);
     s.gExportResults += "\r\nFailed to send e-mail to " + ReportAddress(address);
-    if (!result.description.empty())
-        s.gExportResults += "  (" + WithoutLineBreaks(result.description) + ")";
+    if (!description.empty())
+        s.gExportResults += "  (" + description + ")";
     else
         s.gExportResults += "  (error " + std::to_string(result.error) + ")";
     WriteLog(s, "Failed to send MAPI message to " + ReportAddress(address) + " with error " +
-                    std::to_string(result.error) + " (" + WithoutLineBreaks(result.description) + ")");
+                    std::to_string(result.error) + " (" + description + ")");
 }
 
 }  // namespace kesta

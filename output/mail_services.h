@@ -55,7 +55,14 @@ void EndMailRun();
 SmtpResult SendMailMessage(WorkingState& s, MailMessage message);
 
 // Sends one plain-text message. A failure adds one line to gExportResults,
-// "Failed to send e-mail to <address>  (<description>)", and one to the log.
-void SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject, const std::string& body);
+// "Failed to send e-mail to <address>  (<description>)", and one to the log
+// (ReportSendFailure); the result tells the caller whether to go on trying.
+SmtpResult SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject,
+                           const std::string& body);
+
+// The report line and the log line of a message to the address that was not
+// sent, for the reason the result gives ("  (error <n>)" when it has no
+// description).
+void ReportSendFailure(WorkingState& s, const std::string& address, const SmtpResult& result);
 
 }  // namespace kesta

@@ -11,6 +11,7 @@
 #include "core/log.h"
 #include "core/shift_times.h"
 #include "core/text_utils.h"
+#include "output/export_run.h"
 #include "output/mail_services.h"
 #include "platform/services.h"
 #include "platform/smtp_message.h"
@@ -110,8 +111,9 @@ SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, const Shift
     Invitation invitation;
     invitation.uid = NewInvitationUid(MailAddressDomain(account->from));
     invitation.stamp = std::time(nullptr);
-    invitation.start = LocalTimeToUtc(s.gCurrentYear, s.gCurrentMonth, day, clock.start.hour, clock.start.minute);
-    invitation.end = LocalTimeToUtc(s.gCurrentYear, s.gCurrentMonth, day, clock.end.hour, clock.end.minute);
+    const ShiftMoments moments = ShiftMomentsOn(s.gCurrentYear, s.gCurrentMonth, day, clock);
+    invitation.start = moments.start;
+    invitation.end = moments.end;
     invitation.organizer = account->from;
     invitation.attendee = address;
     invitation.summary = s.gOutlookSubject;
@@ -141,14 +143,11 @@ void RunOutlookPhase(WorkingState& s)
     phase.agents.assign(static_cast<std::size_t>(agents) + 1, false);
     long long done = 1;
     for (int agent = 1; agent <= agents; ++agent) {
-        const std::string& name = s.gAgentDisplayName(agent);
         for (int day = 1; day <= s.DaysInWorkingMonth(); ++day) {
             const int wd = s.WeekdayOfDay(day);
             for (int shift = 1; shift <= std::min(s.gShiftCount(wd), MAX_SHIFT); ++shift) {
                 for (int slot = 0; slot <= s.gShiftStaff(wd, shift); ++slot) {
-                    // An agent without a display name holds nothing: an empty
-                    // name would match every empty slot of the month.
-                    if (!name.empty() && s.gSchedule(day, shift, slot) == name)
+                    if (CellHoldsAgent(s, day, shift, slot, agent))
                         ExportHeldSlot(s, phase, agent, day, shift, static_cast<double>(done) / total);
                     ++done;
                 }

@@ -5,6 +5,7 @@
 #include "core/convert.h"
 #include "core/log.h"
 #include "core/schedule_file.h"
+#include "core/text_utils.h"
 
 namespace kesta {
 
@@ -13,6 +14,14 @@ namespace {
 bool BlankName(const std::string& name)
 {
     return name.empty() || name == " ";
+}
+
+// "Nimbus Roman [urw]" -> "Nimbus Roman"; any other name as it is.
+std::string WithoutFoundry(const std::string& name)
+{
+    const auto bracket = name.rfind(" [");
+    if (bracket == std::string::npos || bracket == 0 || name.back() != ']') return name;
+    return name.substr(0, bracket);
 }
 
 }  // namespace
@@ -41,8 +50,13 @@ FontLists PrepareFontLists(WorkingState& s, int printerFontCount)
         for (int f = 0; f < 3; ++f)
             if (*settings[f] == name) found[f] = true;
     }
-    for (int f = 0; f < 3; ++f)
-        if (!found[f]) *settings[f] = s.gPrinterFonts(0);
+    for (int f = 0; f < 3; ++f) {
+        if (found[f]) continue;
+        const std::string family = WithoutFoundry(*settings[f]);
+        const bool listed =
+            family != *settings[f] && std::find(lists.names.begin(), lists.names.end(), family) != lists.names.end();
+        *settings[f] = listed ? family : s.gPrinterFonts(0);
+    }
     return lists;
 }
 
@@ -111,6 +125,11 @@ void StorePrintSetup(WorkingState& s, const PrintSetupValues& v)
     s.gOutlookSubject = v.outlookSubject;
     s.gOutlookBody = v.outlookBody;
 
+    // A title or body pasted with a tab, a form feed or an escape would carry
+    // it into the reports, the mails and the working file.
+    for (std::string* text : {&s.gCalendarTitle, &s.gCalendarNotes, &s.gCalendarCopies, &s.gGridTitle, &s.gGridNotes,
+                              &s.gGridCopies, &s.gEmailSubject, &s.gEmailBody, &s.gOutlookSubject, &s.gOutlookBody})
+        *text = BlankControlCharacters(*text);
     if (LeadingNumber(s.gTearsheetFontsize) == 0) s.gTearsheetFontsize = DEFAULT_TEARSHEET_SIZE;
     for (std::string* font : {&s.gCalendarFont, &s.gGridFont, &s.gTearsheetFont})
         if (font->empty()) *font = DEFAULT_REPORT_FONT;
@@ -127,6 +146,7 @@ PrinterChoices ListPrinters()
     int i = 0;
     for (const auto& member : Printers().Members()) {
         c.names.push_back(member->DeviceName());
+        c.shown.push_back(member->ListedName());
         if (current && c.names.back() == currentName) c.selected = i;
         ++i;
     }

@@ -20,7 +20,9 @@ void LoadPrinterFonts(WorkingState& s, const Printer& p);
 
 // The three font lists of the dialog. Every list holds the same names (the
 // window sorts them); a setting the list lacks (letter case counting) is
-// replaced in the state at once by element 0 of gPrinterFonts.
+// replaced in the state at once by element 0 of gPrinterFonts. A setting that
+// names a family with its foundry ("Nimbus Roman [urw]", as the lists once
+// offered) takes the family's own entry instead.
 struct FontLists {
     std::vector<std::string> names;  // in the printer's order
 };
@@ -46,15 +48,18 @@ struct PrintSetupValues {
 // The controls' contents when the dialog becomes active.
 PrintSetupValues ShownPrintSetup(const WorkingState& s);
 
-// OK: logs, stores every value, puts in the defaults for empty fonts and
-// copies and a size of 0, and saves the working file.
+// OK: logs, stores every value (control characters in the typed texts as
+// blanks), puts in the defaults for empty fonts and copies and a size of 0,
+// and saves the working file.
 void StorePrintSetup(WorkingState& s, const PrintSetupValues& v);
 
 // The printer list: every member of the printers collection in order, and
 // the entry to select for the current printer (the last of equal names; -1
-// when none).
+// when none). `shown` is what each entry reads (the PDF printer's names its
+// folder); `names` is what choosing goes by.
 struct PrinterChoices {
     std::vector<std::string> names;
+    std::vector<std::string> shown;
     int selected = -1;
 };
 PrinterChoices ListPrinters();

@@ -36,7 +36,7 @@ struct Layout {
 };
 
 // The cells that fit along one side, at least one: a block larger than the
-// page still prints, one to a page, running over its edges.
+// page still prints, one to a page, running over its right or bottom edge.
 int CellsAlong(double room, double block)
 {
     const double fit = std::floor(room / block);
@@ -81,8 +81,11 @@ Layout ComputeLayout(const WorkingState& s, const Printer& p, std::size_t busies
     l.columns = CellsAlong(AREA_WIDTH, l.blockWidth);
     l.cellHeight = AREA_HEIGHT / l.rows;
     l.cellWidth = AREA_WIDTH / l.columns;
-    l.offsetX = (l.cellWidth - l.blockWidth) / 2;
-    l.offsetY = (l.cellHeight - l.blockHeight) / 2;
+    // A block larger than its cell is not centred but starts at the cell's
+    // edge: centring would push the name line and the date column off the
+    // page, and only the end of the lines (or the last of them) may run over.
+    l.offsetX = std::max(0.0, (l.cellWidth - l.blockWidth) / 2);
+    l.offsetY = std::max(0.0, (l.cellHeight - l.blockHeight) / 2);
     l.tab1 = p.TextWidth(month + "  33 ");
     l.tab2 = p.TextWidth("  (Wednesday)   ");
     return l;

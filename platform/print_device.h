@@ -56,8 +56,12 @@ class PrintDevice {
 public:
     virtual ~PrintDevice() = default;
 
-    // The name the printers collection lists.
+    // The name the printers collection lists: what choosing a printer and the
+    // log go by.
     virtual std::string DeviceName() const = 0;
+    // The entry a printer list shows for the device, which may say more than
+    // the name (where its documents go).
+    virtual std::string ListedName() const { return DeviceName(); }
     // The font families the device can print with, in its own order.
     virtual std::vector<std::string> FontNames() const = 0;
     virtual PaperArea Area(int orientation) const = 0;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "platform/program_launcher.h"
 
@@ -153,6 +154,38 @@ ServicesScope::ServicesScope(const PlatformServices& services) : saved_(Services
 ServicesScope::~ServicesScope()
 {
     Services() = saved_;
+}
+
+long long IClock::MonotonicMs() const
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+FramePacer::FramePacer(std::function<void()> catchUp)
+    : catchUp_(std::move(catchUp)), last_(Services().clock->MonotonicMs())
+{
+}
+
+bool FramePacer::Step()
+{
+    const long long now = Services().clock->MonotonicMs();
+    if (now - last_ < FRAME_MS) return false;
+    last_ = now;
+    Pump();
+    return true;
+}
+
+void FramePacer::Finish()
+{
+    last_ = Services().clock->MonotonicMs();
+    Pump();
+}
+
+void FramePacer::Pump()
+{
+    if (catchUp_) catchUp_();
+    DoEvents();
 }
 
 int MsgBox(const std::string& text, int style, const std::string& title)

@@ -110,6 +110,9 @@ class IClock {
 public:
     virtual ~IClock() = default;
     virtual LocalDateTime Now() const = 0;
+    // Milliseconds on a clock that never goes back, from an arbitrary start:
+    // for pacing, never for dates. The system's steady clock by default.
+    virtual long long MonotonicMs() const;
 };
 
 // Uniform numbers r with 0 <= r < 1.
@@ -159,6 +162,31 @@ void SetBusyPointer(bool busy);
 void DoEvents();
 LocalDateTime Now();
 double Rnd();
+
+// One frame of a 60 Hz screen: a loop that shows its progress lets window
+// messages through no more often than this.
+inline constexpr int FRAME_MS = 16;
+
+// Lets window messages through at most once a frame. A loop that changes what
+// the windows show after every small step calls Step() after each; pumping
+// every time would spend the loop repainting what nobody could see. Finish()
+// lets them through once more when the loop ends, so its last step reaches
+// the screen. Time comes from the clock service. Work that only the screen
+// needs (and that is dear to do after every step) goes into catchUp, which
+// runs right before each pass.
+class FramePacer {
+public:
+    explicit FramePacer(std::function<void()> catchUp = {});
+    // Lets messages through when a frame has passed since the last time (or
+    // since the pacer was made); returns whether it did.
+    bool Step();
+    void Finish();
+
+private:
+    void Pump();
+    std::function<void()> catchUp_;
+    long long last_;
+};
 
 // Waits about the given time in steps of 100 ms, letting window messages
 // through after each step (seconds x 10 steps, a fraction of a step dropped).

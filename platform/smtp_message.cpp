@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
 
 namespace kesta {
@@ -113,6 +114,88 @@ bool IsHeaderName(std::string_view n)
     return true;
 }
 
+// Lines should end near 78 octets and must end by 998 (RFC 5322); a line
+// holding encoded words ends by 76, and an encoded word by 75 (RFC 2047).
+constexpr std::size_t FOLD_AT = 78;
+constexpr std::size_t MAX_LINE = 998;
+constexpr std::size_t MAX_ENCODED_LINE = 76;
+constexpr std::size_t MAX_ENCODED_WORD = 75;
+
+// "Head: value" with CR LF, folded before blanks near FOLD_AT octets; a blank
+// that starts a continuation line is the blank that stood there, so unfolding
+// gives the value back. Nothing when a word is too long to keep a line within
+// MAX_LINE.
+std::optional<std::string> FoldPlainHeader(const std::string& head, const std::string& value)
+{
+    // Pieces of the text after the colon, each a run of blanks and the word
+    // after it; a fold goes before a piece that holds a word.
+    const std::string rest = " " + value;
+    std::string out;
+    std::string line = head;
+    bool lineHasPiece = false;
+    for (std::size_t start = 0; start < rest.size();) {
+        const std::size_t word = std::min(rest.find_first_not_of(' ', start), rest.size());
+        const std::size_t end = std::min(rest.find(' ', word), rest.size());
+        const std::string_view piece = std::string_view(rest).substr(start, end - start);
+        if (lineHasPiece && word < end && line.size() + piece.size() > FOLD_AT) {
+            if (line.size() > MAX_LINE) return std::nullopt;
+            out += line + "\r\n";
+            line.clear();
+        }
+        line += piece;
+        lineHasPiece = true;
+        start = end;
+    }
+    if (line.size() > MAX_LINE) return std::nullopt;
+    return out + line + "\r\n";
+}
+
+// "Head: " and the value as encoded words, never splitting a character; each
+// further line starts with a blank and one word.
+std::string EncodedHeader(const std::string& head, const std::string& value)
+{
+    const std::string prefix = "=?UTF-8?Q?";
+    const std::string suffix = "?=";
+    std::string out = head + " ";
+    std::size_t lineUsed = out.size();
+    std::string word;
+    auto flush = [&] {
+        if (word.empty()) return;
+        out += prefix + word + suffix;
+        lineUsed += prefix.size() + word.size() + suffix.size();
+        word.clear();
+    };
+    // The longest encoded word that fits on the current line.
+    auto room = [&] { return std::min(MAX_ENCODED_WORD, MAX_ENCODED_LINE - std::min(MAX_ENCODED_LINE, lineUsed)); };
+    auto newLine = [&] {
+        out += "\r\n ";
+        lineUsed = 1;
+    };
+    for (std::size_t i = 0; i < value.size();) {
+        const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(value[i])), value.size() - i);
+        std::string piece;
+        for (std::size_t k = 0; k < n; ++k) {
+            const auto c = static_cast<unsigned char>(value[i + k]);
+            if (c == ' ')
+                piece += '_';
+            else if (IsAlpha(static_cast<char>(c)) || IsDigit(static_cast<char>(c)) || std::strchr("!*+-/", c))
+                piece += static_cast<char>(c);
+            else
+                AppendHex(piece, c);
+        }
+        // A full word ends its line; when not even one character fits after
+        // the name, the first word starts on the next line.
+        if (prefix.size() + word.size() + piece.size() + suffix.size() > room()) {
+            flush();
+            newLine();
+        }
+        word += piece;
+        i += n;
+    }
+    flush();
+    return out + "\r\n";
+}
+
 std::string RandomHex(int digits)
 {
     static std::mt19937_64 engine{std::random_device{}()};
@@ -177,39 +260,14 @@ std::string QuotedPrintable(std::string_view text)
     return out;
 }
 
-std::string EncodeHeaderText(std::string_view text)
+std::string HeaderField(std::string_view name, std::string_view value)
 {
-    const std::string flat = WithoutLineBreaks(text);
-    if (IsPlainAscii(flat)) return flat;
-    // Encoded words of at most 75 characters, never splitting a character.
-    const std::string prefix = "=?UTF-8?Q?";
-    const std::string suffix = "?=";
-    std::string out;
-    std::string word;
-    auto flush = [&] {
-        if (word.empty()) return;
-        if (!out.empty()) out += "\r\n ";
-        out += prefix + word + suffix;
-        word.clear();
-    };
-    for (std::size_t i = 0; i < flat.size();) {
-        const std::size_t n = std::min(Utf8Length(static_cast<unsigned char>(flat[i])), flat.size() - i);
-        std::string piece;
-        for (std::size_t k = 0; k < n; ++k) {
-            const auto c = static_cast<unsigned char>(flat[i + k]);
-            if (c == ' ')
-                piece += '_';
-            else if (IsAlpha(static_cast<char>(c)) || IsDigit(static_cast<char>(c)) || std::strchr("!*+-/", c))
-                piece += static_cast<char>(c);
-            else
-                AppendHex(piece, c);
-        }
-        if (prefix.size() + word.size() + piece.size() + suffix.size() > 75) flush();
-        word += piece;
-        i += n;
+    const std::string head = std::string(name) + ":";
+    const std::string flat = WithoutLineBreaks(value);
+    if (IsPlainAscii(flat)) {
+        if (auto folded = FoldPlainHeader(head, flat)) return *folded;
     }
-    flush();
-    return out;
+    return EncodedHeader(head, flat);
 }
 
 std::string MailDate(std::time_t when)
@@ -249,10 +307,10 @@ std::optional<std::string> BuildMailMessage(const MailMessage& m, std::string* e
     out += "Date: " + (m.date.empty() ? MailDate(std::time(nullptr)) : WithoutLineBreaks(m.date)) + "\r\n";
     out += "From: " + m.from + "\r\n";
     out += "To: " + m.to + "\r\n";
-    out += "Subject: " + EncodeHeaderText(m.subject) + "\r\n";
+    out += HeaderField("Subject", m.subject);
     out += "Message-ID: " +
            (m.messageId.empty() ? NewMessageId(MailAddressDomain(m.from)) : WithoutLineBreaks(m.messageId)) + "\r\n";
-    for (const auto& [name, value] : m.extraHeaders) out += name + ": " + EncodeHeaderText(value) + "\r\n";
+    for (const auto& [name, value] : m.extraHeaders) out += HeaderField(name, value);
     out += "MIME-Version: 1.0\r\n";
     if (m.parts.size() <= 1) {
         AppendPart(out, m.parts.empty() ? MailPart{} : m.parts.front(), false);

@@ -31,9 +31,13 @@ std::string WithoutLineBreaks(std::string_view text);
 // a line break of the text; lines are soft-broken at 76 characters.
 std::string QuotedPrintable(std::string_view text);
 
-// A header value as it may be written: line breaks become blanks, and a value
-// that is not plain ASCII becomes RFC 2047 encoded words (UTF-8, Q encoding).
-std::string EncodeHeaderText(std::string_view text);
+// A header field as it may be written: "Name: value" with its CR LF, kept to
+// the line limits of mail. Line breaks in the value become blanks. Plain ASCII
+// is folded before blanks so lines end near 78 octets; a value that is not
+// plain ASCII, or holds a word too long for the 998-octet limit, becomes
+// RFC 2047 encoded words (UTF-8, Q encoding) of at most 75 characters on
+// lines of at most 76. The name must be a valid header name.
+std::string HeaderField(std::string_view name, std::string_view value);
 
 // "Mon, 14 Dec 2026 09:05:07 +0100" for a moment and the local offset.
 std::string MailDate(std::time_t when);

@@ -1,6 +1,7 @@
 #include "wizard/weekday_page.h"
 
 #include "core/shift_times.h"
+#include "core/text_utils.h"
 
 namespace kesta::wizard {
 
@@ -64,7 +65,7 @@ int LastEmptyShift(const std::vector<std::string>& texts, int n)
 int FieldBreakingShift(const std::vector<std::string>& texts, int n)
 {
     for (int i = 1; i <= n; ++i)
-        if (TextAt(texts, i - 1).find_first_of("|\r\n") != std::string::npos) return i;
+        if (BreaksFileField(TextAt(texts, i - 1))) return i;
     return 0;
 }
 

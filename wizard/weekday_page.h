@@ -50,8 +50,8 @@ TimeProblem FirstTimeProblem(const std::vector<std::string>& texts, int n);
 // finds it; Back interprets no time.
 int LastEmptyShift(const std::vector<std::string>& texts, int n);
 
-// The first of the first n shifts whose text holds a "|" or a line break (0
-// for none).
+// The first of the first n shifts whose text holds a "|" or a control
+// character, a line break among them (0 for none).
 int FieldBreakingShift(const std::vector<std::string>& texts, int n);
 
 // True while uninterpretable times are warned about.

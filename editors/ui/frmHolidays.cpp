@@ -132,10 +132,17 @@ void frmHolidays::PaintDay(int day, bool marked)
 
 bool frmHolidays::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         for (int c = 0; c < MONTH_GRID_CELLS; ++c)
             if (watched == labDay_[static_cast<std::size_t>(c)]) {
-                labDay_MouseDown(c);
+                // A double-click reaches the box as press, release, double-click,
+                // release: its first press has marked or unmarked the box, and
+                // the double-click in place of the second press must not undo
+                // that. One that comes without its press counts as the press.
+                const bool secondHalf = type == QEvent::MouseButtonDblClick && pressedCell_ == c;
+                pressedCell_ = type == QEvent::MouseButtonPress ? c : -1;
+                if (!secondHalf) labDay_MouseDown(c);
                 return true;
             }
     }

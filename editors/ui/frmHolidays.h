@@ -52,6 +52,7 @@ private:
     QPushButton* cmdOK_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     bool loading_ = true;
+    int pressedCell_ = -1;  // the box the last press went down on
 };
 
 }  // namespace kesta

@@ -144,7 +144,10 @@ void frmPSetup::Form_Activate()
     const PrinterChoices printers = ListPrinters();
     filling_ = true;
     cmbPrinters_->clear();
-    for (const std::string& name : printers.names) cmbPrinters_->addItem(ToQ(name));
+    // The entry reads as the printer is listed; its data is the name that
+    // choosing goes by.
+    for (std::size_t i = 0; i < printers.names.size(); ++i)
+        cmbPrinters_->addItem(ToQ(printers.shown[i]), ToQ(printers.names[i]));
     cmbPrinters_->setCurrentIndex(-1);
     filling_ = false;
     if (printers.selected >= 0) cmbPrinters_->setCurrentIndex(printers.selected);
@@ -189,7 +192,7 @@ void frmPSetup::keyPressEvent(QKeyEvent* event)
 void frmPSetup::cmbPrinters_Click()
 {
     if (cmbPrinters_->currentIndex() < 0) return;
-    ChoosePrinter(FromQ(cmbPrinters_->currentText()));
+    ChoosePrinter(FromQ(cmbPrinters_->currentData().toString()));
 }
 
 void frmPSetup::cmbCalendarFont_Change()

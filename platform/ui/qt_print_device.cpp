@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "core/paths.h"
 #include "core/text_file.h"
 #include "platform/services.h"
 
@@ -69,8 +70,17 @@ QColor ToQColor(PrintColor c)
 
 std::vector<std::string> PrinterFontFamilies(const std::vector<std::string>& wantedFaces)
 {
+    // Qt lists a family that several foundries make once per foundry, as
+    // "Nimbus Roman [urw]", "Nimbus Roman [UKWN]"; the plain family name
+    // prints with whichever face fontconfig prefers.
+    QStringList families;
+    for (const QString& f : QFontDatabase::families()) {
+        QString family = f;
+        if (const qsizetype bracket = family.lastIndexOf(QStringLiteral(" [")); bracket > 0 && family.endsWith(']'))
+            family.truncate(bracket);
+        if (!families.contains(family, Qt::CaseSensitive)) families.push_back(family);
+    }
     std::vector<std::string> names;
-    const QStringList families = QFontDatabase::families();
     for (const QString& f : families) names.push_back(f.toStdString());
     // A face fontconfig only substitutes with its general fallback is not
     // really there; one it maps to a face of its own (an alias) is.
@@ -82,6 +92,16 @@ std::vector<std::string> PrinterFontFamilies(const std::vector<std::string>& wan
         if (!resolved.isEmpty() && resolved != fallback && families.contains(resolved)) names.push_back(wanted);
     }
     return names;
+}
+
+std::string PdfPrinterEntry(const std::string& folder, const std::string& home)
+{
+    std::string h = home;
+    while (!h.empty() && h.back() == '/') h.pop_back();
+    std::string shown = folder;
+    // Only a whole folder name matches: /home/ann2 is not inside /home/ann.
+    if (!h.empty() && (folder == h || folder.rfind(h + "/", 0) == 0)) shown = "~" + folder.substr(h.size());
+    return "PDF files in " + shown;
 }
 
 // ---- QtPrintDevice ----
@@ -183,6 +203,11 @@ struct PdfPrintDevice::Writer {
 };
 
 PdfPrintDevice::PdfPrintDevice(std::string folder) : folder_(std::move(folder)) {}
+
+std::string PdfPrintDevice::ListedName() const
+{
+    return PdfPrinterEntry(folder_, HomeFolder());
+}
 PdfPrintDevice::~PdfPrintDevice()
 {
     if (!tempPath_.empty()) std::remove(tempPath_.c_str());

@@ -23,10 +23,15 @@ namespace kesta {
 // The name the PDF printer has in the printers collection.
 inline constexpr const char* PDF_PRINTER_NAME = "PDF file";
 
-// Font families the devices offer: the machine's font families, plus each of
-// the given faces that fontconfig resolves to an installed face of its own
-// (a metric-compatible alias such as Liberation Serif for "Times New Roman"),
-// so that settings naming them find them in the list.
+// The PDF printer's entry in a printer list: "PDF files in <folder>", the
+// folder written from the home folder as "~" when it lies inside it.
+std::string PdfPrinterEntry(const std::string& folder, const std::string& home);
+
+// Font families the devices offer: the machine's font families, each once
+// (a family several foundries make is one family: fontconfig picks the face),
+// plus each of the given faces that fontconfig resolves to an installed face
+// of its own (a metric-compatible alias such as Liberation Serif for "Times
+// New Roman"), so that settings naming them find them in the list.
 std::vector<std::string> PrinterFontFamilies(const std::vector<std::string>& wantedFaces);
 
 // Drawing through a QPainter; subclasses supply the paint device.
@@ -68,6 +73,8 @@ public:
     explicit PdfPrintDevice(std::string folder);
     ~PdfPrintDevice() override;
     std::string DeviceName() const override { return PDF_PRINTER_NAME; }
+    // Says where the files go, so that a user without a printer finds them.
+    std::string ListedName() const override;
     PaperArea Area(int orientation) const override;
 
 protected:

@@ -5,10 +5,8 @@
 // hold the wizard's agents and shifts and pass the verifier. Messages are
 // answered with their default button (KESTA40_UNATTENDED, which both programs
 // inherit).
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -27,28 +25,19 @@
 #include "tests/support/program.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_server.h"
 
 namespace kesta {
 namespace {
 
 using namespace std::chrono_literals;
+using test::FindTool;
 using test::Program;
 using test::ReadAll;
 using test::TempDir;
+using test::XServer;
 
 const std::string kApp = std::string(KESTA_BINARY_DIR) + "/app/";
-
-// The path of a program on PATH, or "".
-std::string FindTool(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::string candidate = folder + "/" + name;
-        if (!folder.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
 
 // Asks again every tenth of a second until the answer is not empty; "" when
 // a minute has passed.
@@ -62,47 +51,6 @@ std::string Until(const std::function<std::string()>& answer)
     }
     return "";
 }
-
-// An X server for the test alone; it picks a free display itself.
-class XServer {
-public:
-    explicit XServer(const std::string& xvfb)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            const int quiet = ::open("/dev/null", O_WRONLY);
-            if (quiet >= 0) ::dup2(quiet, 2);
-            const std::string fd = std::to_string(fds[1]);
-            ::execl(xvfb.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        // The server writes its display number once it accepts clients.
-        char c = 0;
-        std::string number;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~XServer()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 class WizardToKesta40 : public ::testing::Test {
 protected:
@@ -270,10 +218,12 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
     ASSERT_TRUE(test::WaitFor(home.File("Kesta40.ini"), "[Saturday Shifts]\r\n1=10am-4pm|1"))
         << ReadAll(home.File("Kesta40.ini"));
 
-    // The final step: OK, and the run question's default Yes starts Kesta40.
+    // The final step: the keyboard is back on the wizard window, where Enter
+    // presses OK, and the run question's default Yes starts Kesta40.
     const pid_t wizardPid = wizard.Pid();
-    ClickAt(window, NEXT_LEFT, BUTTON_ROW_TOP);
-    EXPECT_EQ(wizard.Wait(), 0);
+    ASSERT_EQ(WaitForFocusAway(page), window);
+    Keys("Return");
+    EXPECT_EQ(wizard.Wait(), 0) << ReadAll(home.File("wizard.err"));
     const std::string err = ReadAll(home.File("wizard.err"));
     EXPECT_NE(err.find("Would you like to run Kesta for Windows rev 4.0 now?"), std::string::npos) << err;
     // Kesta40's hub: a window of the caption whose process is another than

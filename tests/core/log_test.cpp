@@ -59,6 +59,10 @@ TEST_F(LogFixture, LineFormat)
         {"Wait..", "[14:05:09]     Wait.\r\n"},
         {".", "[14:05:09]     \r\n"},
         {"", "[14:05:09]     \r\n"},
+        // A typed name or a path is written on its line, whatever it holds.
+        {"Editing Ann\fe Smith\r\n[00:00:00]     forged",
+         "[14:05:09]     Editing Ann e Smith [00:00:00]     forged\r\n"},
+        {"Opening kesta schedule /tmp/\x1b]0;x\a.kst.", "[14:05:09]     Opening kesta schedule /tmp/ ]0;x .kst\r\n"},
     };
     std::string expected;
     for (const auto& c : cases) {

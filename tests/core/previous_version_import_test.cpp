@@ -32,6 +32,12 @@ TEST(SequentialFieldReader, FieldsEndAtCommasAndLineEndsAndQuotesHoldCommas)
     EXPECT_EQ(in.Text(), "open");
     EXPECT_EQ(in.Text(), std::nullopt);
 
+    // A quoted field over a line end, or a control character, reads as blanks.
+    SequentialFieldReader controls("\"Line\r\nbreak\",a\fb\r\n\"\x1b[1m\"");
+    EXPECT_EQ(controls.Text(), "Line break");
+    EXPECT_EQ(controls.Text(), "a b");
+    EXPECT_EQ(controls.Text(), " [1m");
+
     SequentialFieldReader bad("abc");
     EXPECT_EQ(bad.Whole(), std::nullopt);
 }

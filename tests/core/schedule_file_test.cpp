@@ -1,13 +1,16 @@
 #include "core/schedule_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@
 namespace kesta {
 namespace {
 
+using namespace std::string_literals;
 using test::ReadAll;
 using test::TempDir;
 using test::WriteAll;
@@ -139,6 +143,24 @@ std::string Snapshot(const WorkingState& s)
     return o.str();
 }
 
+// Runs the check in a child process under an account without root's rights,
+// which write through any permission bits; the child gives them up first when
+// it has them. The child's exit code: 0 when the check held, 1 when it did
+// not, 77 when root could not change to the unprivileged account.
+int AsUnprivilegedAccount(const std::function<bool()>& check)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(77);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 // ---- Writer ----
 
 TEST(SaveSchedule, WorkingFileMatchesTheDocumentedJuly2001Example)
@@ -200,33 +222,71 @@ TEST(SaveSchedule, WritesOnlyTheWorkingMonthsDaysAndRunningNumbersPerSection)
     EXPECT_EQ(doc.Value("Settings", "Scheduling Engine"), "3");
 }
 
-TEST(SaveSchedule, SeparatorsAndLineBreaksInsideValuesCannotBreakTheLines)
+// Whatever the tables hold, the writer keeps the file's lines and fields, and
+// the reader takes the file whole again.
+TEST(SaveSchedule, NoValueCanBreakTheFileOrMakeItUnreadable)
 {
     TempDir dir;
     WorkingState s = July2001();
     s.gLogFile = dir.File("Kesta40.log");
+    s.gIniFile = dir.File("Kesta40.ini");
     s.gAgentLastName.Set(std::string("Adams|Smith"), 1);
-    s.gAgentEmail.Set(std::string("a@x\r\nb"), 2);
-    s.gShiftText.Set(std::string("9am|5pm"), 1, 1);
-    s.gHolidayName.Set(std::string("Independence|Day\nparade"), 4);
+    s.gAgentFirstName.Set(std::string("Ann\fe"), 1);
+    s.gAgentEmail.Set("a@x\r\nb\0c"s, 2);
+    s.gShiftText.Set(std::string("9am|5pm\v"), 1, 1);
+    s.gHolidayName.Set(std::string("Independence|Day\nparade\x1b[0m"), 4);
+    s.gNotedDayFlag.Set(1, 9);
+    s.gNotedDayText.Set(std::string("\x7fStock\ttaking\a"), 9);
     s.gCalendarNotes = "line one\r\nline two";
-    s.gSchedule.Set(std::string("A|B"), 2, 1, 0);
-    const std::string path = dir.File("guard.kst");
-    ASSERT_TRUE(SaveSchedule(s, path));
+    s.gOutlookBody = "\x1b]0;title\a";
+    s.gSchedule.Set(std::string("A|B\f"), 2, 1, 0);
+    s.gRestriction.Set(1, 1, 1, 2);
+    const std::string kst = dir.File("guard.kst");
+    ASSERT_TRUE(SaveSchedule(s, kst));
+    ASSERT_TRUE(SaveSchedule(s, ""));
 
+    for (const std::string& path : {kst, s.gIniFile}) {
+        SCOPED_TRACE(path);
+        const std::string bytes = ReadAll(path);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (IsControlCharacter(bytes[i])) {
+                ASSERT_TRUE(bytes.compare(bytes[i] == '\r' ? i : i - 1, 2, "\r\n") == 0) << "control at " << i;
+            }
+        }
+        EXPECT_TRUE(ReaderCanUseWorkingFile(bytes));
+    }
     WorkingState r = FreshState();
-    ASSERT_TRUE(LoadSchedule(r, path));
+    ASSERT_TRUE(LoadSchedule(r, kst));
     EXPECT_EQ(r.gAgentCount, 2);
     EXPECT_EQ(r.gAgentLastName(1), "Adams/Smith");
-    EXPECT_EQ(r.gAgentFirstName(1), "Ann");
-    EXPECT_EQ(r.gAgentEmail(2), "a@x b");
-    EXPECT_EQ(r.gShiftText(1, 1), "9am/5pm");
+    EXPECT_EQ(r.gAgentFirstName(1), "Ann e");
+    EXPECT_EQ(r.gAgentEmail(2), "a@x b c");
+    EXPECT_EQ(r.gShiftText(1, 1), "9am/5pm ");
     EXPECT_EQ(r.gShiftStaff(1, 1), 1);
-    EXPECT_EQ(r.gHolidayName(4), "Independence|Day parade");  // a single value keeps its "|"
+    EXPECT_EQ(r.gHolidayName(4), "Independence|Day parade [0m");  // a single value keeps its "|"
+    EXPECT_EQ(r.gNotedDayText(9), " Stock taking ");
     EXPECT_EQ(r.gCalendarNotes, "line one line two");
-    EXPECT_EQ(r.gSchedule(2, 1, 0), "A/B");
+    EXPECT_EQ(r.gOutlookBody, " ]0;title ");
+    EXPECT_EQ(r.gSchedule(2, 1, 0), "A/B ");
+    EXPECT_EQ(r.gRestriction(1, 1, 2), 1);
     EXPECT_EQ(r.gCalendarFont, "Times New Roman");  // the lines after the notes are intact
-    EXPECT_NE(ReadAll(s.gLogFile).find("Replaced line breaks or field separators in 6 values"), std::string::npos);
+
+    // The working file holds the same, without the month's grid.
+    WorkingState w = FreshState();
+    w.gIniFile = s.gIniFile;
+    ASSERT_TRUE(LoadSchedule(w, ""));
+    r.gSchedule.Reset();
+    r.gScheduleExists = 0;
+    r.gCurrentMonth = r.gCurrentYear = r.gFirstWeekday = 0;
+    r.gDaysInMonth = w.gDaysInMonth;
+    EXPECT_EQ(Snapshot(w), Snapshot(r));
+    const std::string log = ReadAll(s.gLogFile);
+    EXPECT_NE(log.find("Replaced control characters or field separators in 9 values written to " + kst),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Replaced control characters or field separators in 8 values written to " + s.gIniFile),
+              std::string::npos)
+        << log;
 }
 
 TEST(SaveSchedule, AFailedWriteLeavesTheOldFileAndSaysSo)
@@ -280,13 +340,18 @@ TEST(SaveSchedule, AReadOnlyFileOrFolderIsLeftAlone)
     EXPECT_EQ(ReadAll(s.gIniFile), "old");
     EXPECT_EQ(s.gHasHolidays, 1);
 
+    // A folder's permission bits bind every account but root's, so the save
+    // into a read-only folder runs as an unprivileged account.
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     const std::string sub = dir.File("locked");
     ASSERT_EQ(::mkdir(sub.c_str(), 0755), 0);
     WriteAll(sub + "/x.kst", "old");
     ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
-    if (::access(sub.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore a folder's permission bits";
-    EXPECT_FALSE(SaveSchedule(s, sub + "/x.kst"));
+    const int child = AsUnprivilegedAccount([&] { return !SaveSchedule(s, sub + "/x.kst"); });
+    if (child == 77) GTEST_SKIP() << "running as root and cannot change to an unprivileged account";
+    EXPECT_EQ(child, 0) << "the save into the read-only folder was reported as done";
     EXPECT_EQ(ReadAll(sub + "/x.kst"), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sub), std::filesystem::directory_iterator()), 1);
 }
 
 // ---- Reader ----
@@ -501,6 +566,25 @@ TEST(LoadSchedule, ReaderEdgeCases)
              EXPECT_EQ(s.gAgentCount, 1);
              EXPECT_EQ(s.gCurrentMonth, 3);
          }},
+        {"control characters in values read as blanks, every entry kept", true,
+         "\f[Agents]\r\n1=Ad\fams|Ann|a@x\x7f\r\n2=Baker|B\0b|\r\n"
+         "[Monday Shifts]\r\n1=9am-5pm\v|2\r\n\x1b[Restrictions]\r\n1=2|1|\t1\r\n"
+         "[Holidays]\r\n4=Independence\vDay\r\n[Noted Days]\r\n5=\x1b[1mBold\r\n"
+         "[Titles]\r\nCalendar Title=July\a2001\r\n[Schedule]\r\n1=2|1|0|Ad\fams\r\n"s +
+             Settings(),
+         [](const WorkingState& s) {
+             EXPECT_EQ(s.gAgentCount, 2);
+             EXPECT_EQ(s.gAgentLastName(1), "Ad ams");
+             EXPECT_EQ(s.gAgentEmail(1), "a@x ");
+             EXPECT_EQ(s.gAgentFirstName(2), "B b");
+             EXPECT_EQ(s.gShiftText(1, 1), "9am-5pm ");
+             EXPECT_EQ(s.gShiftStaff(1, 1), 1);
+             EXPECT_EQ(s.gRestriction(1, 1, 2), 1);  // the section header behind the escape is found
+             EXPECT_EQ(s.gHolidayName(4), "Independence Day");
+             EXPECT_EQ(s.gNotedDayText(5), " [1mBold");
+             EXPECT_EQ(s.gCalendarTitle, "July 2001");
+             EXPECT_EQ(s.gSchedule(2, 1, 0), "Ad ams");
+         }},
         {"the working file keeps the saved month and leaves the grid", false,
          "[Agents]\r\n1=A|a|\r\n[Schedule]\r\n1=1|1|0|A\r\n" + Settings("13", "abc"),
          [](const WorkingState& s) {
@@ -520,6 +604,39 @@ TEST(LoadSchedule, ReaderEdgeCases)
         EXPECT_TRUE(platform.messages.asked.empty());
         c.check(s);
     }
+}
+
+// Start-up moves a working file aside only when the reader can make nothing
+// of it; a stray control character in a value is no reason.
+TEST(ReaderCanUseWorkingFile, OnlyAFileWithoutAnyOfTheSectionsIsUnusable)
+{
+    const std::string working = ReadAll(Fixture("july2001_working.ini"));
+    std::string utf16;
+    for (const char c : working) utf16 += {c, '\0'};
+    struct Case {
+        const char* what;
+        std::string text;
+        bool usable;
+    } cases[] = {
+        {"the working file", working, true},
+        {"empty", "", true},
+        {"blank lines only", " \r\n\t\r\n", true},
+        {"one section of another case", "[noted DAYS]\r\n", true},
+        {"a form feed in a name", "[Agents]\r\n1=Adams|Ann\fe|\r\n", true},
+        {"NUL, BEL, DEL and ESC in values", "[Agents]\r\n1=A\0d|\a|\x7f\r\n[Titles]\r\nCalendar Title=\x1b[1m\r\n"s,
+         true},
+        {"a vertical tab before the header", "\v[Holidays]\r\n4=Independence Day\r\n", true},
+        {"no sections", "just some words\r\nno sections here\r\n", false},
+        {"another program's sections", "[Desktop Entry]\r\nName=Kesta\r\n[Schedule]\r\n1=1|1|0|A\r\n", false},
+        {"a section name inside a line", "see [Agents] below\r\n", false},
+        {"NUL bytes only", std::string(64, '\0'), false},
+        {"UTF-16", utf16, false},
+        {"binary",
+         "\x7f"
+         "ELF\x02\x01\x01\0\0\0\0\0[Agents]\0"s,
+         false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReaderCanUseWorkingFile(c.text), c.usable) << c.what;
 }
 
 TEST(LoadSchedule, ARefusedFileChangesNothing)

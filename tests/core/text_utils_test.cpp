@@ -129,6 +129,38 @@ TEST(FileNameFromPath, Cases)
     }
 }
 
+// What the editors refuse and what a value read from or written to a file
+// becomes. Bytes of multi-byte characters are never taken for controls.
+TEST(ControlCharacters, AreRefusedInFieldsAndBlankedInValues)
+{
+    using namespace std::string_literals;
+    struct Case {
+        const char* what;
+        std::string text;
+        bool breaksField;
+        std::string blanked;
+    } cases[] = {
+        {"plain", "Anna-Lena O'Neil", false, "Anna-Lena O'Neil"},
+        {"accents, euro and CJK", "Zoë € 李", false, "Zoë € 李"},
+        {"C1 range as UTF-8", "\u0085x\u009f", false, "\u0085x\u009f"},
+        {"field separator", "Al|B", true, "Al|B"},
+        {"form feed", "Ann\fe", true, "Ann e"},
+        {"vertical tab", "Independence\vDay", true, "Independence Day"},
+        {"escape sequence", "\x1b[31mRed", true, " [31mRed"},
+        {"bell and delete", "a\ab\x7f", true, "a b "},
+        {"tab", "9am\t5pm", true, "9am 5pm"},
+        {"NUL", "a\0b"s, true, "a b"},
+        {"CR LF is one blank", "one\r\ntwo", true, "one two"},
+        {"lone CR and LF", "a\rb\nc\n\rd", true, "a b c  d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BreaksFileField(c.text), c.breaksField);
+        EXPECT_EQ(HoldsControlCharacter(c.text), c.breaksField && c.text.find('|') == std::string::npos);
+        EXPECT_EQ(BlankControlCharacters(c.text), c.blanked);
+    }
+}
+
 TEST(SetDefaultMonthTitles, SetsTheFiveTextsOfTheWorkingMonth)
 {
     WorkingState s;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/text_utils.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"
 
@@ -202,16 +203,19 @@ TEST_F(PromptDayNameTest, AskedAgainTheNewAnswerReplacesTheName)
     EXPECT_EQ(s.gHolidayName(31), "Inventory");
 }
 
-TEST_F(PromptDayNameTest, ANameWithASeparatorOrLineBreakIsRefusedAndAskedAgain)
+TEST_F(PromptDayNameTest, ANameWithASeparatorOrControlCharacterIsRefusedAndAskedAgain)
 {
     s.gHolidayFormMode = NOTED;
     s.gSelectedDay = 14;
-    box.answers = {"Audit|prep", "Audit\nprep", "Audit prep"};
+    box.answers = {"Audit|prep", "Audit\nprep", "Audit\vprep", "Audit\x1b[0mprep", "Audit prep"};
     EXPECT_TRUE(PromptDayName(s));
-    ASSERT_EQ(box.asked.size(), 3u);
+    ASSERT_EQ(box.asked.size(), 5u);
     EXPECT_EQ(box.asked[1].offered, "Audit|prep");  // what was typed comes back for mending
-    ASSERT_EQ(platform.messages.asked.size(), 2u);
-    EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_EXCLAMATION);
+    ASSERT_EQ(platform.messages.asked.size(), 4u);
+    for (const auto& m : platform.messages.asked) {
+        EXPECT_EQ(m.text, WrapMessage(DAY_NAME_REFUSED_MESSAGE));
+        EXPECT_EQ(m.style, MSG_OK_ONLY | MSG_EXCLAMATION);
+    }
     EXPECT_EQ(s.gNotedDayText(14), "Audit prep");
 
     // Giving up after a refusal leaves the day unnamed.

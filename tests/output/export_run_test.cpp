@@ -4,8 +4,11 @@
 
 #include "core/text_utils.h"
 #include "output/export_run.h"
+#include "output/meeting_requests.h"
 #include "platform/scripted_services.h"
 #include "tests/output/export_fixture.h"
+#include "tests/output/mail_fixture.h"
+#include "tests/output/mail_test_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace kesta {
@@ -239,6 +242,51 @@ TEST(ExportRun, GridComesBackAsItWas)
     EXPECT_EQ(run.hub.calls.front(), "status Exporting the schedule . . .");
     EXPECT_EQ(run.hub.calls.back(), "enable");
     EXPECT_FALSE(run.platform.busy.IsBusy());
+}
+
+TEST(ExportRun, AnAgentWithoutADisplayNameHoldsNoCell)
+{
+    // Paul Smith has an address but no display name; the month has blank
+    // slots on every Friday. All three exports run.
+    test::MailTestServer server;
+    ASSERT_TRUE(server.running());
+    test::MailFixture mail(server.url());
+    WorkingState& s = mail.state;
+    test::SmallMonth(s);
+    s.gPrintBoxes = {0, 0, 0, 1, 1, 1};
+    s.gOutlookInstalled = true;
+    s.gAgentEmail.Set(std::string("john.smith@example.com"), 1);
+    s.gAgentEmail.Set(std::string("paul.smith@example.com"), 2);
+    s.gAgentEmail.Set(std::string("ann.jones@example.com"), 3);
+    s.gAgentDisplayName.Set(std::string(), 2);
+    s.gEmailBody = "Your shifts:";
+    SetOutlookPhase(RunOutlookPhase);
+    ScriptedPlatform platform;
+    ExportHub hub;
+    HubScope hubScope(hub);
+    const std::string path = mail.dataFolder() + "/march.csv";
+    platform.files.QueuePath(path);
+    for (int answer : {ANSWER_YES, ANSWER_YES, ANSWER_NO, ANSWER_NO}) platform.messages.QueueAnswer(answer);
+    cmdExport_Click(s);
+    SetOutlookPhase({});
+
+    // Only the e-mail, with the lead-in and no duty line.
+    int toPaul = 0;
+    for (const auto& m : server.Messages()) {
+        if (m.recipients != std::vector<std::string>{"paul.smith@example.com"}) continue;
+        ++toPaul;
+        EXPECT_EQ(m.Body(), "\r\nYour shifts:\r\n\r\n");
+    }
+    EXPECT_EQ(toPaul, 1);
+    // No entry line whose name is blank.
+    const std::string file = ReadAll(path);
+    ASSERT_FALSE(file.empty());
+    for (auto at = file.find(",1,Kesta schedule ,,"); at != std::string::npos;
+         at = file.find(",1,Kesta schedule ,,", at + 1)) {
+        const auto name = file.rfind(',', at - 1);
+        EXPECT_NE(file.substr(name + 1, at - name - 1).find_first_not_of(' '), std::string::npos)
+            << file.substr(name, at - name);
+    }
 }
 
 }  // namespace

@@ -74,6 +74,40 @@ TEST(Invitation, LocalTimesBecomeUtcAcrossClockChanges)
     }
 }
 
+TEST(Invitation, AShiftAlwaysEndsAfterItStarts)
+{
+    struct Case {
+        const char* zone;
+        int y, mo, d;
+        const char* shift;
+        const char* start;
+        const char* end;
+    } cases[] = {
+        // Starts in the skipped hour: read as 3:30, and it keeps its hour.
+        {"America/New_York", 2024, 3, 10, "2:30am-3:30am", "20240310T073000Z", "20240310T083000Z"},
+        // Ends, as read, before the start.
+        {"America/New_York", 2024, 3, 10, "2:30am-3am", "20240310T073000Z", "20240310T080000Z"},
+        {"America/New_York", 2024, 3, 10, "2am-4am", "20240310T070000Z", "20240310T090000Z"},
+        // Only the end is skipped: it is read as 3:30, an hour after 1:30.
+        {"America/New_York", 2024, 3, 10, "1:30am-2:30am", "20240310T063000Z", "20240310T073000Z"},
+        {"America/New_York", 2024, 3, 10, "9am-11:30am", "20240310T130000Z", "20240310T153000Z"},
+        // The hour passed twice: the first 1am to the (only) 2am.
+        {"America/New_York", 2024, 11, 3, "1am-2am", "20241103T050000Z", "20241103T070000Z"},
+        {"Europe/Berlin", 2024, 3, 31, "2:15am-2:45am", "20240331T011500Z", "20240331T014500Z"},
+        {"Australia/Lord_Howe", 2024, 10, 6, "2:10am-2:20am", "20241005T154000Z", "20241005T155000Z"},  // half an hour
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.shift);
+        ScopedTimeZone zone(c.zone);
+        const auto clock = ReadShiftClock(c.shift);
+        ASSERT_TRUE(clock);
+        const ShiftMoments m = ShiftMomentsOn(c.y, c.mo, c.d, *clock);
+        EXPECT_EQ(IcalUtcTime(m.start), c.start);
+        EXPECT_EQ(IcalUtcTime(m.end), c.end);
+        EXPECT_GT(m.end, m.start);
+    }
+}
+
 TEST(Invitation, TextIsEscapedAndLinesFoldedAt75Octets)
 {
     struct Case {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/smtp_message.h"
 #include "platform/smtp_transport.h"
@@ -70,25 +73,116 @@ TEST(MailMessage, QuotedPrintable)
     EXPECT_EQ(joined, std::string(200, 'x') + "=3D" + std::string(100, 'y'));
 }
 
-TEST(MailMessage, HeaderTextNeverBreaksALine)
+// The Subject header of a message as sent, unfolded and decoded, and its
+// lines as they went out.
+struct SentSubject {
+    std::vector<std::string> lines;
+    std::string value;
+};
+
+int HexValue(char c)
 {
-    EXPECT_EQ(EncodeHeaderText("March 2027 Kesta Schedule"), "March 2027 Kesta Schedule");
-    EXPECT_EQ(EncodeHeaderText("Hi\r\nBcc: eve@example.com"), "Hi  Bcc: eve@example.com");
-    EXPECT_EQ(EncodeHeaderText("Dienstplan März"), "=?UTF-8?Q?Dienstplan_M=C3=A4rz?=");
-    // Long non-ASCII text: several encoded words, folded, characters whole.
-    const std::string folded = EncodeHeaderText(std::string(40, 'x') + "ä" + std::string(40, 'y') + "\r\nX: y");
-    std::size_t start = 0;
-    while (start < folded.size()) {
-        auto end = folded.find("\r\n", start);
-        if (end == std::string::npos) end = folded.size();
-        const std::string line = folded.substr(start, end - start);
-        EXPECT_LE(line.size(), 76u);
-        if (start > 0) {
-            EXPECT_EQ(line.front(), ' ');  // a continuation, never a new header
-        }
+    return c >= 'A' ? c - 'A' + 10 : c - '0';
+}
+
+SentSubject SubjectOf(const std::string& message)
+{
+    SentSubject sent;
+    const auto at = message.find("\r\nSubject: ");
+    std::size_t start = at + 2;
+    std::string unfolded;
+    do {
+        const auto end = message.find("\r\n", start);
+        sent.lines.push_back(message.substr(start, end - start));
+        unfolded += sent.lines.back();
         start = end + 2;
+    } while (message[start] == ' ');
+    unfolded.erase(0, 9);
+    // Encoded words (and the blanks between them, which mean nothing) or plain text.
+    if (unfolded.rfind("=?UTF-8?Q?", 0) != 0) {
+        sent.value = unfolded;
+        return sent;
     }
-    EXPECT_EQ(folded.find("=C3\r\n"), std::string::npos);
+    std::istringstream words(unfolded);
+    std::string word;
+    while (words >> word) {
+        EXPECT_EQ(word.rfind("=?UTF-8?Q?", 0), 0u) << word;
+        EXPECT_EQ(word.substr(word.size() - 2), "?=") << word;
+        EXPECT_LE(word.size(), 75u);
+        const std::string text = word.substr(10, word.size() - 12);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '_') {
+                sent.value += ' ';
+            } else if (text[i] == '=') {
+                sent.value += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+                i += 2;
+            } else {
+                sent.value += text[i];
+            }
+        }
+    }
+    return sent;
+}
+
+TEST(MailMessage, HeadersKeepToTheLineLimits)
+{
+    std::string words;
+    for (int i = 0; i < 120; ++i) words += (i ? " " : "") + std::string("Schedule") + std::to_string(i);
+    const std::string umlauts = [] {
+        std::string s;
+        for (int i = 0; i < 150; ++i) s += "März ";
+        return s;
+    }();
+    struct Case {
+        const char* what;
+        std::string subject;
+        std::string sent;     // the decoded value; the subject itself when empty
+        std::size_t maxLine;  // longest line allowed
+        bool encoded;
+    } cases[] = {
+        {"short plain", "March 2027 Kesta Schedule", {}, 78, false},
+        {"a line break cannot add a header", "Hi\r\nBcc: eve@example.com", "Hi  Bcc: eve@example.com", 78, false},
+        {"short non-ASCII", "Dienstplan März", {}, 76, true},
+        {"long plain, folded at blanks", words, {}, 78, false},
+        {"blanks kept where folded", "a  " + words + "   ", {}, 78, false},
+        {"one word too long for a line", std::string(2000, 'x'), {}, 76, true},
+        {"long non-ASCII", umlauts, {}, 76, true},
+        {"four-octet characters",
+         [] {
+             std::string s;
+             for (int i = 0; i < 40; ++i) s += "\xF0\x9F\x93\x85 shift ";
+             return s;
+         }(),
+         {},
+         76,
+         true},
+        {"non-ASCII with a line break", std::string(40, 'x') + "ä" + std::string(40, 'y') + "\r\nX: y",
+         std::string(40, 'x') + "ä" + std::string(40, 'y') + "  X: y", 76, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MailMessage m;
+        m.from = "manager@example.com";
+        m.to = "anna@example.com";
+        m.subject = c.subject;
+        const auto text = BuildMailMessage(m);
+        ASSERT_TRUE(text);
+        const SentSubject sent = SubjectOf(*text);
+        EXPECT_EQ(sent.value, c.sent.empty() ? c.subject : c.sent);
+        EXPECT_EQ(sent.lines.front().find("=?") != std::string::npos, c.encoded);
+        for (const auto& line : sent.lines) {
+            EXPECT_LE(line.size(), c.maxLine) << line;
+            EXPECT_FALSE(line.find_first_not_of(' ') == std::string::npos) << "a line of blanks only";
+        }
+        if (c.subject.size() > 200) {
+            EXPECT_GT(sent.lines.size(), 2u);
+        }
+        // Every other header line is untouched: the next one still follows.
+        EXPECT_NE(text->find("\r\nMessage-ID: <"), std::string::npos);
+    }
+    // A split character would decode to something else; no encoded line may
+    // end inside one either.
+    EXPECT_EQ(HeaderField("Subject", umlauts).find("=C3?="), std::string::npos);
 }
 
 TEST(MailMessage, BuildsOneRecipientMessage)

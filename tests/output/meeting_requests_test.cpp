@@ -266,6 +266,27 @@ TEST(MeetingRequests, AServerThatRefusesTheLoginIsTriedOnce)
     EXPECT_EQ(Occurrences(run.mail.Log(), " with error 67 ("), 2u) << run.mail.Log();
 }
 
+TEST(MeetingRequests, AShiftInTheSkippedHourKeepsItsLength)
+{
+    MailTestServer server;
+    ASSERT_TRUE(server.running());
+    MeetingRun run(server.url());
+    ASSERT_TRUE(OpenMapiSession(run.s()));
+    const auto clock = ReadShiftClock("2:30am-3:30am");
+    ASSERT_TRUE(clock);
+    // Sunday 10 March 2024, when New York's clocks go from 2:00 to 3:00.
+    EXPECT_TRUE(SendShiftAppointment(run.s(), 1, 10, *clock).ok());
+    EndMailRun();
+    const auto mails = server.Messages();
+    ASSERT_EQ(mails.size(), 1u);
+    const auto parts = test::MultipartParts(mails[0].data);
+    ASSERT_EQ(parts.size(), 2u);
+    const auto cal = test::ParseIcal(parts[1].text);
+    ASSERT_TRUE(cal);
+    EXPECT_EQ(test::EventProperty(cal.get(), ICAL_DTSTART_PROPERTY), "20240310T073000Z");
+    EXPECT_EQ(test::EventProperty(cal.get(), ICAL_DTEND_PROPERTY), "20240310T083000Z");
+}
+
 TEST(MeetingRequests, NoAgentsNoRequestsNoReport)
 {
     MailTestServer server;

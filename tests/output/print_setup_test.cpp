@@ -60,6 +60,16 @@ TEST(PrintSetupFonts, AStoredFontTheListLacksBecomesThePrintersFirstFont)
     EXPECT_EQ(s.gGridFont, "Zapf");
     EXPECT_EQ(s.gTearsheetFont, "Zapf");
 
+    // A family stored with the foundry it was once listed with takes the
+    // family's own entry; a foundry of a family the printer lacks does not.
+    s.gCalendarFont = "Times New Roman [urw]";
+    s.gGridFont = "Comic Relief [urw]";
+    s.gTearsheetFont = "Arial [";
+    PrepareFontLists(s, 4);
+    EXPECT_EQ(s.gCalendarFont, "Times New Roman");
+    EXPECT_EQ(s.gGridFont, "Zapf");
+    EXPECT_EQ(s.gTearsheetFont, "Zapf");
+
     // A printer with fewer fonts than the list shows only as many.
     s.gCalendarFont = "Times New Roman";
     EXPECT_EQ(PrepareFontLists(s, 2).names, (std::vector<std::string>{"Zapf", "Arial"}));
@@ -134,23 +144,42 @@ TEST_F(PrintSetupStore, OkStoresEveryTextAndPutsInTheDefaults)
     StorePrintSetup(s, v);
     EXPECT_EQ(s.gCalendarCopies, "-3x");
     EXPECT_EQ(s.gTearsheetFontsize, "24");
+
+    // Control characters pasted into a text go no further than the box.
+    v.calendarTitle = "July\t2027";
+    v.emailBody = "Dear\fall,\x1b[0m";
+    v.outlookSubject = "Shift\r\nBcc: x@example.com";
+    StorePrintSetup(s, v);
+    EXPECT_EQ(s.gCalendarTitle, "July 2027");
+    EXPECT_EQ(s.gEmailBody, "Dear all, [0m");
+    EXPECT_EQ(s.gOutlookSubject, "Shift Bcc: x@example.com");
 }
+
+// A device whose list entry says more than its name, as the PDF printer's does.
+struct FolderDevice : RecordingPrintDevice {
+    using RecordingPrintDevice::RecordingPrintDevice;
+    std::string ListedName() const override { return "PDF files in ~/Documents/Kesta"; }
+};
 
 TEST(PrinterChoice, TheLastOfEqualNamesWinsAndNothingElseChanges)
 {
     auto a = std::make_shared<RecordingPrintDevice>("Office");
-    auto b = std::make_shared<RecordingPrintDevice>("PDF file");
+    auto b = std::make_shared<FolderDevice>("PDF file");
     auto c = std::make_shared<RecordingPrintDevice>("Office");
     PrintDevicesScope scope({a, b, c}, 1);
     PrinterChoices choices = ListPrinters();
     EXPECT_EQ(choices.names, (std::vector<std::string>{"Office", "PDF file", "Office"}));
+    EXPECT_EQ(choices.shown, (std::vector<std::string>{"Office", "PDF files in ~/Documents/Kesta", "Office"}));
     EXPECT_EQ(choices.selected, 1);
     ChoosePrinter("Office");
     EXPECT_EQ(Printers().Current(), c);
     EXPECT_EQ(ListPrinters().selected, 2);
     ChoosePrinter("");
     ChoosePrinter("Nobody");
+    ChoosePrinter("PDF files in ~/Documents/Kesta");  // an entry's text is not a name
     EXPECT_EQ(Printers().Current(), c);
+    ChoosePrinter("PDF file");
+    EXPECT_EQ(Printers().Current(), b);
 }
 
 }  // namespace

@@ -141,16 +141,64 @@ TEST_F(TearsheetTest, FontSizeSetting)
     }
 }
 
-TEST_F(TearsheetTest, BlocksLargerThanThePagePrintOneToAPage)
+// A block wider or taller than the page grid still prints, starting at its
+// cell's edge: the name line and the date column stay on the page and only
+// the ends of the lines (or the last lines) run over.
+TEST_F(TearsheetTest, BlocksLargerThanThePageKeepTheirNamesAndDatesOnIt)
 {
-    BusyMonth();
-    for (const char* size : {"100", "100000"}) {
-        SCOPED_TRACE(size);
+    enum Shape { Big, Wide, Tall };
+    const struct {
+        const char* size;
+        Shape shape;
+        std::size_t pages;
+    } cases[] = {
+        {"100", Big, 8},     // wider and taller: one to a page
+        {"100000", Big, 8},  // far wider and taller
+        {"10", Wide, 3},     // a long shift text: one column of three
+        {"10", Tall, 4},     // agent 1 holds all 93 slots: one row of two
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + std::to_string(c.shape));
+        BusyMonth();
+        s.gTearsheetFontsize = c.size;
+        if (c.shape == Wide) {
+            s.gShiftCount.Set(3, 6);
+            s.gShiftText.Set(std::string(150, 'x'), 6, 3);  // nobody's
+        }
+        if (c.shape == Tall)
+            for (int d = 1; d <= 31; ++d) {
+                s.gShiftCount.Set(3, s.WeekdayOfDay(d));
+                s.gShiftText.Set(std::string("9pm-1am"), s.WeekdayOfDay(d), 3);
+                for (int sh = 1; sh <= 3; ++sh) s.gSchedule.Set(s.gAgentDisplayName(1), d, sh, 0);
+            }
         device->documents.clear();
-        s.gTearsheetFontsize = size;
         Print();
-        ASSERT_EQ(device->documents.size(), 8u);
-        for (int a = 1; a <= 8; ++a) EXPECT_EQ(NameLine(a, static_cast<std::size_t>(a - 1)).font.size, std::stod(size));
+        ASSERT_EQ(device->documents.size(), c.pages);
+        const std::size_t perPage = 8 / c.pages + (8 % c.pages ? 1 : 0);
+        for (int a = 1; a <= 8; ++a) {
+            SCOPED_TRACE(a);
+            const std::size_t page = static_cast<std::size_t>(a - 1) / perPage;
+            const RecordedOp name = NameLine(a, page);
+            EXPECT_EQ(name.font.size, std::stod(c.size));
+            EXPECT_GE(U(name.x1), -EPS);
+            EXPECT_LT(U(name.x1), 8);
+            EXPECT_GE(U(name.y1), 0.2 - EPS);
+            EXPECT_LT(U(name.y1), 10.7);
+        }
+        // Every date starts at its block's left edge, on the page.
+        std::size_t dates = 0;
+        for (const auto& doc : device->documents)
+            for (const RecordedOp& op : doc.ops)
+                if (op.kind == RecordedOp::Text && op.text.rfind("March ", 0) == 0) {
+                    ++dates;
+                    EXPECT_GE(U(op.x1), -EPS) << op.text;
+                    EXPECT_LT(U(op.x1), 8) << op.text;
+                }
+        EXPECT_EQ(dates, c.shape == Tall ? 93u : 32u);
+        // A block only too wide still stands centred in the height of its cell.
+        if (c.shape == Wide) {
+            EXPECT_NEAR(U(NameLine(2, 0).y1), 0.2 + 3.5 + (3.5 - 17 * 12 / 72.0) / 2, EPS);
+        }
     }
 }
 

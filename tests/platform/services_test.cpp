@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/scripted_services.h"
 
 namespace kesta {
@@ -32,6 +34,37 @@ TEST(Services, PauseSleepsInTenthsAndPumps)
         EXPECT_EQ(p.pump.sleeps, c.sleeps) << c.seconds;
         EXPECT_EQ(p.pump.pumps, c.sleeps) << c.seconds;
     }
+}
+
+// A frame (16 ms) must pass between two passes of window messages, counted
+// from the pacer's start and then from the last pass; the end always passes,
+// and the windows catch up right before every pass.
+TEST(Services, FramePacerPumpsAtMostOnceAFrameAndAtTheEnd)
+{
+    ScriptedPlatform p;
+    p.clock.monotonicMs = 100;
+    std::vector<int> caughtUpAfterPumps;
+    FramePacer pacer([&] { caughtUpAfterPumps.push_back(p.pump.pumps); });
+    const struct {
+        long long ms;
+        bool pumps;
+    } steps[] = {{100, false}, {105, false}, {115, false}, {116, true}, {131, false},
+                 {132, true},  {500, true},  {501, false}, {515, false}};
+    int pumps = 0;
+    for (const auto& step : steps) {
+        p.clock.monotonicMs = step.ms;
+        EXPECT_EQ(pacer.Step(), step.pumps) << step.ms;
+        pumps += step.pumps;
+        EXPECT_EQ(p.pump.pumps, pumps) << step.ms;
+    }
+    pacer.Finish();
+    EXPECT_EQ(p.pump.pumps, pumps + 1);
+    EXPECT_EQ(caughtUpAfterPumps, (std::vector<int>{0, 1, 2, 3}));
+    // The end counts as a pass: the next frame starts from it.
+    p.clock.monotonicMs = 530;
+    EXPECT_FALSE(pacer.Step());
+    p.clock.monotonicMs = 531;
+    EXPECT_TRUE(pacer.Step());
 }
 
 TEST(Services, DefaultRandomStaysBelowOne)

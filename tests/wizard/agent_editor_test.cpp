@@ -128,6 +128,7 @@ TEST(WizardAgentChecks, MessagesNameTheStoredAgent)
     EXPECT_EQ(CapitalisationField({"Ann", "Smith-Jones", ""}), AgentField::None);
     EXPECT_EQ(FieldBreakingFileLines({"Ann", "A|B", ""}), AgentField::LastName);
     EXPECT_EQ(FieldBreakingFileLines({"Ann", "Adams", "a@b\r\n"}), AgentField::Email);
+    EXPECT_EQ(FieldBreakingFileLines({"Ann\fe", "Adams", ""}), AgentField::FirstName);
     EXPECT_EQ(FieldBreakingFileLines({"Ann", "Adams", "a@b.org"}), AgentField::None);
     EXPECT_EQ(DeleteQuestion(s, 1), "Are you sure you want to delete Yves Young?");
     EXPECT_EQ(ActivatedAgentFrameCaption(0), "Agent list  (no agents)");

@@ -76,6 +76,7 @@ TEST(WizardPage, NextFindsTheFirstProblemBackTheLastEmptyShift)
     }
     EXPECT_EQ(FieldBreakingShift({"9am-5pm", "5pm|11pm"}, 2), 2);
     EXPECT_EQ(FieldBreakingShift({"9am-5pm", "5pm|11pm"}, 1), 0);
+    EXPECT_EQ(FieldBreakingShift({"9am-5pm\x1b", "5pm-11pm"}, 2), 1);
 }
 
 TEST(WizardPage, DeclinedWarningsAskOnceWhetherToKeepThem)

@@ -164,6 +164,63 @@ TEST_F(FrmHolidaysTest, APromptAnsweredWithCancelLeavesTheDayUnmarkedAndANameMar
     EXPECT_NE(Log().find("Saving holidays for March"), std::string::npos);
 }
 
+// A double-click reaches a box as press, release, double-click, release: the
+// press marks or unmarks the box, the double-click must not undo it.
+TEST_F(FrmHolidaysTest, ADoubleClickIsOnePress)
+{
+    const struct {
+        int mode;
+        const char* kind;
+        int prompts;  // name questions when the day is marked
+    } cases[] = {
+        {HOLIDAY_MODE_VACATIONS, " as a vacation day", 0},
+        {HOLIDAY_MODE_HOLIDAYS, " as a holiday", 1},
+        {HOLIDAY_MODE_NOTED_DAYS, " as a noted day", 1},
+    };
+    auto count = [this](const std::string& line) {
+        const std::string log = Log();
+        int n = 0;
+        for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+        return n;
+    };
+    // Through the window, as the system delivers a double-click.
+    auto doubleClick = [](QWidget* w, QLabel* box) {
+        QTest::mouseDClick(w->windowHandle(), Qt::LeftButton, {}, box->mapTo(w, box->rect().center()));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        frmHolidays* w = Open(c.mode);
+        QLabel* box = Box(w, MonthGridCell(s, 12));
+        platform.inputs.prompts.clear();
+        if (c.prompts) platform.inputs.QueueAnswer("Fair");
+        doubleClick(w, box);
+        EXPECT_TRUE(Marked(w, 12));
+        EXPECT_EQ(static_cast<int>(platform.inputs.prompts.size()), c.prompts);
+        EXPECT_EQ(count(std::string("Selected March 12") + c.kind), 1);
+        EXPECT_EQ(count(std::string("Deselected March 12") + c.kind), 0);
+
+        doubleClick(w, box);
+        EXPECT_FALSE(Marked(w, 12));
+        EXPECT_EQ(count(std::string("Deselected March 12") + c.kind), 1);
+        test::ClickButton(w, "cmdOK");
+        EXPECT_FALSE(StoredDayMarks(s)[12]);
+    }
+
+    // Event by event: only the press changes the box.
+    frmHolidays* w = Open(HOLIDAY_MODE_VACATIONS);
+    QLabel* box = Box(w, MonthGridCell(s, 5));
+    QTest::mousePress(box, Qt::LeftButton);
+    EXPECT_TRUE(Marked(w, 5));
+    QTest::mouseRelease(box, Qt::LeftButton);
+    QTest::mouseEvent(QTest::MouseDClick, box, Qt::LeftButton, {}, QPoint());
+    QTest::mouseRelease(box, Qt::LeftButton);
+    EXPECT_TRUE(Marked(w, 5));
+    // A double-click whose press went elsewhere still counts once.
+    QTest::mouseDClick(Box(w, MonthGridCell(s, 6)), Qt::LeftButton);
+    EXPECT_TRUE(Marked(w, 6));
+    test::ClickButton(w, "cmdCancel");
+}
+
 TEST_F(FrmHolidaysTest, DeselectingANamedHolidayDropsItFromTheFileAtOK)
 {
     s.gHolidayFlag.Set(1, 1);

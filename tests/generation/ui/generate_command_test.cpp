@@ -10,6 +10,7 @@
 #include "generation/capacity.h"
 #include "generation/generate_command.h"
 #include "generation/serial.h"
+#include "generation/smart_random.h"
 #include "generation/ui/wiring.h"
 #include "tests/generation/month_fixture.h"
 #include "tests/support/hub_fixture.h"
@@ -245,6 +246,71 @@ TEST_F(GenerateCommandTest, SmartRandomShowsItsProgressInTheHubAndTheViewTakesIt
     EXPECT_NE(Calendar(), nullptr);
     CloseCalendar();
     EXPECT_EQ(hub.calls.back(), "return");
+}
+
+// While SmartRandom fills the month the hub's bar and agent list follow it,
+// but window messages go through at most once a frame, and once more at the
+// end with the engine's last pick in the list; the list's remembered row ends
+// on the first all the same.
+TEST_F(GenerateCommandTest, SmartRandomLetsMessagesThroughAtMostOnceAFrame)
+{
+    Staff(12, 3, 2);  // 186 cells
+    // A hub whose list remembers a picked row, as the main window's does.
+    struct ListHub : test::RecordingHub {
+        explicit ListHub(WorkingState& state) : s(state) {}
+        void SelectAgentRow(int row) override
+        {
+            RecordingHub::SelectAgentRow(row);
+            if (row >= 0) s.gAgentListIndex = row;
+        }
+        WorkingState& s;
+    } listHub(s);
+
+    struct Pass {
+        long long ms;
+        double progress;
+        int row;
+    };
+    struct RecordingPump : IEventPump {
+        RecordingPump(const FixedClock& c, const ListHub& h) : clock(c), hub(h) {}
+        void ProcessEvents() override { passes.push_back({clock.monotonicMs, hub.progress, hub.selectedRow}); }
+        void SleepMs(int) override {}
+        const FixedClock& clock;
+        const ListHub& hub;
+        std::vector<Pass> passes;
+    } pump(platform.clock, listHub);
+    PlatformServices services = Services();
+    services.eventPump = &pump;
+    ServicesScope scope(services);
+    platform.clock.msPerReading = 1;  // the fill takes a millisecond a cell
+
+    // The engine's last pick, from the same random numbers.
+    WorkingState replay = s;
+    struct LastPick : SilentObserver {
+        void SelectAgent(int row) override { last = row; }
+        int last = -2;
+    } pick;
+    ScriptedRandom random;
+    GenerateSmartRandom(replay, random, pick);
+    ASSERT_GE(pick.last, 0);
+
+    listHub.ChooseEngine(ENGINE_SMART_RANDOM);
+    ASSERT_TRUE(cmdGenerate_Click(s, [] {}));
+    std::vector<Pass> run;  // the passes after the first cell
+    for (const Pass& p : pump.passes)
+        if (p.progress > 0) run.push_back(p);
+    ASSERT_GE(run.size(), 4u);
+    int duringFill = 0;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+        if (run[i].progress < 1) ++duringFill;
+        if (i > 0 && i + 1 < run.size()) {
+            EXPECT_GE(run[i].ms - run[i - 1].ms, FRAME_MS) << i;
+        }
+    }
+    EXPECT_GE(duringFill, 3);
+    EXPECT_DOUBLE_EQ(run.back().progress, 1.0);
+    EXPECT_EQ(run.back().row, pick.last);
+    EXPECT_EQ(s.gAgentListIndex, 0);
 }
 
 }  // namespace

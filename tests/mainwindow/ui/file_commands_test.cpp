@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
+#include <QtTest/QTest>
 
 #include <functional>
 #include <optional>
@@ -517,6 +518,44 @@ TEST_F(MonthSelectorTest, TheScrollBarMovesTheLabel)
     w.vscDate->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(w.labDate->text(), QStringLiteral("December 2001"));
     EXPECT_EQ(w.focusWidget(), static_cast<QWidget*>(w.lstAgents));
+}
+
+// A real press and release on the lower arrow while month data is present.
+// The person takes longer over the question than the scroll bar waits before
+// it repeats (500 ms): the press still asks once and moves at most one month.
+TEST_F(MonthSelectorTest, OnePressOfAnArrowAsksOnceAndMovesOneMonthAtMost)
+{
+    WireMainwindowWindows(s);
+    At(1, 2027);
+    frmMain w(s);
+    w.ShowHubWindow();
+    platform.messages.waitMs = 1200;
+    const QPoint lowerArrow(w.vscDate->width() / 2, w.vscDate->height() - 3);
+    auto pressAndRelease = [&] {
+        QTest::mousePress(w.vscDate, Qt::LeftButton, {}, lowerArrow);
+        QTest::mouseRelease(w.vscDate, Qt::LeftButton, {}, lowerArrow);
+    };
+
+    Answer(ANSWER_NO);
+    pressAndRelease();
+    EXPECT_EQ(platform.messages.asked.size(), 1U);
+    EXPECT_EQ(w.labDate->text(), QStringLiteral("January 2027"));
+    EXPECT_EQ(s.gCurrentMonth, 1);
+    EXPECT_EQ(s.gHolidayFlag(1), 1);
+    EXPECT_EQ(s.gScheduleExists, 1);
+    EXPECT_FALSE(FileExists(s.gIniFile));
+
+    Answer(ANSWER_YES);
+    pressAndRelease();
+    EXPECT_EQ(platform.messages.asked.size(), 2U);
+    EXPECT_EQ(w.labDate->text(), QStringLiteral("December 2026"));
+    EXPECT_EQ(s.gCurrentYear, 2026);
+    EXPECT_EQ(s.gScheduleExists, 0);
+    const std::string log = Log();
+    const std::string line = "Changing the present month to";
+    EXPECT_NE(log.find(line), std::string::npos);
+    EXPECT_EQ(log.find(line), log.rfind(line));
+    EXPECT_NE(ReadAll(s.gIniFile).find("Current Month=12\r\nCurrent Year=2026"), std::string::npos);
 }
 
 // ---- Configuration dump ----

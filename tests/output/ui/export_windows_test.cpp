@@ -145,29 +145,27 @@ TEST_F(ExportWindowsTest, ScreenshotOfTheHubDuringARun)
     w.grab().save(QString::fromUtf8(shots) + "/kesta_export_done.png");
 }
 
-// Answers Yes to every question; when the meeting-request results question
-// comes (after the question about the shift texts), notes what the hub's status panel shows then (and saves a picture
-// of the hub on request).
+// Answers Yes to every question and notes what the hub's status panel shows
+// at each (and saves a picture of the hub at the second on request).
 class PanelWatchingMessageBox : public IMessageBox {
 public:
+    struct Panel {
+        bool barShown = false;
+        int barWidth = 0;
+        std::string high, low;  // labStatusHigh, labStatus
+    };
     explicit PanelWatchingMessageBox(frmMain& hub) : hub_(hub) {}
     int Show(const std::string& text, int style, const std::string&) override
     {
         asked.push_back(text);
-        // The second question (its text is wrapped, so it is known by its place).
-        if (asked.size() == 2) {
-            barShown = hub_.picStatus->isVisible();
-            barWidth = hub_.shpStatus->width();
-            statusText = hub_.labStatusHigh->text().toStdString();
-            if (const char* shots = std::getenv("KESTA_SCREENSHOT_DIR"))
-                hub_.grab().save(QString::fromUtf8(shots) + "/kesta_meeting_requests_done.png");
-        }
+        panels.push_back({hub_.picStatus->isVisible(), hub_.shpStatus->width(),
+                          hub_.labStatusHigh->text().toStdString(), hub_.labStatus->text().toStdString()});
+        if (const char* shots = std::getenv("KESTA_SCREENSHOT_DIR"); shots && asked.size() == 2)
+            hub_.grab().save(QString::fromUtf8(shots) + "/kesta_meeting_requests_done.png");
         return (style & 7) == MSG_YES_NO ? ANSWER_YES : ANSWER_OK;
     }
     std::vector<std::string> asked;
-    bool barShown = false;
-    int barWidth = 0;
-    std::string statusText;
+    std::vector<Panel> panels;
 
 private:
     frmMain& hub_;
@@ -203,12 +201,58 @@ TEST_F(ExportWindowsTest, OutlookCalendarMenuSendsTheMeetingRequests)
     for (const auto& m : mails)
         EXPECT_NE(m.data.find("Content-Type: text/calendar; charset=UTF-8; method=REQUEST\r\n"), std::string::npos);
     ASSERT_EQ(box.asked.size(), 3u);  // the shift question, the results question and the results
-    EXPECT_TRUE(box.barShown);
-    EXPECT_GT(box.barWidth, w.picStatus->width() / 2);
-    EXPECT_EQ(box.statusText, "Exporting the schedule to Microsoft Outlook . . .");
+    EXPECT_TRUE(box.panels[1].barShown);
+    EXPECT_GT(box.panels[1].barWidth, w.picStatus->width() / 2);
+    EXPECT_EQ(box.panels[1].high, "Exporting the schedule to Microsoft Outlook . . .");
     EXPECT_FALSE(w.picStatus->isVisible());
     EXPECT_EQ(s.gPrintBoxes, (std::array<int, 6>{1, 0, 0, 1, 0, 1}));  // the one-format command gives them back
     SetOutlookPhase({});
+}
+
+TEST_F(ExportWindowsTest, EachPhaseShowsOnlyItsOwnStatusLine)
+{
+    // E-mail, then meeting requests, then the Calendar Creator file: the
+    // results questions come while each phase's status is up.
+    test::MailTestServer server;
+    ASSERT_TRUE(server.running());
+    test::MailFixture mail(server.url());
+    test::SmallMonth(s);
+    s.gMapiProfile = mail.state.gMapiProfile;
+    s.gLogFile = mail.state.gLogFile;
+    s.gOutlookInstalled = true;
+    s.gPrintBoxes = {0, 0, 0, 1, 1, 1};
+    s.gAgentEmail.Set(std::string("agent1@example.com"), 1);
+    s.gAgentEmail.Set(std::string("agent2@example.com"), 2);  // Jones has none
+    WireOutputWindows(s);
+    frmMain w(s);
+    HubScope hubScope(w);
+    w.show();
+    w.EnableMainWindow();
+    PanelWatchingMessageBox box(w);
+    PlatformServices services = Services();
+    services.messageBox = &box;
+    ServicesScope scope(services);
+    platform.files.QueuePath(home.File("march.csv"));
+    RunHubCommand(HubCommand::Export);
+    SetOutlookPhase({});
+
+    // Asked: Jones without an address (twice), "Mornings" (twice), then each
+    // phase's results question and its results.
+    ASSERT_EQ(box.asked.size(), 10u);
+    struct Seen {
+        std::size_t question;
+        const char* high;
+        const char* low;
+    } seen[] = {
+        {4, "Exporting the schedule to e-mail . . .", ""},
+        {6, "Exporting the schedule to Microsoft Outlook . . .", ""},
+        {8, "", "Exporting the schedule to Calendar Creator format . . ."},
+    };
+    for (const auto& c : seen) {
+        SCOPED_TRACE(c.question);
+        EXPECT_EQ(box.panels[c.question].high, c.high);
+        EXPECT_EQ(box.panels[c.question].low, c.low);
+    }
 }
 
 }  // namespace

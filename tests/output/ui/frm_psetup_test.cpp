@@ -38,6 +38,12 @@ frmPSetup* OpenDialog()
     return nullptr;
 }
 
+// A device listed as the PDF printer is: its entry names the folder.
+struct FolderDevice : RecordingPrintDevice {
+    using RecordingPrintDevice::RecordingPrintDevice;
+    std::string ListedName() const override { return "PDF files in ~/Documents/Kesta"; }
+};
+
 class FrmPSetupTest : public test::HubFixture {
 protected:
     FrmPSetupTest()
@@ -76,8 +82,8 @@ protected:
 
     std::shared_ptr<RecordingPrintDevice> office = std::make_shared<RecordingPrintDevice>(
         "Front desk", std::vector<std::string>{"Times New Roman", "Arial", "Courier New"});
-    std::shared_ptr<RecordingPrintDevice> pdf = std::make_shared<RecordingPrintDevice>(
-        "PDF file", std::vector<std::string>{"Times New Roman", "Arial", "Courier New"});
+    std::shared_ptr<FolderDevice> pdf =
+        std::make_shared<FolderDevice>("PDF file", std::vector<std::string>{"Times New Roman", "Arial", "Courier New"});
     PrintDevicesScope printers{{office, pdf}, 1};
     test::RecordingHub hub;
 };
@@ -105,8 +111,8 @@ TEST_F(FrmPSetupTest, OpeningShowsTheSettingsAndReplacesAFontThePrinterLacks)
     EXPECT_EQ(Find<QLineEdit>(w, "txtCalendarCopies")->text(), "2");
     EXPECT_EQ(Find<QLineEdit>(w, "txtOutlookBody")->text(), "Body");
     auto* printersList = Find<QComboBox>(w, "cmbPrinters");
-    EXPECT_EQ(Entries(printersList), (QStringList{"Front desk", "PDF file"}));
-    EXPECT_EQ(printersList->currentText(), "PDF file");
+    EXPECT_EQ(Entries(printersList), (QStringList{"Front desk", "PDF files in ~/Documents/Kesta"}));
+    EXPECT_EQ(printersList->currentIndex(), 1);
     EXPECT_NE(test::ReadAll(s.gLogFile).find("Viewing fonts and printer setup"), std::string::npos);
 }
 
@@ -138,6 +144,7 @@ TEST_F(FrmPSetupTest, OkStoresWhatTheControlsHoldAndSaves)
     EXPECT_NE(file->find("Calendar Title=New title"), std::string::npos);
     EXPECT_EQ(file->find("Front desk"), std::string::npos);
     EXPECT_EQ(file->find("PDF file"), std::string::npos);
+    EXPECT_EQ(file->find("Documents"), std::string::npos);
 }
 
 TEST_F(FrmPSetupTest, CancelStoresNothingButTheReplacedFontStays)
@@ -157,8 +164,13 @@ TEST_F(FrmPSetupTest, CancelStoresNothingButTheReplacedFontStays)
 TEST_F(FrmPSetupTest, AChosenPrinterIsCurrentAtOnceAndNeverStored)
 {
     frmPSetup* w = frmPSetup::Open(s);
-    Find<QComboBox>(w, "cmbPrinters")->setCurrentIndex(0);
+    auto* printersList = Find<QComboBox>(w, "cmbPrinters");
+    printersList->setCurrentIndex(0);
     EXPECT_EQ(Printers().Current(), office);
+    // The PDF printer's entry names its folder; choosing it chooses the printer.
+    printersList->setCurrentIndex(1);
+    EXPECT_EQ(Printers().Current(), pdf);
+    printersList->setCurrentIndex(0);
     QTest::mouseClick(Find<QPushButton>(w, "cmdCancel"), Qt::LeftButton);
     EXPECT_EQ(Printers().Current(), office);
 

@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -144,6 +145,35 @@ TEST(PdfFileNames, DateTimeAndTitle)
     EXPECT_EQ(PdfFileName(t, ""), "2026-03-04 05-06-07 Kesta.pdf");
 }
 
+TEST(PdfPrinterEntry, NamesTheFolderFromHome)
+{
+    const struct {
+        const char* folder;
+        const char* home;
+        const char* entry;
+    } cases[] = {
+        {"/home/ann/Documents/Kesta", "/home/ann", "PDF files in ~/Documents/Kesta"},
+        {"/home/ann/Documents/Kesta", "/home/ann/", "PDF files in ~/Documents/Kesta"},
+        {"/home/ann", "/home/ann", "PDF files in ~"},
+        {"/home/ann2/Documents/Kesta", "/home/ann", "PDF files in /home/ann2/Documents/Kesta"},
+        {"/srv/docs/Kesta", "/home/ann", "PDF files in /srv/docs/Kesta"},
+        {"/srv/docs/Kesta", "/", "PDF files in /srv/docs/Kesta"},
+        {"/srv/docs/Kesta", "", "PDF files in /srv/docs/Kesta"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PdfPrinterEntry(c.folder, c.home), c.entry) << c.folder << " " << c.home;
+}
+
+TEST_F(PdfPrinterTest, ListedByItsFolderUnderItsOwnName)
+{
+    EXPECT_EQ(pdf->DeviceName(), PDF_PRINTER_NAME);
+    {
+        test::ScopedEnv home("HOME", dir.path());
+        EXPECT_EQ(pdf->ListedName(), "PDF files in ~/Documents/Kesta");
+    }
+    test::ScopedEnv elsewhere("HOME", "/nonexistent/home");
+    EXPECT_EQ(pdf->ListedName(), "PDF files in " + folder);
+}
+
 TEST(PrinterFonts, DefaultReportFacesAreOfferedWhenFontconfigHasThem)
 {
     const auto names = PrinterFontFamilies({"Times New Roman", "Arial", "Kesta Face Nobody Has"});
@@ -152,6 +182,13 @@ TEST(PrinterFonts, DefaultReportFacesAreOfferedWhenFontconfigHasThem)
     EXPECT_TRUE(has("Times New Roman"));
     EXPECT_TRUE(has("Arial"));
     EXPECT_FALSE(has("Kesta Face Nobody Has"));
+
+    // Each family once, by its own name: Qt lists a family that several
+    // foundries make once per foundry ("Nimbus Roman [urw]").
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    for (const std::string& n : names) EXPECT_EQ(n.find(" ["), std::string::npos) << n;
 }
 
 }  // namespace
