@@ -621,6 +621,35 @@ TEST_F(FileCommandsTest, DumpRoundTripsAndAFileWithoutTheSeparatorIsRefused)
     EXPECT_EQ(ReadAll(s.gIniFile), iniBefore);
 }
 
+TEST_F(FileCommandsTest, ADumpThatCannotBeWrittenIsReportedAndAnOlderOneStays)
+{
+    WriteAll(s.gIniFile, "[Agents]\r\n");
+    WriteAll(s.gLogFile, "[09:00:00]     one\r\n");
+    struct Case {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {home.File("kept.dmp"), "the file is read-only"},         // made read-only by the user
+        {home.File("missing/x.dmp"), "it could not be written"},  // a folder that is not there
+    };
+    WriteAll(cases[0].path, "older dump");
+    ::chmod(cases[0].path.c_str(), 0444);
+    for (const Case& c : cases) {
+        platform.messages.asked.clear();
+        Choose(c.path);
+        DumpCreate(s);
+        ASSERT_EQ(platform.messages.asked.size(), 1U) << c.path;
+        EXPECT_EQ(platform.messages.asked[0].text,
+                  WrapMessage("The configuration dump " + c.path + " was not created because " + c.why +
+                              ".  Please choose another file and retry."));
+        EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_CRITICAL);
+        EXPECT_NE(ReadAll(s.gLogFile).find("Could not create the configuration dump " + c.path + ": " + c.why),
+                  std::string::npos);
+    }
+    EXPECT_EQ(ReadAll(cases[0].path), "older dump");
+    EXPECT_FALSE(FolderExists(home.File("missing")));
+}
+
 TEST_F(FileCommandsTest, DumpSplitKeepsEverythingButTheFirstSeparator)
 {
     struct Case {
