@@ -68,36 +68,6 @@ void WireStartupCommands(WorkingState& s)
     });
 }
 
-bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
-{
-    Hub().ShowStatus("Opening a kesta schedule . . .");
-    Hub().DisableMainWindow();
-    SetBusyPointer(true);
-    DoEvents();
-
-    // Hidden files are searched for with the normal ones here: on Linux a
-    // leading dot is only a naming habit.
-    bool loaded = false;
-    if (FileExists(path)) {
-        WriteLog(s, "Program started with command switch");
-        WriteLog(s, "Opening kesta schedule " + ProperCase(path));
-        // A refused or unreadable file changes nothing: no file title, no
-        // rewrite of the working file, gDirty as it was, no calendar view.
-        loaded = LoadSchedule(s, path);
-        if (loaded) {
-            s.gFileTitle = FileTitleOf(path);
-            SetScheduleFolder(FolderFromPath(path));
-            SaveSchedule(s, "");
-            BuildAgentDisplayNames(s);
-            FillDayEditorCombos(s);
-            s.gDirty = DirtyState::Clean;
-            frmWholeCalendar::Open(s);
-        }
-    }
-    if (!loaded) Hub().EnableMainWindow();
-    return loaded;
-}
-
 namespace {
 
 std::string KeptName(const std::string& path)

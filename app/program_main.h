@@ -17,11 +17,6 @@ enum class ProgramKind { Main, Setup };
 // loop. Returns the process's exit code.
 int Main(int argc, char** argv, ProgramKind kind);
 
-// Opens the schedule file named on the command line over the main window and
-// shows its month in the calendar view. Returns true when the file was loaded;
-// otherwise nothing changed and the main window is given back.
-bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path);
-
 // Writes the log's closing line and ends the program: the event loop stops,
 // every window goes without its closing handlers, nothing more is saved.
 void ExitProgram(WorkingState& s);
