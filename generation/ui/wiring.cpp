@@ -13,11 +13,8 @@ namespace kesta {
 
 void WireGenerationWindows(WorkingState& s)
 {
-    SetHubCommand(HubCommand::OpenCalendar, [&s] {
-        SetBusyPointer(true);
-        Hub().DisableMainWindow();
-        frmWholeCalendar::Open(s);
-    });
+    // The view greys the hub and takes its place as it opens.
+    SetHubCommand(HubCommand::OpenCalendar, [&s] { frmWholeCalendar::Open(s); });
 
     frmWholeCalendar::SetDayEditorOpener([&s](frmWholeCalendar* view) {
         QPointer<frmWholeCalendar> back(view);
@@ -26,7 +23,7 @@ void WireGenerationWindows(WorkingState& s)
         });
     });
 
-    // The Generate command has disabled the hub before the view opens.
+    // Generate opens the view over the hub it greyed for its own work.
     const auto openCalendar = [&s] { frmWholeCalendar::Open(s); };
     SetHubCommand(HubCommand::Generate, [&s, openCalendar] { cmdGenerate_Click(s, openCalendar); });
     const std::pair<HubCommand, int> menuItems[] = {

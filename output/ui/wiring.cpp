@@ -28,13 +28,7 @@ void WireOutputWindows(WorkingState& s)
     SetConstraintsPagePrinter([&s](const ConstraintLists& shown, const std::function<void(bool)>& enableWindow) {
         PrintConstraintsPage(s, ThePrinter(), shown, enableWindow);
     });
-    SetHubCommand(HubCommand::OpenPrintSetup, [&s] {
-        SetBusyPointer(true);
-        Hub().DisableMainWindow();
-        DoEvents();
-        frmPSetup::Open(s);
-        SetBusyPointer(false);
-    });
+    SetHubCommand(HubCommand::OpenPrintSetup, [&s] { frmPSetup::Open(s); });
     // Export: the button and the File menu's one-format items.
     SetHubCommand(HubCommand::Export, [&s] { cmdExport_Click(s); });
     SetOutlookPhase(RunOutlookPhase);

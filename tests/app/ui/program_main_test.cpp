@@ -9,6 +9,7 @@
 #include "core/calendar.h"
 #include "core/log.h"
 #include "generation/ui/frmWholeCalendar.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/hub_commands.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/scripted_services.h"
