@@ -1,4 +1,5 @@
 #include "app/program_main.h"
+#include "app/program_services.h"
 
 #include <QApplication>
 
@@ -7,11 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/calendar.h"
 #include "core/convert.h"
 #include "core/display_names.h"
 #include "core/environment.h"
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "core/legacy_import.h"
 #include "core/log.h"
@@ -26,7 +30,6 @@
 #include "generation/ui/frmWholeCalendar.h"
 #include "generation/ui/wiring.h"
 #include "mainwindow/file_commands.h"
-#include "mainwindow/hub_commands.h"
 #include "mainwindow/splash.h"
 #include "mainwindow/ui/frmCredit.h"
 #include "mainwindow/ui/frmMain.h"
@@ -39,7 +42,6 @@
 #include "platform/ui/window_utils.h"
 #include "platform/unattended_message_box.h"
 #include "wizard/ui/frmMain.h"
-#include "wizard/ui/wiring.h"
 
 namespace kesta {
 
@@ -51,11 +53,11 @@ const char* const kOneInstance = "You may run only one instance of Kesta for Win
 
 void WireAllWindows(WorkingState& s)
 {
+    InstallProgramServices(&TheProgramServices());
     WireMainwindowWindows(s);
     WireGenerationWindows(s);
     WireEditorsWindows(s);
     WireOutputWindows(s);
-    WireWizardWindows(s);
     WireStartupCommands(s);
 }
 
@@ -199,6 +201,14 @@ int Main(int argc, char** argv, ProgramKind kind)
     else
         mainHub.emplace(s);
     WireAllWindows(s);
+    // A command or service left unwired would make a control silently do
+    // nothing: the program does not start like that.
+    if (const std::vector<std::string> missing = MissingWiring(); !missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing) names += " " + name;
+        std::fprintf(stderr, "Kesta40: not wired at start-up:%s\n", names.c_str());
+        std::abort();
+    }
 
     // The previous version's data files are taken over once, when there is no
     // working file yet and they are found in the data folder's "Kesta" folder.

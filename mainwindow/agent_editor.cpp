@@ -2,9 +2,9 @@
 
 #include "core/display_names.h"
 #include "core/log.h"
+#include "core/program_services.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
-#include "mainwindow/recipient_resolver.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -81,7 +81,7 @@ AgentField FieldBreakingFileLines(const AgentTexts& texts)
 std::optional<std::string> ResolveOnOk(WorkingState& s, const std::string& emailText, bool underlined)
 {
     if (underlined || emailText.empty()) return std::nullopt;
-    std::string address = ResolveRecipient(s, emailText);
+    std::string address = Program().ResolveRecipient(s, emailText);
     if (address.empty()) return std::nullopt;
     return address;
 }

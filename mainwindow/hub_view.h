@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/hub_commands.h"
 #include "core/working_state.h"
-#include "mainwindow/hub_commands.h"
 
 namespace kesta {
 

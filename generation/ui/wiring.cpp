@@ -1,12 +1,9 @@
 #include "generation/ui/wiring.h"
 
-#include <QPointer>
-
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "generation/generate_command.h"
-#include "generation/ui/frmIndividualDay.h"
 #include "generation/ui/frmWholeCalendar.h"
-#include "mainwindow/hub_commands.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -17,13 +14,6 @@ void WireGenerationWindows(WorkingState& s)
         SetBusyPointer(true);
         Hub().DisableMainWindow();
         frmWholeCalendar::Open(s);
-    });
-
-    frmWholeCalendar::SetDayEditorOpener([&s](frmWholeCalendar* view) {
-        QPointer<frmWholeCalendar> back(view);
-        frmIndividualDay::Instance(s)->OpenOver(view, [back] {
-            if (back) back->ShowAgain();
-        });
     });
 
     // The Generate command has disabled the hub before the view opens.

@@ -19,12 +19,12 @@
 #include <QScrollBar>
 
 #include "core/log.h"
+#include "core/program_services.h"
 #include "core/text_utils.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/help.h"
 #include "mainwindow/hub_view.h"
 #include "mainwindow/month_selector.h"
-#include "mainwindow/recipient_resolver.h"
 #include "mainwindow/ui/frmAbout.h"
 #include "mainwindow/ui/frmHelp.h"
 #include "mainwindow/ui/pictures.h"
@@ -791,7 +791,7 @@ void frmMain::cmdDelete_Click()
 
 void frmMain::cmdResolveName_Click()
 {
-    const std::string address = ResolveRecipient(s_, NameToResolve(PanelTexts()));
+    const std::string address = Program().ResolveRecipient(s_, NameToResolve(PanelTexts()));
     if (address.empty()) return;
     txtEmail->setText(ToQ(address));
     SetEmailUnderlined(true);

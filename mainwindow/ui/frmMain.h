@@ -19,10 +19,10 @@
 #include <map>
 #include <string>
 
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "core/working_state.h"
 #include "mainwindow/agent_editor.h"
-#include "mainwindow/hub_commands.h"
 
 class QAction;
 class QCheckBox;

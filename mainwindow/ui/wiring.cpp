@@ -2,13 +2,11 @@
 
 #include <QCoreApplication>
 
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "mainwindow/config_dump.h"
 #include "mainwindow/file_commands.h"
-#include "mainwindow/hub_commands.h"
-#include "mainwindow/recipient_resolver.h"
 #include "mainwindow/ui/frmMain.h"
-#include "output/mail_resolver.h"
 
 namespace kesta {
 
@@ -49,8 +47,6 @@ void WireMainwindowWindows(WorkingState& s)
     WireToMainWindow(HubCommand::AgentAdd, &frmMain::cmdAdd_Click);
     WireToMainWindow(HubCommand::AgentEdit, &frmMain::cmdChange_Click);
     WireToMainWindow(HubCommand::AgentDelete, &frmMain::cmdDelete_Click);
-    // The agent editor looks e-mail names up in the mail profile's address book.
-    SetRecipientResolver(&ResolveMapiRecipient);
 }
 
 }  // namespace kesta

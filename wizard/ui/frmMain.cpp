@@ -14,6 +14,7 @@
 
 #include "core/display_names.h"
 #include "core/paths.h"
+#include "core/program_services.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "mainwindow/hub_view.h"
@@ -37,12 +38,6 @@ const QString CHECK_MARK = QString::fromUtf8("\u2714");
 const QString STAGE_MARKER = QString::fromUtf8("\u25c6");
 const QColor MARKER_COLOUR(0, 0, 255);
 
-std::function<std::string(WorkingState&, const std::string&)>& Resolver()
-{
-    static std::function<std::string(WorkingState&, const std::string&)> resolver;
-    return resolver;
-}
-
 void SetCaptionColour(QLabel* label, const QColor& colour)
 {
     QPalette p = label->palette();
@@ -51,11 +46,6 @@ void SetCaptionColour(QLabel* label, const QColor& colour)
 }
 
 }  // namespace
-
-void SetWizardRecipientResolver(std::function<std::string(WorkingState&, const std::string&)> resolver)
-{
-    Resolver() = std::move(resolver);
-}
 
 frmMain::frmMain(WorkingState& state, QWidget* parent)
     : QWidget(parent), s_(state), hubScope_(*this), endProgram_([] { QCoreApplication::exit(0); })
@@ -448,7 +438,7 @@ void frmMain::cmdResolveName_Click()
 {
     const std::string typed = FromQ(txtEmail->text());
     const std::string name = typed.empty() ? FromQ(txtFirstName->text()) + " " + FromQ(txtLastName->text()) : typed;
-    const std::string address = Resolver() ? Resolver()(s_, name) : std::string();
+    const std::string address = Program().ResolveRecipient(s_, name);
     if (address.empty()) return;
     txtEmail->setText(ToQ(address));
     QFont underlined = txtEmail->font();

@@ -138,8 +138,4 @@ private:
     std::function<void()> endProgram_;
 };
 
-// The e-mail resolution behind the resolve button: the address a typed text
-// resolves to, or "". Wired by the program; unwired, nothing resolves.
-void SetWizardRecipientResolver(std::function<std::string(WorkingState&, const std::string&)> resolver);
-
 }  // namespace kesta::wizard

@@ -16,6 +16,7 @@
 #include "core/registry.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/hub_fixture.h"
 #include "wizard/agent_editor.h"
 #include "wizard/ui/frmDay.h"
@@ -439,10 +440,11 @@ TEST_F(WizardTest, AgentEditorChecksAndMoves)
 TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
 {
     std::vector<std::string> looked;
-    SetWizardRecipientResolver([&looked](WorkingState&, const std::string& name) {
+    test::FakeServices services;
+    services.resolve = [&looked](WorkingState&, const std::string& name) {
         looked.push_back(name);
         return name == "Ann Adams" ? std::string("ann@example.org") : std::string();
-    });
+    };
     Click(w.get(), "cmdAdd");
     Type(w.get(), "txtFirstName", "Ann");
     Type(w.get(), "txtLastName", "Adams");
@@ -453,7 +455,6 @@ TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
     Click(w.get(), "cmdResolveName");
     EXPECT_EQ(On<QLineEdit>(w.get(), "txtEmail")->text(), "nobody");
     EXPECT_EQ(looked, (std::vector<std::string>{"Ann Adams", "nobody"}));
-    SetWizardRecipientResolver({});
 }
 
 // Pictures of every step for a person to look at (KESTA_SCREENSHOT_DIR).
