@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # The folder order of the includes, over every tracked source file:
 # - platform logic includes only platform; core logic only core and platform;
+# - platform's windows (the kit) include of core only the hub interface, the
+#   text helpers and the paths;
 # - no logic file (outside a ui/ folder) includes a window header (any ui/);
 # - a window includes no other folder's ui/ headers (platform/ui is the kit);
-#   only app/, the programs' assembly, sees every window.
+#   only app/, the programs' assembly, sees every window;
+# - nothing of core, platform, generation, editors or output, windows
+#   included, includes mainwindow/: the hub's contract is in core. (The
+#   wizard still shares the main window's agent panel logic.)
 set -u
 cd "$1" || exit 2
 fail=0
@@ -26,6 +31,16 @@ while IFS= read -r file; do
         fi
         if [ $in_ui -eq 1 ] && [ $t_ui -eq 1 ] && [ "$tfolder" != "$folder" ] && [ "$tfolder" != platform ]; then
             report "$file" "window includes another folder's window header $target"
+        fi
+        case $folder in
+        core | platform | generation | editors | output)
+            [ "$tfolder" = mainwindow ] && report "$file" "includes the main window's folder: $target" ;;
+        esac
+        if [ $in_ui -eq 1 ] && [ "$folder" = platform ] && [ "$tfolder" = core ]; then
+            case $target in
+            core/hub_window.h | core/text_utils.h | core/paths.h) ;;
+            *) report "$file" "the window kit includes $target" ;;
+            esac
         fi
         if [ $in_ui -eq 0 ]; then
             case $folder in
