@@ -149,14 +149,18 @@ void ExitProgram(WorkingState& s)
     QCoreApplication::exit(0);
 }
 
-int Main(int argc, char** argv, ProgramKind kind)
+int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     // The program ends only through its own exits, never because its last
     // visible window closed: windows hide the hub while they take its place.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ProgramIcon());
-    const bool setupProgram = kind == ProgramKind::Setup;
+    // Both programs hold every window: the name the program was started
+    // under (a link's own name included) makes it the wizard or the main
+    // program, with that program's title, lock and hub window.
+    const std::string exeName = ExecutableNameFromArgv0(argc > 0 ? argv[0] : "");
+    const bool setupProgram = IsWizardName(exeName);
     QtPlatform platform(setupProgram ? SETUP_TITLE : APP_TITLE);
     UnattendedMessageBox unattendedMessages;
     std::optional<ServicesScope> unattended;
@@ -168,7 +172,7 @@ int Main(int argc, char** argv, ProgramKind kind)
     InstallMessageWidthFunction();
 
     WorkingState& s = CurrentState();
-    s.gExeName = ExecutableNameFromArgv0(argc > 0 ? argv[0] : "");
+    s.gExeName = exeName;
     s.gCommandLine = CommandLineFromArgs(argc, argv);
 
     // 1. Failing statements never stop the program.
@@ -244,7 +248,7 @@ int Main(int argc, char** argv, ProgramKind kind)
         wizardHub->ShowHubWindow();
     else
         mainHub->ShowHubWindow();
-    if (!IsWizardName(s.gExeName) && !s.gCommandLine.empty() && FileExists(s.gCommandLine))
+    if (!setupProgram && !s.gCommandLine.empty() && FileExists(s.gCommandLine))
         OpenScheduleFromCommandLine(s, s.gCommandLine);
     // A script driving an unattended run learns here that start-up is over.
     if (Unattended()) {

@@ -8,14 +8,11 @@
 
 namespace kesta {
 
-// Which program this executable is: the main program or the setup wizard. It
-// decides the title of messages and which single-instance lock is taken; the
-// running executable's name decides the path (main window or wizard window).
-enum class ProgramKind { Main, Setup };
-
 // The entry point of both programs: runs start-up in order, then the event
-// loop. Returns the process's exit code.
-int Main(int argc, char** argv, ProgramKind kind);
+// loop. Returns the process's exit code. The running executable's name
+// (argv[0]) decides which program runs: "Kesta40Setup" or "_Setup", in any
+// case, the wizard; any other name the main program.
+int Main(int argc, char** argv);
 
 // Opens the schedule file named on the command line over the main window and
 // shows its month in the calendar view. Returns true when the file was loaded;

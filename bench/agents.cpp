@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/bench_home.h"
 #include "core/display_names.h"
 #include "core/working_state.h"
 #include "mainwindow/agent_table.h"
@@ -18,6 +19,9 @@ namespace {
 using namespace kesta;
 
 constexpr int AGENTS = 300;
+
+// Nothing of the user's own data folder is touched.
+const kesta::bench::OwnDataFolder kDataFolder;
 
 // A running program's heap keeps what it has grown to; without this the
 // copies made between the timed changes hand their pages back to the system

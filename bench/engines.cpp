@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "bench/bench_home.h"
 #include "generation/serial.h"
 #include "generation/shuffled.h"
 #include "generation/smart_random.h"
@@ -15,6 +16,9 @@ using namespace kesta;
 using kesta::testing::MakeMonth;
 using kesta::testing::SeededRandom;
 using kesta::testing::SetEveryDay;
+
+// Nothing of the user's own data folder is touched.
+const kesta::bench::OwnDataFolder kDataFolder;
 
 // 31 days, six shifts of four every day, 60 agents, each with a few vacation
 // days and two restricted shifts, two holidays.

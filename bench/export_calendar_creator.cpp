@@ -2,11 +2,10 @@
 // agents on every weekday, every slot held, every day a noted day. Users wait
 // for it after choosing the file; it should take well under 20 ms.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 
+#include "bench/bench_home.h"
 #include "core/calendar.h"
 #include "core/working_state.h"
 #include "output/csv_calendar_creator.h"
@@ -55,12 +54,10 @@ BENCHMARK(BuildFile)->Unit(benchmark::kMillisecond);
 
 void BuildAndWriteFile(benchmark::State& state)
 {
+    const bench::OwnDataFolder home;
     WorkingState s = FullMonth();
-    std::string folder = std::filesystem::temp_directory_path().string() + "/kesta-bench-XXXXXX";
-    if (!::mkdtemp(folder.data())) std::abort();
-    s.gLogFile = folder + "/Kesta40.log";
-    for (auto _ : state) RunCalendarCreatorPhase(s, folder + "/2027 January.csv");
-    std::filesystem::remove_all(folder);
+    s.gLogFile = home.File("Kesta40.log");
+    for (auto _ : state) RunCalendarCreatorPhase(s, home.File("2027 January.csv"));
 }
 BENCHMARK(BuildAndWriteFile)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_home.h"
 #include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
@@ -158,9 +159,7 @@ BENCHMARK(BM_KeyPressToCalendarShown)
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The command writes log lines: into a folder of the run's own.
-    char home[] = "/tmp/kesta-bench-XXXXXX";
-    if (::mkdtemp(home)) ::setenv("KESTA40_HOME", home, 1);
+    const kesta::bench::OwnDataFolder home;  // nothing of the user's own data folder is touched
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

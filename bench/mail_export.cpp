@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bench/bench_home.h"
 #include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "core/hub_window.h"
@@ -18,6 +19,9 @@ namespace {
 using namespace kesta;
 
 constexpr int AGENTS = 60;
+
+// Nothing of the user's own data folder is touched.
+const kesta::bench::OwnDataFolder kDataFolder;
 
 void SendSixtyMessages(benchmark::State& state)
 {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "bench/bench_home.h"
 #include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "output/mail_services.h"
@@ -20,6 +21,9 @@ using namespace kesta;
 constexpr int AGENTS = 24;
 constexpr int SHIFTS = 6;
 constexpr int STAFF = 4;
+
+// Nothing of the user's own data folder is touched.
+const kesta::bench::OwnDataFolder kDataFolder;
 
 void SendAMonthOfRequests(benchmark::State& state)
 {

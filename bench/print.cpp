@@ -7,10 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/bench_home.h"
 #include "core/calendar.h"
 #include "output/full_calendar.h"
 #include "output/office_grid.h"
@@ -64,13 +64,11 @@ kesta::WorkingState BusyMonth(int agents)
 // Prints one report of the busy month with `agents` agents per iteration.
 void PrintToPdf(benchmark::State& state, int agents, void (*report)(kesta::WorkingState&, kesta::Printer&))
 {
-    char tmpl[] = "/tmp/kesta-bench-print-XXXXXX";
-    const std::string folder = ::mkdtemp(tmpl);
-    kesta::PrintDevicesScope printers({std::make_shared<kesta::PdfPrintDevice>(folder)}, 0);
+    const kesta::bench::OwnDataFolder folder;  // the data folder and the PDFs, removed afterwards
+    kesta::PrintDevicesScope printers({std::make_shared<kesta::PdfPrintDevice>(folder.path())}, 0);
     kesta::WorkingState s = BusyMonth(agents);
     kesta::Printer p;
     for (auto _ : state) report(s, p);
-    std::filesystem::remove_all(folder);
 }
 
 void BM_FullCalendarToPdf(benchmark::State& state)
@@ -97,6 +95,7 @@ BENCHMARK(BM_TearsheetToPdf)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const kesta::bench::OwnDataFolder home;  // nothing of the user's own data folder is touched
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,12 +1,13 @@
 // Loading and saving a large configuration: 300 agents, every vacation day and
 // every restriction set, six shifts of four agents on every weekday, and a
-// full month in the schedule file.
+// full month in the schedule file. Every benchmark has a data folder of its
+// own, which also holds the working file, as the program's does.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_home.h"
 #include "core/schedule_file.h"
 #include "core/working_state.h"
 
@@ -15,14 +16,6 @@ namespace {
 using namespace kesta;
 
 constexpr int AGENTS = 300;
-
-// A new folder under `parent` (the system's temporary folder by default).
-std::string TempFolder(std::string parent = std::filesystem::temp_directory_path().string())
-{
-    std::string tmpl = parent + "/kesta-bench-XXXXXX";
-    if (!::mkdtemp(tmpl.data())) std::abort();
-    return tmpl;
-}
 
 // A state as the program holds it before it reads the working file.
 WorkingState Fresh(const std::string& iniFile)
@@ -81,34 +74,33 @@ WorkingState LargeState(const std::string& folder)
 
 void BM_SaveWorkingFile(benchmark::State& state)
 {
-    const std::string folder = TempFolder();
-    WorkingState s = LargeState(folder);
+    const bench::OwnDataFolder home;
+    WorkingState s = LargeState(home.path());
     for (auto _ : state) benchmark::DoNotOptimize(SaveSchedule(s, ""));
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(s.gIniFile));
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveWorkingFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadWorkingFile(benchmark::State& state)
 {
-    const std::string folder = TempFolder();
-    WorkingState saved = LargeState(folder);
+    const bench::OwnDataFolder home;
+    WorkingState saved = LargeState(home.path());
     if (!SaveSchedule(saved, "")) std::abort();
     for (auto _ : state) {
         WorkingState s = Fresh(saved.gIniFile);
         benchmark::DoNotOptimize(LoadSchedule(s, ""));
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadWorkingFile)->Unit(benchmark::kMillisecond);
 
 // What a change in an editor costs: the working file read at start, then
-// rewritten whole. In a memory file system where there is one, so that the
-// figure leaves out the final flush to disk.
+// rewritten whole. The whole data folder (working file, settings store, log)
+// is in a memory file system where there is one, so that the figure leaves
+// out every flush to disk.
 void BM_LoadAndSaveWorkingFile(benchmark::State& state)
 {
-    const std::string folder = std::filesystem::is_directory("/dev/shm") ? TempFolder("/dev/shm") : TempFolder();
-    WorkingState saved = LargeState(folder);
+    const bench::OwnDataFolder home(bench::MemoryFolder());
+    WorkingState saved = LargeState(home.path());
     if (!SaveSchedule(saved, "")) std::abort();
     for (auto _ : state) {
         WorkingState s = Fresh(saved.gIniFile);
@@ -117,32 +109,29 @@ void BM_LoadAndSaveWorkingFile(benchmark::State& state)
         s.gDaysInMonth.Set(31, 1);
         if (!LoadSchedule(s, "") || !SaveSchedule(s, "")) std::abort();
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadAndSaveWorkingFile)->Unit(benchmark::kMillisecond);
 
 void BM_SaveScheduleFile(benchmark::State& state)
 {
-    const std::string folder = TempFolder();
-    WorkingState s = LargeState(folder);
-    const std::string path = folder + "/January.kst";
+    const bench::OwnDataFolder home;
+    WorkingState s = LargeState(home.path());
+    const std::string path = home.File("January.kst");
     for (auto _ : state) benchmark::DoNotOptimize(SaveSchedule(s, path));
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveScheduleFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadScheduleFile(benchmark::State& state)
 {
-    const std::string folder = TempFolder();
-    WorkingState saved = LargeState(folder);
-    const std::string path = folder + "/January.kst";
+    const bench::OwnDataFolder home;
+    WorkingState saved = LargeState(home.path());
+    const std::string path = home.File("January.kst");
     if (!SaveSchedule(saved, path)) std::abort();
     for (auto _ : state) {
         WorkingState s = Fresh(saved.gIniFile);
         benchmark::DoNotOptimize(LoadSchedule(s, path));
     }
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadScheduleFile)->Unit(benchmark::kMillisecond);
 
@@ -150,9 +139,9 @@ BENCHMARK(BM_LoadScheduleFile)->Unit(benchmark::kMillisecond);
 // group of namesakes holds them all.
 void BM_LoadNamesakes(benchmark::State& state)
 {
-    const std::string folder = TempFolder();
+    const bench::OwnDataFolder home;
     const int agents = static_cast<int>(state.range(0));
-    WorkingState saved = Fresh(folder + "/Kesta40.ini");
+    WorkingState saved = Fresh(home.File("Kesta40.ini"));
     saved.gAgentCount = agents;
     saved.ResetAgentTables();
     for (int a = 1; a <= agents; ++a) {
@@ -165,7 +154,6 @@ void BM_LoadNamesakes(benchmark::State& state)
         benchmark::DoNotOptimize(LoadSchedule(s, ""));
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(saved.gIniFile));
-    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadNamesakes)->Arg(1000)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

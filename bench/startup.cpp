@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_home.h"
 #include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
@@ -23,11 +24,9 @@
 
 namespace {
 
-std::string MakeHome()
+// The working file start-up reads, in the data folder main() made.
+bool MakeWorkingFile()
 {
-    char tmpl[] = "/tmp/kesta-bench-XXXXXX";
-    std::string home = ::mkdtemp(tmpl);
-    ::setenv("KESTA40_HOME", home.c_str(), 1);
     kesta::WorkingState s;
     kesta::InitGlobals(s);
     kesta::bench::WorkingMonth(s, 1, 2027);
@@ -36,13 +35,16 @@ std::string MakeHome()
         s.gShiftCount.Set(3, d);
         for (int k = 1; k <= 3; ++k) s.gShiftText.Set(std::string("9am-5pm"), d, k);
     }
-    kesta::SaveSchedule(s, "");
-    return home;
+    return kesta::SaveSchedule(s, "");
 }
 
 void BM_StartupToMainWindow(benchmark::State& state)
 {
-    static const std::string home = MakeHome();
+    static const bool made = MakeWorkingFile();
+    if (!made) {
+        state.SkipWithError("the working file could not be written");
+        return;
+    }
     kesta::ScriptedPlatform platform;
     for (auto _ : state) {
         kesta::WorkingState s;
@@ -69,6 +71,7 @@ BENCHMARK(BM_StartupToMainWindow)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const kesta::bench::OwnDataFolder home;  // nothing of the user's own data folder is touched
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -208,14 +208,18 @@ std::string Serialize(const Tree& t)
     return out;
 }
 
-void SetValue(Node& n, const std::string& name, const std::string& data)
+// Sets the value (a name already there keeps the case it was made with);
+// true when that changed anything.
+bool SetValue(Node& n, const std::string& name, const std::string& data)
 {
     for (auto& v : n.values)
         if (EqualsNoCase(v.first, name)) {
+            if (v.second == data) return false;
             v.second = data;
-            return;
+            return true;
         }
     n.values.emplace_back(name, data);
+    return true;
 }
 
 Tree Parse(const std::string& text)
@@ -328,9 +332,9 @@ bool RegistryStore::WriteString(RegRoot root, const std::string& path, const std
     if (!parts || RootSlot(root) < 0) return false;
     return Modify(file_, [&](Tree& t) {
         Node* n = t.Create(root, *parts);
-        if (!n) return false;
-        SetValue(*n, name, text);
-        return true;
+        // A value that already holds the text leaves the file as it is: every
+        // save writes the version value, and needs no second flush for it.
+        return n && SetValue(*n, name, text);
     });
 }
 

@@ -17,6 +17,7 @@
 #include "core/calendar.h"
 #include "core/convert.h"
 #include "core/display_names.h"
+#include "core/hub_window.h"
 #include "core/ini.h"
 #include "core/log.h"
 #include "core/text_file.h"
@@ -463,6 +464,10 @@ bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path
     s.gPrinterFormat = doc.Value("Settings", "Printer Format");
     const auto engine = LeadingIn(doc.Value("Settings", "Scheduling Engine"), ENGINE_SMART_RANDOM, ENGINE_SERIAL_MIXED);
     s.gSchedulingEngine = engine ? *engine : ENGINE_SMART_RANDOM;
+    // The engine list shows the loaded engine, whatever was picked there
+    // before: Generate runs what the list shows and the calendar view takes
+    // its controls from it.
+    Hub().ChooseEngine(s.gSchedulingEngine);
 
     if (named) {
         s.gCurrentMonth = fileMonth;

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/convert.h"
 #include "core/log.h"
@@ -88,10 +92,62 @@ std::string CommandLineFromArgs(int argc, const char* const* argv)
     return line;
 }
 
+namespace {
+
+// Opens a lock file, made when missing. Where it cannot be made (a read-only
+// folder) one that is there already is opened for reading: a shared lock
+// file only has to be the same file for every copy.
+int OpenLockFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    const int existing = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (existing < 0) return -1;
+    struct stat st {};
+    if (::fstat(existing, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(existing);
+        return -1;
+    }
+    return existing;
+}
+
+// The lock file kept for a data folder in the user's runtime folder
+// ($XDG_RUNTIME_DIR: the user's own, private), named for the folder's real
+// path so that every copy of the program working on that folder meets the
+// same file; "" when there is no usable runtime folder.
+std::string RuntimeLockFile(const std::string& folder, const std::string& name)
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || runtime[0] != '/') return {};
+    struct stat st {};
+    if (::stat(runtime, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)
+        return {};
+    std::string key = folder;
+    if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        key = real;
+        std::free(real);
+    }
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const unsigned char c : key) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return JoinPath(runtime, "kesta40-" + std::string(hex) + "-" + name + ".lock");
+}
+
+}  // namespace
+
 InstanceLock::InstanceLock(const std::string& folder, const std::string& name)
 {
-    const std::string path = JoinPath(folder, name + ".lock");
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    fd_ = OpenLockFile(JoinPath(folder, name + ".lock"));
+    if (fd_ < 0) {
+        // No lock file can be had in the data folder: the runtime folder
+        // stands in, so that a second copy is refused all the same.
+        const std::string fallback = RuntimeLockFile(folder, name);
+        if (!fallback.empty()) fd_ = OpenLockFile(fallback);
+    }
     if (fd_ < 0) return;
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         otherRunning_ = errno == EWOULDBLOCK;

@@ -28,14 +28,17 @@ std::string CommandLineFromArgs(int argc, const char* const* argv);
 // The single-instance lock of one program: held for the life of the object.
 class InstanceLock {
 public:
-    // Tries to take the lock file "<folder>/<name>.lock"; Held() says whether it got it.
+    // Tries to take the lock file "<folder>/<name>.lock"; Held() says whether
+    // it got it. Where no lock file can be made or opened in the folder (a
+    // read-only data folder), the lock is taken on a file for that folder in
+    // $XDG_RUNTIME_DIR instead.
     InstanceLock(const std::string& folder, const std::string& name);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
     bool Held() const { return fd_ >= 0; }
     // True only when another running copy holds the lock. A lock file that
-    // cannot be made at all (unwritable data folder) does not stop the program.
+    // cannot be had anywhere does not stop the program.
     bool OtherInstanceRunning() const { return otherRunning_; }
 
 private:

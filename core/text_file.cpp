@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <mutex>
 #include <string_view>
 #include <utility>
@@ -23,13 +25,17 @@ namespace kesta {
 
 std::optional<std::string> ReadFileBytes(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting: a FIFO or a device would otherwise block the
+    // open itself, before it can be told from a file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return std::nullopt;
     }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     // Read to the end, whatever size the file had a moment ago.
     std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t done = 0;
@@ -203,14 +209,14 @@ private:
     std::vector<std::pair<int, struct sigaction>> taken_;
 };
 
-// Creates and locks a new temporary file for the target. A cleaner of another
-// process may lock and remove a file in the moment between its creation and
-// its locking; such a file is given up for a new one.
-int CreateTemporary(const std::string& target, std::string& tmp)
+// Creates and locks a new temporary file for the target, with the given mode
+// before the umask. A cleaner of another process may lock and remove a file in
+// the moment between its creation and its locking; such a file is given up
+// for a new one.
+int CreateTemporary(const std::string& target, mode_t mode, std::string& tmp)
 {
     for (int attempt = 0; attempt < 8; ++attempt) {
-        tmp = target + std::string(TEMP_MARK) + std::string(TEMP_RANDOM, 'X');
-        const int fd = ::mkstemp(tmp.data());
+        const int fd = CreateUniqueFile(target + std::string(TEMP_MARK), tmp, mode);
         if (fd < 0) return -1;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK) {
@@ -229,20 +235,47 @@ int CreateTemporary(const std::string& target, std::string& tmp)
 
 }  // namespace
 
+int CreateUniqueFile(const std::string& prefix, std::string& path, mode_t mode)
+{
+    static constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char bytes[TEMP_RANDOM];
+        if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+            // No entropy yet: a name that only has to differ from the files there.
+            unsigned long long mix = static_cast<unsigned long long>(::getpid()) * 1000003u + counter++ +
+                                     static_cast<unsigned long long>(::clock());
+            for (auto& b : bytes) {
+                b = static_cast<unsigned char>(mix);
+                mix = mix * 6364136223846793005ull + 1442695040888963407ull;
+            }
+        }
+        path = prefix;
+        for (const unsigned char b : bytes) path += LETTERS[b % (sizeof LETTERS - 1)];
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
 WriteResult WriteFileAtomic(const std::string& name, const std::string& content)
 {
     const auto target = FollowLinks(name);
     if (!target) return WriteResult::Failed;
     const std::string& path = *target;
 
-    mode_t mode = 0644;
+    // A new file gets what open(2) would give it (0666 less the umask); a
+    // replaced one keeps its mode, set on the private temporary file once the
+    // content is in.
+    std::optional<mode_t> keptMode;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) return WriteResult::Failed;
         // A file without its owner's write bit was made read-only on purpose;
         // root could write it anyway, but we leave it as the user set it.
         if ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) return WriteResult::ReadOnly;
-        mode = st.st_mode & 07777;
+        keptMode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
         return WriteResult::Failed;
     }
@@ -250,7 +283,7 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content)
     const std::lock_guard<std::mutex> oneAtATime(gWriteMutex);
     RemoveStaleTemporaries(path);
     std::string tmp;
-    const int fd = CreateTemporary(path, tmp);
+    const int fd = CreateTemporary(path, keptMode ? 0600 : 0666, tmp);
     if (fd < 0) return WriteResult::Failed;
     const TemporaryGuard guard(tmp);
     bool ok = true;
@@ -264,7 +297,7 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content)
             done += static_cast<std::size_t>(n);
         }
     }
-    if (ok && ::fchmod(fd, mode) != 0) ok = false;
+    if (ok && keptMode && ::fchmod(fd, *keptMode) != 0) ok = false;
     if (ok && ::fsync(fd) != 0) ok = false;
     // Renamed while still open and locked, so that no cleaner takes it for stale.
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;

@@ -4,12 +4,15 @@
 // was made by the old program and is read as Windows-1252.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
 namespace kesta {
 
-// The file's bytes, nothing when it cannot be read (missing, a folder, no right).
+// The file's bytes, nothing when it cannot be read (missing, a folder, no
+// right) or is no plain file: a FIFO or a device is refused, never waited on.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // The file's text as UTF-8 (Windows-1252 files converted); nothing when unreadable.
@@ -25,8 +28,16 @@ enum class WriteResult { Ok, ReadOnly, Failed };
 // a writer that was killed are removed by the next write. A symbolic link is
 // followed: its target is replaced and the link kept. A file the user made
 // read-only is not replaced (ReadOnly); the new file keeps the old file's
-// permissions.
+// permissions. A file made new gets 0666 less the user's umask, as open(2)
+// would give it.
 WriteResult WriteFileAtomic(const std::string& path, const std::string& content);
+
+// Makes a new file named `prefix` and six random letters or digits, never
+// one that exists already (nor through a link), and opens it for reading and
+// writing. `mode` is masked by the umask as open(2) does. The descriptor (the
+// caller closes it), with `path` set to the file's name; -1 when no file can
+// be made.
+int CreateUniqueFile(const std::string& prefix, std::string& path, mode_t mode = 0666);
 
 bool FileExists(const std::string& path);  // a regular file (not a folder)
 bool FolderExists(const std::string& path);

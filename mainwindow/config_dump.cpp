@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/log.h"
 #include "core/paths.h"
 #include "core/schedule_file.h"
 #include "core/text_file.h"
@@ -95,7 +96,15 @@ void DumpCreate(WorkingState& s)
     // A missing working file or log adds no lines; the separator is written all the same.
     const std::string dump =
         BuildDump(ReadFileBytes(s.gIniFile).value_or(std::string()), ReadFileBytes(s.gLogFile).value_or(std::string()));
-    WriteFileAtomic(*path, dump);
+    // The user asked for this file: a dump that could not be written is said,
+    // and an older dump of that name stays as it was.
+    const WriteResult written = WriteFileAtomic(*path, dump);
+    if (written == WriteResult::Ok) return;
+    const std::string why = written == WriteResult::ReadOnly ? "the file is read-only" : "it could not be written";
+    WriteLog(s, "Could not create the configuration dump " + *path + ": " + why);
+    MsgBox(WrapMessage("The configuration dump " + *path + " was not created because " + why +
+                       ".  Please choose another file and retry."),
+           MSG_OK_ONLY | MSG_CRITICAL);
 }
 
 bool DumpOpen(WorkingState& s)

@@ -31,7 +31,9 @@ std::optional<DumpParts> SplitDump(const std::string& dump);
 // The folder the dump dialogs start in: the desktop folder, else home.
 std::string DumpDialogFolder(const WorkingState& s);
 
-// Help > Create a configuration dump file.
+// Help > Create a configuration dump file. A dump that cannot be written is
+// logged and reported by a message naming the file; an older file of that
+// name stays as it was.
 void DumpCreate(WorkingState& s);
 
 // Help > Open a configuration dump file: replaces the working file and the

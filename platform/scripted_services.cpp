@@ -2,15 +2,41 @@
 
 namespace kesta {
 
+namespace {
+
+struct AnswerWaitSetting {
+    AnswerWait wait;
+    int defaultMs = 0;
+};
+
+AnswerWaitSetting& InstalledWait()
+{
+    static AnswerWaitSetting setting;
+    return setting;
+}
+
+}  // namespace
+
+void SetAnswerWait(AnswerWait wait, int defaultMs)
+{
+    InstalledWait() = {std::move(wait), defaultMs};
+}
+
 int ScriptedMessageBox::Show(const std::string& text, int style, const std::string& title)
 {
     asked.push_back({text, style, title});
+    int answer = DefaultMessageAnswer(style);
     if (!answers.empty()) {
-        const int a = answers.front();
+        answer = answers.front();
         answers.pop_front();
-        return a;
     }
-    return DefaultMessageAnswer(style);
+    const AnswerWaitSetting setting = InstalledWait();
+    if (setting.wait && !waiting_) {
+        waiting_ = true;
+        setting.wait(waitMs.value_or(setting.defaultMs));
+        waiting_ = false;
+    }
+    return answer;
 }
 
 std::string ScriptedInputBox::Ask(const std::string& prompt, const std::string&, const std::string&)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +18,21 @@ struct RecordedMessage {
     std::string title;
 };
 
+// What the person at the screen does between seeing a question and answering
+// it, for the given time in milliseconds. Nothing by default; the window
+// tests install a nested event loop, so timers and queued events run while a
+// question is open, as they do under a real message box.
+using AnswerWait = std::function<void(int ms)>;
+
+// Installs the wait of every scripted message box and its default time, for
+// the rest of the process (the window tests' main).
+void SetAnswerWait(AnswerWait wait, int defaultMs);
+
 // Records every message; answers from the queue, or with the default button
-// when the queue is empty.
+// when the queue is empty. The answer is taken when the question opens and
+// given after the wait. A question that opens while another is still waiting
+// is answered at once: a fault that stacks questions shows as extra questions
+// in asked, never as waits nested without end.
 class ScriptedMessageBox : public IMessageBox {
 public:
     int Show(const std::string& text, int style, const std::string& title) override;
@@ -26,6 +40,11 @@ public:
 
     std::vector<RecordedMessage> asked;
     std::deque<int> answers;
+    // This box's wait in milliseconds; unset, the installed default.
+    std::optional<int> waitMs;
+
+private:
+    bool waiting_ = false;
 };
 
 class ScriptedInputBox : public IInputBox {

@@ -1,11 +1,14 @@
 #include "platform/smtp_transport.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -92,8 +95,23 @@ std::string NetrcPassword(const std::string& netrcFile, const std::string& host,
         if (!home || !*home) return {};
         file = std::string(home) + "/.netrc";
     }
-    std::ifstream in(file);
-    if (!in) return {};
+    // Opened without waiting and read only when it is a plain file: a FIFO
+    // in its place must not hold the mail run up.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    std::istringstream in(text);
     // Tokens separated by white space; a macro definition runs to the next
     // empty line and is skipped.
     std::vector<std::string> tokens;

@@ -160,33 +160,33 @@ std::string SetDefaultApplication(const std::string& mimeappsText, const std::st
 {
     const std::string entry = mimeType + "=" + desktopId + ";";
     std::vector<std::string> lines = SplitLines(mimeappsText);
+    // Every [Default Applications] group gets the line, replaced where the
+    // group names the type, else added under its header: readers differ in
+    // which of several such groups they believe.
+    struct Group {
+        std::size_t header;
+        bool named = false;
+    };
+    std::vector<Group> groups;
     bool inSection = false;
-    bool sectionFound = false;
-    bool set = false;
-    std::size_t insertAt = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (IsSectionHeader(lines[i])) {
-            // Only the first such section counts, as readers take the first.
-            inSection = !sectionFound && Trimmed(lines[i]) == DEFAULT_APPLICATIONS;
-            if (inSection) {
-                sectionFound = true;
-                insertAt = i + 1;
-            }
+            inSection = Trimmed(lines[i]) == DEFAULT_APPLICATIONS;
+            if (inSection) groups.push_back({i});
             continue;
         }
         if (inSection && KeyOf(lines[i]) == mimeType) {
             lines[i] = entry;
-            set = true;
+            groups.back().named = true;
         }
     }
-    if (!set) {
-        if (sectionFound) {
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
-        } else {
-            if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.emplace_back();
-            lines.emplace_back(DEFAULT_APPLICATIONS);
-            lines.push_back(entry);
-        }
+    // From the last group up, so the earlier headers keep their places.
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+        if (!g->named) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(g->header + 1), entry);
+    if (groups.empty()) {
+        if (!lines.empty() && !Trimmed(lines.back()).empty()) lines.emplace_back();
+        lines.emplace_back(DEFAULT_APPLICATIONS);
+        lines.push_back(entry);
     }
     std::string out;
     for (const std::string& line : lines) out += line + "\n";

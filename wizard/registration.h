@@ -55,8 +55,8 @@ std::optional<std::string> QuoteExecArgument(const std::string& argument);
 std::optional<std::string> DesktopEntryText(const std::string& programFolder);
 
 // mimeapps.list with the type's default application set to the desktop entry:
-// the line in [Default Applications] replaced or added (the section added when
-// missing); every other line stays as it was.
+// the line in every [Default Applications] group replaced or added (the group
+// added when there is none); every other line stays as it was.
 std::string SetDefaultApplication(const std::string& mimeappsText, const std::string& mimeType,
                                   const std::string& desktopId);
 

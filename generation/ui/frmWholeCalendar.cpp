@@ -157,7 +157,9 @@ void frmWholeCalendar::Form_Load()
     RemoveCloseFromSystemMenu(this);
     WriteLog(s_, "Viewing generated schedule");
     FillDayEditorCombos(s_);
-    const int engine = s_.gSchedulingEngine;
+    // The engine on screen is the one the hub's engine list shows, whatever
+    // produced the grid: Generate runs that one too.
+    const int engine = Hub().EngineChoice();
     if (engine == ENGINE_SERIAL_HORIZONTAL || engine == ENGINE_SERIAL_MIXED) {
         labInstruction_->setText(
             "Click on any day to view its contents.  Use the dropdown to change the initial agent.");
@@ -171,7 +173,7 @@ void frmWholeCalendar::Form_Load()
     } else {
         labInstruction_->move(Px(3175), labInstruction_->y());
     }
-    if (engine == ENGINE_SMART_RANDOM) {
+    if (engine == ENGINE_SMART_RANDOM || engine < 0) {
         const double left = 180 + 1230 * 3 + 1230 / 2.0 - 1335 / 2.0;  // under Wednesday
         cmdOK_->move(Px(left), cmdOK_->y());
     }
@@ -223,9 +225,10 @@ void frmWholeCalendar::cmbAgents_Click()
     if (cmbAgents_->currentIndex() < 0 && cmbAgents_->count() > 0) cmbAgents_->setCurrentIndex(0);
     int start = cmbAgents_->currentIndex();
     s_.gScratch = start;
-    if (s_.gSchedulingEngine == ENGINE_SERIAL_HORIZONTAL)
+    const int engine = Hub().EngineChoice();
+    if (engine == ENGINE_SERIAL_HORIZONTAL)
         GenerateSerialHorizontal(s_, start);
-    else if (s_.gSchedulingEngine == ENGINE_SERIAL_MIXED)
+    else if (engine == ENGINE_SERIAL_MIXED)
         GenerateSerialMixed(s_, start);
     s_.gCalendarAgentIndex = cmbAgents_->currentIndex();
     // The month is new: the closing question must offer to save it.

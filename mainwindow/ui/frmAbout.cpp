@@ -95,9 +95,9 @@ frmAbout::frmAbout(WorkingState& state, int rollStepMs, QWidget* parent)
 
 frmAbout::~frmAbout() = default;
 
-frmAbout* frmAbout::Open(WorkingState& state, int rollStepMs)
+frmAbout* frmAbout::Open(WorkingState& state, int rollStepMs, QWidget* owner)
 {
-    auto* box = new frmAbout(state, rollStepMs);
+    auto* box = new frmAbout(state, rollStepMs, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();

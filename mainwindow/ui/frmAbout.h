@@ -21,8 +21,9 @@ public:
     ~frmAbout() override;
 
     // Creates the box, centres it and shows it without waiting; it deletes
-    // itself when closed.
-    static frmAbout* Open(WorkingState& state, int rollStepMs = ROLL_STEP_MS);
+    // itself when closed. With an owner (the main window) the box stays in
+    // front of it and goes with it.
+    static frmAbout* Open(WorkingState& state, int rollStepMs = ROLL_STEP_MS, QWidget* owner = nullptr);
 
     void Form_Load();
     void Form_Click();

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -46,6 +47,26 @@ constexpr int DATE_SCROLL_START = 1600;
 // The engine and View/edit lists, centred in their 2055-twip frames.
 constexpr int LIST_LEFT_TWIPS = 105;
 constexpr int LIST_WIDTH_TWIPS = 1845;
+
+// The status frame's caption, and what it says when the close box is pressed
+// while long work runs.
+constexpr const char* STATUS_CAPTION = "Status";
+constexpr const char* STATUS_CLOSE_REFUSED = "Status: close when this work has ended";
+
+// The month selector's scroll bar. Its arrows act on the press, and the
+// question about month data opens inside that press: the bar would never see
+// the release and its auto-repeat would go on stepping under the question.
+// EndPress ends the press there, as the release would.
+class MonthScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+    void EndPress()
+    {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QScrollBar::mouseReleaseEvent(&release);
+    }
+};
 
 }  // namespace
 
@@ -101,14 +122,14 @@ void frmMain::BuildControls()
     labDate->setAutoFillBackground(true);
     labDate->setBackgroundRole(QPalette::Window);
     labDate->setText(QStringLiteral("January 2000"));
-    vscDate = Control<QScrollBar>(fraDate, "vscDate", 3840, 350, 250, 510);
+    vscDate = Control<MonthScrollBar>(fraDate, "vscDate", 3840, 350, 250, 510);
     vscDate->setOrientation(Qt::Vertical);
     vscDate->setRange(0, DATE_SCROLL_MAX);
     vscDate->setSingleStep(1);
     vscDate->setPageStep(1);
     vscDate->setValue(DATE_SCROLL_START);
 
-    fraStatus = Frame(central, "fraStatus", "Status", 4515, 165, 4305, 1095);
+    fraStatus = Frame(central, "fraStatus", STATUS_CAPTION, 4515, 165, 4305, 1095);
     fraStatus->hide();
     labStatusHigh = Control<QLabel>(fraStatus, "labStatusHigh", 120, 360, 4005, 255);
     labStatusHigh->setAlignment(Qt::AlignCenter);
@@ -358,7 +379,8 @@ void frmMain::mnuHAbout_Click()
 {
     DisableMainWindow();
     SetHubPointerBusy(true);
-    frmAbout::Open(s_);
+    // The box belongs to this window, so it stays in front of it.
+    frmAbout::Open(s_, ROLL_STEP_MS, this);
 }
 
 void frmMain::mnuHHelp_Click()
@@ -425,6 +447,7 @@ void frmMain::EnableMainWindow()
     ShowChoices();
 
     fraStatus->hide();
+    fraStatus->setTitle(QString::fromUtf8(STATUS_CAPTION));
     fraDate->show();
     labStatus->clear();
     labStatusHigh->clear();
@@ -590,9 +613,13 @@ void frmMain::keyPressEvent(QKeyEvent* event)
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
-    // While long work runs the window cannot be closed under it.
-    if (busy_) {
+    // Long work (Generate, print, export) shows the status panel; the window
+    // is not closed under it, and the panel says why nothing happened. An open
+    // agent panel or about box greys the window too, but the closing question
+    // runs then as always.
+    if (busy_ && fraStatus->isVisibleTo(this)) {
         WriteLog(s_, "Close request refused while the main window is busy");
+        fraStatus->setTitle(QString::fromUtf8(STATUS_CLOSE_REFUSED));
         event->ignore();
         return;
     }
@@ -833,6 +860,8 @@ void frmMain::mnuFile_Click()
 
 void frmMain::vscDate_Change(int position)
 {
+    // One press of an arrow is one step, however long the question stays open.
+    if (auto* bar = dynamic_cast<MonthScrollBar*>(vscDate)) bar->EndPress();
     if (MonthScroll(s_, position)) labDate->setText(ToQ(MonthLabel(s_)));
     lstAgents->setFocus();
 }

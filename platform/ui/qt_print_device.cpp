@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "core/paths.h"
+#include "core/text_file.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -250,9 +251,10 @@ QPaintDevice* PdfPrintDevice::Start(int orientation, const std::string& title, s
     }
     title_ = title;
     // Written under a hidden name first, so that a half-written document is
-    // never mistaken for a finished one.
-    std::string temp = folder_ + "/.kesta-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // never mistaken for a finished one. Made as any new file is (0666 less
+    // the umask): the finished document is this very file under its own name.
+    std::string temp;
+    const int fd = CreateUniqueFile(folder_ + "/.kesta-", temp);
     if (fd < 0) {
         error = "no file can be written in " + folder_ + ": " + std::strerror(errno);
         return nullptr;

@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -233,12 +235,41 @@ int QtMessageBox::Show(const std::string& text, int style, const std::string& ti
     return DefaultMessageAnswer(style);
 }
 
+namespace {
+
+// The width in pixels a window needs for the window manager to show its whole
+// caption in the title bar.
+int CaptionWidth(const QString& caption)
+{
+    // Title bars draw their caption about in the bold application font, with
+    // the window's icon and its buttons beside it; a centred caption needs
+    // that room on both sides.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(caption) + 8 * metrics.height();
+}
+
+}  // namespace
+
 std::string QtInputBox::Ask(const std::string& prompt, const std::string& title, const std::string& defaultText)
 {
-    bool ok = false;
-    const QString r = QInputDialog::getText(MessageParent(), ToQ(title), MessageTextForDisplay(prompt),
-                                            QLineEdit::Normal, ToQ(defaultText), &ok);
-    return ok ? FromQ(r) : std::string();
+    QInputDialog box(MessageParent());
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(ToQ(title));
+    box.setLabelText(MessageTextForDisplay(prompt));
+    box.setTextValue(ToQ(defaultText));
+    // Wide enough that the window manager shows the whole caption, never
+    // wider than the screen. The box takes its size from its layout, so the
+    // width goes to the text field, which spans it.
+    int width = CaptionWidth(box.windowTitle());
+    if (const QScreen* screen = box.screen()) width = std::min(width, screen->availableGeometry().width());
+    if (auto* field = box.findChild<QLineEdit*>()) {
+        const QMargins margins = box.layout() ? box.layout()->contentsMargins() : QMargins();
+        field->setMinimumWidth(width - margins.left() - margins.right());
+    }
+    if (box.exec() != QDialog::Accepted) return {};
+    return FromQ(box.textValue());
 }
 
 std::optional<std::string> QtFileDialog::Open(const FileDialogRequest& r)

@@ -66,29 +66,51 @@ TEST(StartupEndToEnd, OneInstanceOfEachProgram)
     EXPECT_TRUE(first.Running());
 }
 
-TEST(StartupEndToEnd, AWizardNameShowsTheHubAndLeavesTheCommandLineAlone)
+// The name a program is started under decides what it is, also for a link:
+// a wizard name gives the wizard (which registers the schedule file type and
+// leaves the command line alone), any other name the main program (which
+// opens the schedule named on its command line). Each takes its own
+// program's lock, so the other real program runs beside it.
+TEST(StartupEndToEnd, TheNameALinkIsStartedUnderChoosesTheProgram)
 {
-    TempDir home;
-    const std::string log = home.File("Kesta40.log");
-    const std::string kst = home.File("July 2001.kst");
-    WriteAll(kst, ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst"));
-    // The main program under the wizard's old name.
-    const std::string renamed = home.File("_Setup");
-    ASSERT_EQ(::symlink((kApp + "Kesta40").c_str(), renamed.c_str()), 0);
+    struct Case {
+        const char* link;
+        const char* target;
+        bool wizard;
+    } cases[] = {
+        {"_Setup", "Kesta40", true},
+        {"_setup", "Kesta40", true},
+        {"Office", "Kesta40Setup", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        TempDir home;
+        const std::string log = home.File("Kesta40.log");
+        const std::string kst = home.File("July 2001.kst");
+        WriteAll(kst, ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst"));
+        const std::string link = home.File(c.link);
+        ASSERT_EQ(::symlink((kApp + c.target).c_str(), link.c_str()), 0);
 
-    Program p(renamed, home.path(), {kst}, home.File("p.err"));
-    WaitForStartup(home.File("p.err"));
-    EXPECT_TRUE(p.Running());
-    EXPECT_EQ(ReadAll(log).find("Program started with command switch"), std::string::npos);
-    EXPECT_EQ(ReadAll(home.File("Kesta40.ini")).find("Adams|Ann"), std::string::npos);
+        Program p(link, home.path(), {kst}, home.File("p.err"));
+        WaitForStartup(home.File("p.err"));
+        ASSERT_TRUE(p.Running());
+        const std::string entry = ReadAll(home.File("data/applications/kesta40.desktop"));
+        if (c.wizard) {
+            EXPECT_NE(entry.find("Exec=\"" + kApp + "Kesta40\" %f"), std::string::npos) << entry;
+            EXPECT_EQ(ReadAll(log).find("Program started with command switch"), std::string::npos);
+            EXPECT_EQ(ReadAll(home.File("Kesta40.ini")).find("Adams|Ann"), std::string::npos);
+        } else {
+            EXPECT_EQ(entry, "");
+            EXPECT_NE(ReadAll(log).find("Program started with command switch"), std::string::npos);
+            EXPECT_NE(ReadAll(home.File("Kesta40.ini")).find("1=Adams|Ann|"), std::string::npos);
+        }
 
-    // The wizard registers the schedule file type for Kesta40 of its own folder.
-    Program wizard(kApp + "Kesta40Setup", home.path(), {kst}, home.File("wizard.err"));
-    WaitForStartup(home.File("wizard.err"));
-    EXPECT_TRUE(wizard.Running());
-    const std::string entry = ReadAll(home.File("data/applications/kesta40.desktop"));
-    EXPECT_NE(entry.find("Exec=\"" + kApp + "Kesta40\" %f"), std::string::npos) << entry;
-    EXPECT_EQ(ReadAll(log).find("Program started with command switch"), std::string::npos);
+        Program other(kApp + (c.wizard ? "Kesta40" : "Kesta40Setup"), home.path(), {}, home.File("other.err"));
+        WaitForStartup(home.File("other.err"));
+        EXPECT_TRUE(other.Running());
+        EXPECT_EQ(ReadAll(home.File("other.err")).find("only one instance"), std::string::npos);
+        EXPECT_TRUE(p.Running());
+    }
 }
 
 TEST(StartupEndToEnd, ScheduleFileOnTheCommandLine)

@@ -218,10 +218,12 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
     ASSERT_TRUE(test::WaitFor(home.File("Kesta40.ini"), "[Saturday Shifts]\r\n1=10am-4pm|1"))
         << ReadAll(home.File("Kesta40.ini"));
 
-    // The final step: OK, and the run question's default Yes starts Kesta40.
+    // The final step: the keyboard is back on the wizard window, where Enter
+    // presses OK, and the run question's default Yes starts Kesta40.
     const pid_t wizardPid = wizard.Pid();
-    ClickAt(window, NEXT_LEFT, BUTTON_ROW_TOP);
-    EXPECT_EQ(wizard.Wait(), 0);
+    ASSERT_EQ(WaitForFocusAway(page), window);
+    Keys("Return");
+    EXPECT_EQ(wizard.Wait(), 0) << ReadAll(home.File("wizard.err"));
     const std::string err = ReadAll(home.File("wizard.err"));
     EXPECT_NE(err.find("Would you like to run Kesta for Windows rev 4.0 now?"), std::string::npos) << err;
     // Kesta40's hub: a window of the caption whose process is another than

@@ -1,5 +1,6 @@
-// The atomic writer's temporary file is made 0600; a replaced file must come
-// out with the mode it had, and a read-only one must not be replaced at all.
+// The atomic writer fills a private (0600) temporary file when it replaces a
+// file; the replaced file must come out with the mode it had, and a read-only
+// one must not be replaced at all.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>

@@ -169,6 +169,42 @@ TEST(Registry, EverySaveWritesTheVersionValue)
     EXPECT_EQ(RegReadString(HKEY_LOCAL_MACHINE, BASE + "\\settings", "version"), "4.0.11");
 }
 
+// The store is rewritten (a new file replaces the old one) only when a write
+// changes it, so that a save whose version value is already stored costs no
+// second flush.
+TEST(Registry, OnlyAWriteThatChangesTheStoreRewritesIt)
+{
+    TempDir dir;
+    const std::string file = dir.File("Kesta40.registry");
+    const RegistryStore reg(file);
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* text;
+        bool changes;
+    } cases[] = {
+        {"Software\\Kesta\\Settings", "Version", "4.0.10", true},  // a new store
+        {"Software\\Kesta\\Settings", "Version", "4.0.10", false},
+        {"SOFTWARE\\kesta\\SETTINGS", "VERSION", "4.0.10", false},  // the same value by other names
+        {"Software\\Kesta\\Settings", "Version", "4.0.11", true},
+        {"Software\\Kesta\\Settings", "Version", "4.0.11 ", true},
+        {"Software\\Kesta\\Settings", "Other", "4.0.11", true},
+        {"Software\\Kesta\\Settings", "Empty", "", true},  // a new value, however empty
+        {"Software\\Kesta\\Settings", "Empty", "", false},
+        {"Software\\Kesta\\New", "Version", "4.0.11", true},  // a new key for a known value
+    };
+    ino_t last = 0;
+    for (const Case& c : cases) {
+        const std::string trace = std::string(c.path) + " " + c.name + "=" + c.text;
+        EXPECT_EQ(reg.WriteString(HKEY_LOCAL_MACHINE, c.path, c.name, c.text), c.changes) << trace;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0) << trace;
+        EXPECT_EQ(st.st_ino != last, c.changes) << trace;
+        last = st.st_ino;
+        EXPECT_EQ(reg.ReadString(HKEY_LOCAL_MACHINE, c.path, c.name), c.text) << trace;
+    }
+}
+
 TEST(Registry, TwoProcessesWritingAtOnceLoseNothing)
 {
     TempDir dir;

@@ -1,6 +1,12 @@
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/startup.h"
+#include "core/text_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace kesta {
@@ -44,10 +50,83 @@ TEST(Startup, OneInstancePerProgram)
     InstanceLock wizard(dir.path(), "Kesta40Setup");
     EXPECT_TRUE(wizard.Held());
 
-    // A folder where no lock file can be made does not count as a running copy.
+    // A folder where no lock file can be made, with no runtime folder to fall
+    // back on, does not count as a running copy.
+    test::ScopedEnv noRuntime("XDG_RUNTIME_DIR", "");
     InstanceLock nowhere(dir.File("missing/folder"), "Kesta40");
     EXPECT_FALSE(nowhere.Held());
     EXPECT_FALSE(nowhere.OtherInstanceRunning());
+}
+
+// One byte from the pipe; 0 when none comes within a generous while.
+char AnswerFrom(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    char answer = 0;
+    if (::poll(&p, 1, 60000) != 1 || ::read(fd, &answer, 1) != 1) return 0;
+    return answer;
+}
+
+// Two copies started on a read-only data folder, each in a process of its
+// own and (when the test runs as root) under an unprivileged account, for
+// which the folder's permissions really hold.
+TEST(Startup, ASecondCopyIsRefusedWhenTheDataFolderIsReadOnly)
+{
+    struct Case {
+        const char* what;
+        bool lockFileThere;  // left from a time the folder was writable
+    } cases[] = {{"no lock file in the folder", false}, {"a lock file in the folder", true}};
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const std::string data = dir.File("data"), runtime = dir.File("runtime");
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
+        ASSERT_EQ(::mkdir(runtime.c_str(), 0700), 0);
+        if (c.lockFileThere) test::WriteAll(data + "/Kesta40.lock", "");
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(runtime.c_str(), 65534, 65534), 0);
+        }
+        ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
+
+        // A copy of the program: takes the lock and reports whether it got it
+        // ('h'), another copy held it ('o'), or neither ('n'), or that it
+        // could not change its account ('s'); then holds the lock until the
+        // pipe `hold` reads from is closed.
+        int report[2], hold[2];
+        ASSERT_EQ(::pipe(report), 0);
+        ASSERT_EQ(::pipe(hold), 0);
+        auto copy = [&](bool holds) {
+            const pid_t pid = ::fork();
+            if (pid != 0) return pid;
+            ::close(hold[1]);
+            char answer = 's';
+            if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(::write(report[1], &answer, 1) == 1 ? 77 : 2);
+            ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            const InstanceLock lock(data, "Kesta40");
+            answer = lock.Held() ? 'h' : lock.OtherInstanceRunning() ? 'o' : 'n';
+            if (::write(report[1], &answer, 1) != 1) ::_exit(2);
+            while (holds && ::read(hold[0], &answer, 1) > 0) {
+            }
+            ::_exit(0);
+        };
+        // Nothing may return between the forks and the clean-up: a copy left
+        // holding its lock would outlive the test.
+        const pid_t first = copy(true);
+        const char firstAnswer = first > 0 ? AnswerFrom(report[0]) : 0;
+        const pid_t second = firstAnswer == 'h' ? copy(false) : -1;
+        const char secondAnswer = second > 0 ? AnswerFrom(report[0]) : 0;
+        ::close(hold[1]);  // the first copy ends
+        ::close(hold[0]);
+        ::close(report[0]);
+        ::close(report[1]);
+        if (first > 0) ::waitpid(first, nullptr, 0);
+        if (second > 0) ::waitpid(second, nullptr, 0);
+        if (firstAnswer == 's') GTEST_SKIP() << "running as root and cannot change to an unprivileged account";
+        EXPECT_EQ(firstAnswer, 'h') << c.what;
+        EXPECT_EQ(secondAnswer, 'o') << c.what;
+        EXPECT_EQ(FileExists(data + "/Kesta40.lock"), c.lockFileThere) << c.what;
+    }
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ inline bool EnabledByName(QWidget* window, const std::string& name)
 
 // The usual start of a window test: scripted messages, inputs, file dialogs,
 // clock and random source; every hub command and the program services unwired
-// and restored afterwards;
+// and restored afterwards. Each scripted question stays open a while before it
+// is answered, with the program's events running meanwhile (window_test_main);
+// a test that needs a slower person sets platform.messages.waitMs;
 // a data folder of its own holding the working file and the log; a working
 // state as start-up leaves it for an empty configuration in January 2027.
 class HubFixture : public ::testing::Test {

@@ -101,6 +101,15 @@ TEST(Registration, DefaultApplicationLineKeepsEveryOtherLine)
         {"CR LF lines and a comment", "# mine\r\n[Default Applications]\r\ntext/html=firefox.desktop;\r\n",
          "# mine\r\n[Default Applications]\r\n" + ours + "\ntext/html=firefox.desktop;\r\n"},
         {"already set", "[Default Applications]\n" + ours + "\n", "[Default Applications]\n" + ours + "\n"},
+        // Some readers take the first group, some the last: both say Kesta40.
+        {"two groups, the second naming an older default",
+         "[Default Applications]\ntext/plain=gedit.desktop;\n[Added Associations]\nimage/png=eog.desktop;\n"
+         "[Default Applications]\napplication/x-kesta40-schedule=old.desktop;\n",
+         "[Default Applications]\n" + ours +
+             "\ntext/plain=gedit.desktop;\n[Added Associations]\nimage/png=eog.desktop;\n[Default Applications]\n" +
+             ours + "\n"},
+        {"two groups, neither naming the type", "[Default Applications]\na/b=x.desktop;\n[Default Applications]\n",
+         "[Default Applications]\n" + ours + "\na/b=x.desktop;\n[Default Applications]\n" + ours + "\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SetDefaultApplication(c.before, SCHEDULE_MIME_TYPE, DESKTOP_ENTRY_ID), c.after) << c.name;

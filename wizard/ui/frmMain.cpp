@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -111,19 +114,39 @@ void frmMain::BuildControls()
     }
 
     // ---- Agent panel, over the status panel while open ----
+    // Laid out inside the frame rather than at fixed places: the frame's
+    // caption takes its own line above the border, and the rows must stay
+    // below it and the buttons wide enough for their captions in any font.
     fraEditAgent = Frame(this, "fraEditAgent", "Add an agent", 4560, 3720, 4335, 1695);
     fraEditAgent->setAutoFillBackground(true);
-    Label(fraEditAgent, "labFirstName", "First name:", 120, 300, 1335, 255);
+    auto* labFirstName = Label(fraEditAgent, "labFirstName", "First name:", 120, 300, 1335, 255);
     txtFirstName = TextBox(fraEditAgent, "txtFirstName", 1455, 240, 1695, 315);
-    Label(fraEditAgent, "labLastName", "Last name:", 120, 660, 1335, 255);
+    auto* labLastName = Label(fraEditAgent, "labLastName", "Last name:", 120, 660, 1335, 255);
     txtLastName = TextBox(fraEditAgent, "txtLastName", 1455, 600, 1695, 315);
-    Label(fraEditAgent, "labEmail", "E-mail address (optional):", 120, 975, 3015, 255);
+    auto* labEmail = Label(fraEditAgent, "labEmail", "E-mail address (optional):", 120, 975, 3015, 255);
     txtEmail = TextBox(fraEditAgent, "txtEmail", 120, 1245, 3570, 315);
     cmdResolveName = Button(fraEditAgent, "cmdResolveName", "", 3780, 1215, 405, 375);
     cmdResolveName->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     cmdResolveName->setToolTip(QStringLiteral("Look up the e-mail address"));
     cmdOK = Button(fraEditAgent, "cmdOK", "&OK", 3270, 210, 945, 375);
     cmdCancel = Button(fraEditAgent, "cmdCancel", "Cance&l", 3270, 600, 945, 375);
+    auto* panel = new QGridLayout(fraEditAgent);
+    panel->setContentsMargins(Px(75), 0, Px(75), Px(30));
+    panel->setHorizontalSpacing(Px(90));
+    panel->setVerticalSpacing(Px(30));
+    panel->addWidget(labFirstName, 0, 0);
+    panel->addWidget(txtFirstName, 0, 1);
+    panel->addWidget(cmdOK, 0, 2);
+    panel->addWidget(labLastName, 1, 0);
+    panel->addWidget(txtLastName, 1, 1);
+    panel->addWidget(cmdCancel, 1, 2);
+    panel->addWidget(labEmail, 2, 0, 1, 3);
+    auto* emailRow = new QHBoxLayout;
+    emailRow->setSpacing(Px(90));
+    emailRow->addWidget(txtEmail, 1);
+    emailRow->addWidget(cmdResolveName);
+    panel->addLayout(emailRow, 3, 0, 1, 3);
+    panel->setColumnStretch(1, 1);
     fraEditAgent->hide();
 
     // ---- The wizard's buttons ----
@@ -151,11 +174,9 @@ void frmMain::BuildControls()
         if (row >= 0) s_.gAgentListIndex = row;
     });
     connect(lstAgents, &QListWidget::itemDoubleClicked, this, [this] { lstAgents_DblClick(); });
-    // Enter presses OK while the agent panel is open.
-    for (QLineEdit* box : {txtFirstName, txtLastName, txtEmail})
-        connect(box, &QLineEdit::returnPressed, this, [this] {
-            if (fraEditAgent->isVisible()) cmdOK_Click();
-        });
+    // Enter in a box of the open agent panel presses its OK (eventFilter):
+    // the key ends there, so it never reaches the window's own default.
+    for (QLineEdit* box : {txtFirstName, txtLastName, txtEmail}) box->installEventFilter(this);
 }
 
 // ---------------------------------------------------------------- steps
@@ -184,6 +205,10 @@ void frmMain::ShowStatusPanel(WizardStep step)
     cmdBack->setEnabled(view.backEnabled);
     cmdNext->setEnabled(true);
     cmdNext->setText(ToQ(view.nextCaption));
+    // The final step's OK is the window's default button, and has the focus.
+    const bool finalStep = step == WizardStep::Final;
+    cmdNext->setDefault(finalStep);
+    if (finalStep) cmdNext->setFocus();
 }
 
 void frmMain::ShowStep(WizardStep step)
@@ -261,6 +286,9 @@ void frmMain::PageClosed(int day, int handBack)
         fraCheckStatus->show();
         fraAgents->show();
         cmdCancelSetup->setText(QStringLiteral("&Cancel"));
+        // The keyboard comes back to this window, on its OK.
+        activateWindow();
+        cmdNext->setFocus();
         return;
     }
     OpenPage(next);
@@ -318,8 +346,10 @@ void frmMain::cmdAdd_Click()
     fraEditAgent->raise();
     show();
     s_.gAgentEditMode = AGENT_EDIT_ADD;
-    DisableMainWindow();
+    // The focus is in the first-name box before the disabling lets pending
+    // messages through: keys typed right after the click land there.
     txtFirstName->setFocus();
+    DisableMainWindow();
     DoEvents();
     SetBusyPointer(false);
 }
@@ -554,8 +584,36 @@ void frmMain::ShowHubWindow()
     Form_Activate();
 }
 
+namespace {
+
+bool IsEnterKey(const QKeyEvent& key)
+{
+    return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && !(key.modifiers() & ~Qt::KeypadModifier);
+}
+
+}  // namespace
+
+void frmMain::keyPressEvent(QKeyEvent* event)
+{
+    // At the final step Enter presses the button that has the focus, or else
+    // the default button, OK.
+    if (step_ == WizardStep::Final && IsEnterKey(*event) && !fraEditAgent->isVisible()) {
+        auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        QPushButton* button = focused && focused->isVisible() ? focused : cmdNext;
+        if (button->isEnabled()) button->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == txtFirstName || watched == txtLastName || watched == txtEmail) &&
+        IsEnterKey(*static_cast<QKeyEvent*>(event))) {
+        if (fraEditAgent->isVisible()) cmdOK_Click();
+        return true;
+    }
     if (watched == this && event->type() == QEvent::Close) {
         // Closing the wizard is its Cancel, asked once the request is answered.
         QTimer::singleShot(0, this, [this] { cmdCancelSetup_Click(); });

@@ -14,6 +14,7 @@
 #include "generation/shuffled.h"
 #include "generation/smart_random.h"
 #include "generation/ui/frmWholeCalendar.h"
+#include "platform/ui/window_kit.h"
 #include "tests/generation/month_fixture.h"
 #include "tests/support/hub_fixture.h"
 
@@ -54,6 +55,7 @@ protected:
 TEST_F(FrmWholeCalendarTest, ChoosingAnotherStartingAgentReRunsTheSerialEngineFromThere)
 {
     s.gSchedulingEngine = ENGINE_SERIAL_HORIZONTAL;
+    hub.ChooseEngine(ENGINE_SERIAL_HORIZONTAL);
     int start = 0;
     GenerateSerialHorizontal(s, start);
     frmWholeCalendar* w = frmWholeCalendar::Open(s);
@@ -83,6 +85,7 @@ TEST_F(FrmWholeCalendarTest, ChoosingAnotherStartingAgentReRunsTheSerialEngineFr
 TEST_F(FrmWholeCalendarTest, RescheduleRunsShuffledAgainWithTheSameDraws)
 {
     s.gSchedulingEngine = ENGINE_SHUFFLED;
+    hub.ChooseEngine(ENGINE_SHUFFLED);
     testing::SeededRandom first(7);
     int counter = 0;
     GenerateShuffled(s, counter, first);
@@ -110,6 +113,50 @@ TEST_F(FrmWholeCalendarTest, RescheduleRunsShuffledAgainWithTheSameDraws)
 
     QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     EXPECT_EQ(hub.calls.back(), "return");
+}
+
+// The view takes its controls, and its re-run, from the engine the hub's list
+// shows, not from the engine that produced the grid.
+TEST_F(FrmWholeCalendarTest, TheEngineOnScreenIsTheOneInTheEngineList)
+{
+    int start = 0;
+    GenerateSerialHorizontal(s, start);
+    s.gSchedulingEngine = ENGINE_SMART_RANDOM;
+    struct Case {
+        int listed;
+        bool agents;
+        bool reschedule;
+        bool okUnderWednesday;
+    } cases[] = {
+        {-1, false, false, true},
+        {ENGINE_SMART_RANDOM, false, false, true},
+        {ENGINE_SHUFFLED, false, true, false},
+        {ENGINE_SERIAL_HORIZONTAL, true, false, false},
+        {ENGINE_SERIAL_MIXED, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listed);
+        hub.ChooseEngine(c.listed);
+        frmWholeCalendar* w = frmWholeCalendar::Open(s);
+        EXPECT_EQ(w->findChild<QComboBox*>("cmbAgents")->isVisible(), c.agents);
+        EXPECT_EQ(w->findChild<QPushButton*>("cmdReschedule")->isVisible(), c.reschedule);
+        auto* ok = w->findChild<QPushButton*>("cmdOK");
+        EXPECT_EQ(ok->x() == Px(3817.5), c.okUnderWednesday);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+
+    // A grid of the horizontal engine, the list on mixed: the re-run is mixed.
+    hub.ChooseEngine(ENGINE_SERIAL_MIXED);
+    frmWholeCalendar* w = frmWholeCalendar::Open(s);
+    WorkingState expected = s;
+    int from = 2;
+    GenerateSerialMixed(expected, from);
+    w->findChild<QComboBox*>("cmbAgents")->setCurrentIndex(2);
+    const std::string shown = Grid();
+    std::swap(s, expected);
+    EXPECT_EQ(shown, Grid());
+    std::swap(s, expected);
+    QTest::mouseClick(w->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
 }
 
 // The text a cell shows, one line per visual line.

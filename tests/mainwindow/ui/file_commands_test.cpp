@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
+#include <QtTest/QTest>
 
 #include <functional>
 #include <optional>
@@ -519,6 +520,44 @@ TEST_F(MonthSelectorTest, TheScrollBarMovesTheLabel)
     EXPECT_EQ(w.focusWidget(), static_cast<QWidget*>(w.lstAgents));
 }
 
+// A real press and release on the lower arrow while month data is present.
+// The person takes longer over the question than the scroll bar waits before
+// it repeats (500 ms): the press still asks once and moves at most one month.
+TEST_F(MonthSelectorTest, OnePressOfAnArrowAsksOnceAndMovesOneMonthAtMost)
+{
+    WireMainwindowWindows(s);
+    At(1, 2027);
+    frmMain w(s);
+    w.ShowHubWindow();
+    platform.messages.waitMs = 1200;
+    const QPoint lowerArrow(w.vscDate->width() / 2, w.vscDate->height() - 3);
+    auto pressAndRelease = [&] {
+        QTest::mousePress(w.vscDate, Qt::LeftButton, {}, lowerArrow);
+        QTest::mouseRelease(w.vscDate, Qt::LeftButton, {}, lowerArrow);
+    };
+
+    Answer(ANSWER_NO);
+    pressAndRelease();
+    EXPECT_EQ(platform.messages.asked.size(), 1U);
+    EXPECT_EQ(w.labDate->text(), QStringLiteral("January 2027"));
+    EXPECT_EQ(s.gCurrentMonth, 1);
+    EXPECT_EQ(s.gHolidayFlag(1), 1);
+    EXPECT_EQ(s.gScheduleExists, 1);
+    EXPECT_FALSE(FileExists(s.gIniFile));
+
+    Answer(ANSWER_YES);
+    pressAndRelease();
+    EXPECT_EQ(platform.messages.asked.size(), 2U);
+    EXPECT_EQ(w.labDate->text(), QStringLiteral("December 2026"));
+    EXPECT_EQ(s.gCurrentYear, 2026);
+    EXPECT_EQ(s.gScheduleExists, 0);
+    const std::string log = Log();
+    const std::string line = "Changing the present month to";
+    EXPECT_NE(log.find(line), std::string::npos);
+    EXPECT_EQ(log.find(line), log.rfind(line));
+    EXPECT_NE(ReadAll(s.gIniFile).find("Current Month=12\r\nCurrent Year=2026"), std::string::npos);
+}
+
 // ---- Configuration dump ----
 
 TEST_F(FileCommandsTest, DumpRoundTripsAndAFileWithoutTheSeparatorIsRefused)
@@ -580,6 +619,35 @@ TEST_F(FileCommandsTest, DumpRoundTripsAndAFileWithoutTheSeparatorIsRefused)
     Choose(std::nullopt);
     EXPECT_FALSE(DumpOpen(s));
     EXPECT_EQ(ReadAll(s.gIniFile), iniBefore);
+}
+
+TEST_F(FileCommandsTest, ADumpThatCannotBeWrittenIsReportedAndAnOlderOneStays)
+{
+    WriteAll(s.gIniFile, "[Agents]\r\n");
+    WriteAll(s.gLogFile, "[09:00:00]     one\r\n");
+    struct Case {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {home.File("kept.dmp"), "the file is read-only"},         // made read-only by the user
+        {home.File("missing/x.dmp"), "it could not be written"},  // a folder that is not there
+    };
+    WriteAll(cases[0].path, "older dump");
+    ::chmod(cases[0].path.c_str(), 0444);
+    for (const Case& c : cases) {
+        platform.messages.asked.clear();
+        Choose(c.path);
+        DumpCreate(s);
+        ASSERT_EQ(platform.messages.asked.size(), 1U) << c.path;
+        EXPECT_EQ(platform.messages.asked[0].text,
+                  WrapMessage("The configuration dump " + c.path + " was not created because " + c.why +
+                              ".  Please choose another file and retry."));
+        EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_CRITICAL);
+        EXPECT_NE(ReadAll(s.gLogFile).find("Could not create the configuration dump " + c.path + ": " + c.why),
+                  std::string::npos);
+    }
+    EXPECT_EQ(ReadAll(cases[0].path), "older dump");
+    EXPECT_FALSE(FolderExists(home.File("missing")));
 }
 
 TEST_F(FileCommandsTest, DumpSplitKeepsEverythingButTheFirstSeparator)

@@ -7,14 +7,23 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 
+#include <cstdlib>
+
 #include "core/hub_window.h"
+#include "core/text_file.h"
+#include "core/text_utils.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/hub_view.h"
+#include "mainwindow/ui/frmAbout.h"
 #include "mainwindow/ui/frmMain.h"
+#include "mainwindow/ui/wiring.h"
 #include "platform/scripted_services.h"
 #include "platform/ui/window_kit.h"
 #include "tests/support/hub_fixture.h"
@@ -175,6 +184,8 @@ TEST_F(FrmMainTest, AMessageBoxClosingOverTheBusyHubLeavesItBusy)
     frmMain w(s);
     w.ShowHubWindow();
     w.activateWindow();
+    // Long work: the status panel, then the grey hub.
+    w.ShowStatus("Generating a schedule . . .");
     w.DisableMainWindow();
 
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Kesta"), QStringLiteral("Working"), QMessageBox::Ok, &w);
@@ -203,6 +214,70 @@ TEST_F(FrmMainTest, AMessageBoxClosingOverTheBusyHubLeavesItBusy)
     EXPECT_FALSE(w.close());  // now the closing handler decides
     EXPECT_TRUE(asked);
     EXPECT_TRUE(w.isVisible());
+}
+
+// The close box while the window is grey. With the agent panel or the about
+// box open it runs the closing question as always (Cancel keeps everything as
+// it was); during long work it is refused and the status panel says so.
+TEST_F(FrmMainTest, TheCloseBoxAsksOverAnOpenPanelOrAboutBoxAndWaitsForLongWork)
+{
+    WireMainwindowWindows(s);
+    test::AddAgents(s, 2);
+    s.gDirty = DirtyState::Dirty;
+    SetHubCloseHandler([this] { return MainFormUnload(s); });
+    frmMain w(s);
+    w.ShowHubWindow();
+    const std::string question = WrapMessage(UNLOAD_QUESTION);
+
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    ASSERT_TRUE(w.fraEditAgent->isVisible());
+    ASSERT_TRUE(w.IsBusy());
+    platform.messages.QueueAnswer(ANSWER_CANCEL);
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(platform.messages.asked.size(), 1U);
+    EXPECT_EQ(platform.messages.asked[0].text, question);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.fraEditAgent->isVisible());
+    QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+
+    // The about box belongs to the main window: it stays in front of it.
+    w.findChild<QAction*>("mnuHAbout")->trigger();
+    QPointer<frmAbout> about = w.findChild<frmAbout*>();
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(about->isWindow());
+    EXPECT_TRUE(about->isVisible());
+    ASSERT_NE(about->windowHandle(), nullptr);
+    EXPECT_EQ(about->windowHandle()->transientParent(), w.windowHandle());
+    platform.messages.QueueAnswer(ANSWER_CANCEL);
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(platform.messages.asked.size(), 2U);
+    EXPECT_EQ(platform.messages.asked[1].text, question);
+    EXPECT_TRUE(about->isVisible());
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTRY_VERIFY(about.isNull());
+    EXPECT_FALSE(w.IsBusy());
+
+    // Long work: the close box is refused while it runs, and said so.
+    bool closedDuringWork = true;
+    QString statusDuringWork;
+    SetHubCommand(HubCommand::Print, [&] {
+        Hub().ShowStatus("Printing the schedule . . .");
+        Hub().DisableMainWindow();
+        closedDuringWork = w.close();
+        statusDuringWork = w.fraStatus->title();
+        if (const char* dir = std::getenv("KESTA_SCREENSHOT_DIR"))
+            w.grab().save(QString::fromUtf8(dir) + "/kesta_close_refused.png");
+        Hub().EnableMainWindow();
+    });
+    s.gScheduleExists = 1;
+    w.ReturnToHub();
+    QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
+    EXPECT_FALSE(closedDuringWork);
+    EXPECT_NE(statusDuringWork, QStringLiteral("Status"));
+    EXPECT_TRUE(statusDuringWork.contains(QStringLiteral("close")));
+    EXPECT_EQ(platform.messages.asked.size(), 2U);
+    EXPECT_NE(test::ReadAll(s.gLogFile).find("Close request refused"), std::string::npos);
+    EXPECT_EQ(w.fraStatus->title(), QStringLiteral("Status"));
 }
 
 TEST_F(FrmMainTest, StatusPanelProtocol)

@@ -235,6 +235,33 @@ TEST_F(WizardTest, FinalQuestionAnsweredNoOrAProgramThatIsMissing)
     EXPECT_EQ(Page()->Day(), 0);
     for (int d = 0; d < 7; ++d) Click(Page(), "cmdOK");
 
+    // OK is the default button with the focus: Enter presses it. Enter in the
+    // agent panel, open at this step too, is the panel's OK only.
+    auto* ok = On(w.get(), "cmdNext");
+    EXPECT_TRUE(ok->isDefault());
+    EXPECT_EQ(w->focusWidget(), ok);
+    Click(w.get(), "cmdAdd");
+    Type(w.get(), "txtFirstName", "Bo");
+    Type(w.get(), "txtLastName", "Baker");
+    QTest::keyClick(On<QLineEdit>(w.get(), "txtLastName"), Qt::Key_Return);
+    EXPECT_EQ(s.gAgentCount, 2);
+    EXPECT_TRUE(platform.messages.asked.empty()) << Asked();
+    for (QWidget* focus : {static_cast<QWidget*>(ok), static_cast<QWidget*>(On<QListWidget>(w.get(), "lstAgents"))}) {
+        focus->setFocus();
+        platform.messages.QueueAnswer(ANSWER_NO);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(Asked(), WrapMessage(RUN_QUESTION)) << focus->objectName().toStdString();
+        platform.messages.asked.clear();
+    }
+    EXPECT_TRUE(platform.launcher.started.empty());
+    EXPECT_EQ(ended, 2);
+    // Not the default at the other steps.
+    Click(w.get(), "cmdBack");
+    EXPECT_FALSE(ok->isDefault());
+    Click(w.get(), "cmdNext");
+    for (int d = 0; d < 7; ++d) Click(Page(), "cmdOK");
+    ended = 0;
+
     platform.messages.QueueAnswer(ANSWER_NO);
     Click(w.get(), "cmdNext");
     EXPECT_TRUE(platform.launcher.started.empty());
@@ -435,6 +462,57 @@ TEST_F(WizardTest, AgentEditorChecksAndMoves)
     EXPECT_EQ(On<QGroupBox>(w.get(), "fraAgents")->title(), "Agent list (no agents)");
     EXPECT_FALSE(On(w.get(), "cmdChange")->isEnabled());
     EXPECT_FALSE(On(w.get(), "cmdDelete")->isEnabled());
+}
+
+// The agent panel lies inside its frame, below the caption, no control over
+// another, each button at least as large as its caption needs.
+TEST_F(WizardTest, AgentPanelIsLaidOutInsideItsFrame)
+{
+    Click(w.get(), "cmdAdd");
+    auto* frame = On<QGroupBox>(w.get(), "fraEditAgent");
+    ASSERT_TRUE(frame->isVisible());
+    QApplication::processEvents();
+    const QRect inside = frame->contentsRect();
+    const QList<QWidget*> controls = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(controls.size(), 9);
+    for (QWidget* c : controls) {
+        const std::string name = c->objectName().toStdString();
+        EXPECT_TRUE(inside.contains(c->geometry())) << name;
+        for (QWidget* other : controls) {
+            if (other != c) {
+                EXPECT_FALSE(c->geometry().intersects(other->geometry())) << name;
+            }
+        }
+        if (auto* button = qobject_cast<QPushButton*>(c)) {
+            EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+            EXPECT_GE(button->height(), button->sizeHint().height()) << name;
+        }
+    }
+}
+
+// Keys typed right after the click on Add wait until Add lets pending
+// messages through; they then reach the widget that has the focus, which
+// must be the first-name box.
+TEST_F(WizardTest, KeysTypedRightAfterAddLandInTheFirstName)
+{
+    struct TypeAhead : IEventPump {
+        QWidget* window = nullptr;
+        QString keys;
+        void ProcessEvents() override
+        {
+            QWidget* focus = window->focusWidget();
+            QTest::keyClicks(focus ? focus : window, keys);
+            keys.clear();
+        }
+        void SleepMs(int) override {}
+    } pump;
+    pump.window = w.get();
+    pump.keys = QStringLiteral("Fay");
+    PlatformServices services = Services();
+    services.eventPump = &pump;
+    ServicesScope scope(services);
+    Click(w.get(), "cmdAdd");
+    EXPECT_EQ(On<QLineEdit>(w.get(), "txtFirstName")->text().toStdString(), "Fay");
 }
 
 TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
