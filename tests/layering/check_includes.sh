@@ -2,7 +2,8 @@
 # The folder order of the includes, over every tracked source file:
 # - platform logic includes only platform; core logic only core and platform;
 # - platform's windows (the kit) include of core only the hub interface, the
-#   text helpers and the paths;
+#   text helpers, the paths and the file writer (a printed PDF is replaced the
+#   way every file is);
 # - no logic file (outside a ui/ folder) includes a window header (any ui/);
 # - a window includes no other folder's ui/ headers (platform/ui is the kit);
 #   only app/, the programs' assembly, sees every window;
@@ -38,7 +39,7 @@ while IFS= read -r file; do
         esac
         if [ $in_ui -eq 1 ] && [ "$folder" = platform ] && [ "$tfolder" = core ]; then
             case $target in
-            core/hub_window.h | core/text_utils.h | core/paths.h) ;;
+            core/hub_window.h | core/text_utils.h | core/paths.h | core/text_file.h) ;;
             *) report "$file" "the window kit includes $target" ;;
             esac
         fi
