@@ -5,29 +5,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/calendar.h"
-#include "core/convert.h"
-#include "core/display_names.h"
-#include "core/environment.h"
 #include "core/hub_commands.h"
-#include "core/hub_window.h"
-#include "core/legacy_import.h"
 #include "core/log.h"
 #include "core/paths.h"
-#include "core/previous_version_import.h"
-#include "core/schedule_file.h"
 #include "core/startup.h"
-#include "core/text_file.h"
 #include "core/text_utils.h"
 #include "editors/ui/wiring.h"
-#include "generation/day_editor.h"
-#include "generation/ui/frmWholeCalendar.h"
 #include "generation/ui/wiring.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/splash.h"
@@ -68,79 +56,6 @@ void WireStartupCommands(WorkingState& s)
         ExitProgram(s);
         return true;
     });
-}
-
-bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
-{
-    Hub().ShowStatus("Opening a kesta schedule . . .");
-    Hub().DisableMainWindow();
-    SetBusyPointer(true);
-    DoEvents();
-
-    // Hidden files are searched for with the normal ones here: on Linux a
-    // leading dot is only a naming habit.
-    bool loaded = false;
-    if (FileExists(path)) {
-        WriteLog(s, "Program started with command switch");
-        WriteLog(s, "Opening kesta schedule " + ProperCase(path));
-        // A refused or unreadable file changes nothing: no file title, no
-        // rewrite of the working file, gDirty as it was, no calendar view.
-        loaded = LoadSchedule(s, path);
-        if (loaded) {
-            s.gFileTitle = FileTitleOf(path);
-            SetScheduleFolder(FolderFromPath(path));
-            SaveSchedule(s, "");
-            BuildAgentDisplayNames(s);
-            FillDayEditorCombos(s);
-            s.gDirty = DirtyState::Clean;
-            frmWholeCalendar::Open(s);
-        }
-    }
-    if (!loaded) Hub().EnableMainWindow();
-    return loaded;
-}
-
-namespace {
-
-std::string KeptName(const std::string& path)
-{
-    const LocalDateTime t = Now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    const std::filesystem::path p(path);
-    const std::string base = (p.parent_path() / p.stem()).string() + ".unreadable-" + stamp;
-    std::string name = base + p.extension().string();
-    for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + p.extension().string();
-    return name;
-}
-
-}  // namespace
-
-std::string KeepAsideUnreadableWorkingFile(WorkingState& s)
-{
-    const std::string& path = s.gIniFile;
-    if (!FileExists(path)) return {};
-    // Only a file the reader can make nothing of goes: one it cannot open, or
-    // one without any of its sections. Anything it can read is read, a stray
-    // control character in a value or a malformed entry included.
-    if (const auto text = ReadTextFile(path); text && ReaderCanUseWorkingFile(*text)) return {};
-
-    const std::string kept = KeptName(path);
-    std::error_code error;
-    std::filesystem::rename(path, kept, error);
-    if (error) {
-        WriteLog(s, "Could not keep the unreadable working file " + path + " aside: " + error.message());
-        MsgBox(WrapMessage("The working file " + path +
-                           " cannot be read as a Kesta working file, and it could not be moved aside.  Kesta starts "
-                           "with an empty configuration; please move the file yourself before you change anything."),
-               MSG_OK_ONLY | MSG_CRITICAL);
-        return {};
-    }
-    WriteLog(s, "The working file " + path + " could not be read; kept as " + kept);
-    MsgBox(WrapMessage("The working file " + path + " cannot be read as a Kesta working file.  It has been kept as " +
-                       kept + ", and Kesta starts with an empty configuration."),
-           MSG_OK_ONLY | MSG_CRITICAL);
-    return kept;
 }
 
 void ExitProgram(WorkingState& s)
@@ -214,29 +129,10 @@ int Main(int argc, char** argv)
         std::abort();
     }
 
-    // The previous version's data files are taken over once, when there is no
-    // working file yet and they are found in the data folder's "Kesta" folder.
-    std::vector<std::string> importLog;
-    if (!FileExists(s.gIniFile)) ImportPreviousVersionData(s, PreviousVersionFolder(), &importLog);
-
-    // 7. An older configuration kept in the settings store; a missing working file.
-    CheckConfiguration(s);
-    // 8. The machine, the account, the rights test.
-    CollectSystemInfo(s);
-    // 9. The log's start block.
-    OpenLog(s);
-    for (const std::string& line : importLog) WriteLog(s, line);
-    // 10. The working file; one that is no working file is kept aside first.
-    const bool keptAside = !KeepAsideUnreadableWorkingFile(s).empty();
-    LoadSchedule(s, "");
-    // 11. Display names.
-    BuildAgentDisplayNames(s);
-    // 12. The working month.
-    CheckMonthRollover(s);
-    // 13. Its layout.
-    ComputeMonthLayout(s);
-    // The fresh configuration is the working file from now on.
-    if (keptAside) SaveSchedule(s, "");
+    // 7.-13. The working state read: older data taken over, the machine
+    // probed, the log opened, the working file, the display names, the working
+    // month and its layout.
+    ReadWorkingStateAtStart(s);
     // 14. The fonts the printer can use.
     LoadPrinterFonts(s);
     // 15. Wait for the splash window to close itself.
@@ -248,8 +144,8 @@ int Main(int argc, char** argv)
         wizardHub->ShowHubWindow();
     else
         mainHub->ShowHubWindow();
-    if (!setupProgram && !s.gCommandLine.empty() && FileExists(s.gCommandLine))
-        OpenScheduleFromCommandLine(s, s.gCommandLine);
+    if (const std::string schedule = ScheduleToOpenAtStart(s); !schedule.empty())
+        OpenScheduleFromCommandLine(s, schedule);
     // A script driving an unattended run learns here that start-up is over.
     if (Unattended()) {
         std::fprintf(stderr, "START-UP COMPLETE\n");

@@ -1,6 +1,7 @@
 #include "core/log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,8 +49,15 @@ void WriteLog(const WorkingState& s, std::string_view text)
 {
     if (s.gLogFile.empty()) return;
     const std::string line = FormatLogLine(Now(), text);
-    const int fd = ::open(s.gLogFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Without blocking, so that a FIFO of that name cannot stall the program,
+    // and 0666 for the umask to take from, as any new file of the user's.
+    const int fd = ::open(s.gLogFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
     // One write of the whole line: O_APPEND makes it land whole at the end even
     // while the other program appends too.
     ssize_t n;

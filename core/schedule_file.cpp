@@ -9,7 +9,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -282,6 +284,20 @@ std::string BuildScheduleFileText(WorkingState& s, bool named, std::size_t expec
     return out.Take();
 }
 
+// "<name>.unreadable-<date>-<time><extension>" beside the file, numbered
+// when a file of that name is already there.
+std::string KeptAsideName(const std::string& path)
+{
+    const LocalDateTime t = Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    const std::filesystem::path p(path);
+    const std::string base = (p.parent_path() / p.stem()).string() + ".unreadable-" + stamp;
+    std::string name = base + p.extension().string();
+    for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + p.extension().string();
+    return name;
+}
+
 }  // namespace
 
 std::string ScheduleFileText(WorkingState& s, bool named)
@@ -350,6 +366,33 @@ bool ReaderCanUseWorkingFile(std::string text)
     for (const std::string& name : SectionNames(text))
         if (IsWorkingFileSection(name)) return true;
     return false;
+}
+
+std::string KeepAsideUnreadableWorkingFile(WorkingState& s)
+{
+    const std::string& path = s.gIniFile;
+    if (!FileExists(path)) return {};
+    // Only a file the reader can make nothing of goes: one it cannot open, or
+    // one without any of its sections. Anything it can read is read, a stray
+    // control character in a value or a malformed entry included.
+    if (const auto text = ReadTextFile(path); text && ReaderCanUseWorkingFile(*text)) return {};
+
+    const std::string kept = KeptAsideName(path);
+    std::error_code error;
+    std::filesystem::rename(path, kept, error);
+    if (error) {
+        WriteLog(s, "Could not keep the unreadable working file " + path + " aside: " + error.message());
+        MsgBox(WrapMessage("The working file " + path +
+                           " cannot be read as a Kesta working file, and it could not be moved aside.  Kesta starts "
+                           "with an empty configuration; please move the file yourself before you change anything."),
+               MSG_OK_ONLY | MSG_CRITICAL);
+        return {};
+    }
+    WriteLog(s, "The working file " + path + " could not be read; kept as " + kept);
+    MsgBox(WrapMessage("The working file " + path + " cannot be read as a Kesta working file.  It has been kept as " +
+                       kept + ", and Kesta starts with an empty configuration."),
+           MSG_OK_ONLY | MSG_CRITICAL);
+    return kept;
 }
 
 bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named)

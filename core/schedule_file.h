@@ -49,6 +49,16 @@ bool LoadSchedule(WorkingState& s, const std::string& name);
 // against a file: the reader reads them as blanks.
 bool ReaderCanUseWorkingFile(std::string text);
 
+// A working file that exists but that the reader can make nothing of (it
+// cannot be opened, or it holds none of the sections the program writes: a
+// binary or UTF-16 file, another program's file) is moved aside under a dated
+// name beside it, so that the fresh configuration the program then starts with
+// never overwrites it; the user is told. A file this program saved always
+// holds its sections, and a value the reader cannot take as it stands is read
+// as best it can be, so neither is ever moved. Returns the name it was kept
+// under, or "" when the file is fine (or missing, or empty).
+std::string KeepAsideUnreadableWorkingFile(WorkingState& s);
+
 // The same with an already read text (decoded to UTF-8), for callers that hold
 // the file's content; the path is only used for messages, the log and the
 // write-back into the working file.

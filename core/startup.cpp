@@ -10,9 +10,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <vector>
+
+#include "core/calendar.h"
 #include "core/convert.h"
+#include "core/display_names.h"
+#include "core/environment.h"
+#include "core/legacy_import.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/previous_version_import.h"
+#include "core/schedule_file.h"
+#include "core/text_file.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -65,6 +74,36 @@ void CheckMonthRollover(WorkingState& s)
         s.gHasNotedDays = 0;
         s.gHasVacations = 0;
     }
+}
+
+void ReadWorkingStateAtStart(WorkingState& s)
+{
+    // The previous version's data files are taken over once, when there is no
+    // working file yet and they are found in the data folder's "Kesta" folder.
+    // The log is not open yet: its lines are written once it is.
+    std::vector<std::string> importLog;
+    if (!FileExists(s.gIniFile)) ImportPreviousVersionData(s, PreviousVersionFolder(), &importLog);
+
+    // An older configuration kept in the settings store; a missing working file.
+    CheckConfiguration(s);
+    // The machine, the account, the rights test.
+    CollectSystemInfo(s);
+    OpenLog(s);
+    for (const std::string& line : importLog) WriteLog(s, line);
+    // One that is no working file is kept aside before the read.
+    const bool keptAside = !KeepAsideUnreadableWorkingFile(s).empty();
+    LoadSchedule(s, "");
+    BuildAgentDisplayNames(s);
+    CheckMonthRollover(s);
+    ComputeMonthLayout(s);
+    // The fresh configuration is the working file from now on.
+    if (keptAside) SaveSchedule(s, "");
+}
+
+std::string ScheduleToOpenAtStart(const WorkingState& s)
+{
+    if (IsWizardName(s.gExeName) || s.gCommandLine.empty() || !FileExists(s.gCommandLine)) return {};
+    return s.gCommandLine;
 }
 
 std::string ExecutableNameFromArgv0(const std::string& argv0)

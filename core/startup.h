@@ -25,6 +25,19 @@ bool IsWizardName(const std::string& upperName);
 // name, joined by single blanks, nothing removed.
 std::string CommandLineFromArgs(int argc, const char* const* argv);
 
+// The start-up steps between the calendar tables and the printer's fonts, in
+// their order: the previous version's data taken over when there is no
+// working file yet, an older configuration in the settings store, the
+// machine's probes, the log's start block, the working file read (one that is
+// no working file kept aside first, and replaced by the fresh configuration),
+// the display names, the working month and its layout.
+void ReadWorkingStateAtStart(WorkingState& s);
+
+// The schedule file the start-up opens after showing the main window: the
+// command line when it names an existing file and the executable takes the
+// main path; "" otherwise (nothing is opened).
+std::string ScheduleToOpenAtStart(const WorkingState& s);
+
 // The single-instance lock of one program: held for the life of the object.
 class InstanceLock {
 public:

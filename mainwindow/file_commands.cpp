@@ -138,16 +138,21 @@ void FileOpen(WorkingState& s)
         return;
     }
 
+    OpenScheduleFile(s, *path);
+}
+
+bool OpenScheduleFile(WorkingState& s, const std::string& path)
+{
     StatusDisplay("Opening a kesta schedule . . .");
-    WriteLog(s, "Opening kesta schedule " + ProperCase(*path));
+    WriteLog(s, "Opening kesta schedule " + ProperCase(path));
     // A refused or unreadable file changes nothing: no file title, no rewrite
     // of the working file, gDirty as it was, no calendar view.
-    if (!LoadSchedule(s, *path)) {
+    if (!LoadSchedule(s, path)) {
         BackToWork();
-        return;
+        return false;
     }
-    SetScheduleFolder(FolderFromPath(*path));
-    s.gFileTitle = FileTitleOf(*path);
+    SetScheduleFolder(FolderFromPath(path));
+    s.gFileTitle = FileTitleOf(path);
     SaveSchedule(s, "");
     BuildAgentDisplayNames(s);
     FillDayEditorCombos(s);
@@ -155,12 +160,22 @@ void FileOpen(WorkingState& s)
     if (s.gScheduleExists == 1) {
         RunHubCommand(HubCommand::OpenCalendar);
         SetBusyPointer(false);
-        return;
+        return true;
     }
     // The hub shows the opened file's agents, month and choices.
     Hub().ReturnToHub();
     DoEvents();
     SetBusyPointer(false);
+    return true;
+}
+
+bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
+{
+    // Hidden files count like any other here: on Linux a leading dot is only
+    // a naming habit.
+    if (!FileExists(path)) return false;
+    WriteLog(s, "Program started with command switch");
+    return OpenScheduleFile(s, path);
 }
 
 bool FileSaveAs(WorkingState& s)

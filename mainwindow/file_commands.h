@@ -49,10 +49,21 @@ bool SaveAsOffered(const WorkingState& s);
 // the schedule are erased; the agents, shifts and settings stay.
 void FileNew(WorkingState& s);
 
-// File Open: after the optional save, the chosen schedule file becomes the
-// working state and the working file; a schedule in it is shown in the
-// calendar view.
+// File Open: after the optional save, the chosen schedule file is opened by
+// OpenScheduleFile.
 void FileOpen(WorkingState& s);
+
+// Opens a schedule file for File Open and the command line alike: the status
+// display, the file read, then the after-load steps (caption, working file
+// rewritten from it, display names, day editor lists, gDirty 0) and its
+// schedule shown in the calendar view. True when the file was loaded; a
+// refused or unreadable file changes nothing and gives the main window back.
+bool OpenScheduleFile(WorkingState& s, const std::string& path);
+
+// The start-up's open of the schedule file named on the command line: logged
+// as started with the command switch, then opened as File Open opens a file.
+// A path that names no file is ignored (false, nothing shown or changed).
+bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path);
 
 // File Save As: writes the schedule file; true when it was written
 // (gSaveCompleted 1). A cancelled dialog or a failed write returns false and

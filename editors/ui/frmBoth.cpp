@@ -63,7 +63,7 @@ frmBoth::frmBoth(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
 frmBoth* frmBoth::Open(WorkingState& s)
 {
     auto* w = new frmBoth(s);
-    w->Form_Load();
+    OpenOverHub(w, [w] { w->Form_Load(); });
     w->Form_Activate();
     return w;
 }
@@ -71,12 +71,10 @@ frmBoth* frmBoth::Open(WorkingState& s)
 void frmBoth::Form_Load()
 {
     WriteLog(s_, "Viewing all constraints");
-    CopyHubPlacement(this);
 }
 
 void frmBoth::Form_Activate()
 {
-    TakeHubPlace(this);
     SetBusyPointer(false);
     lists_ = BuildConstraintLists(s_);
     for (std::size_t i = 0; i < lists_.size(); ++i)
@@ -143,8 +141,7 @@ void frmBoth::EnableControls(bool enabled)
 void frmBoth::Form_Unload()
 {
     SetBusyPointer(true);
-    CloseByOwnButton(this);
-    GiveHubBack();
+    CloseToHub(this);
 }
 
 }  // namespace kesta

@@ -75,7 +75,8 @@ frmHolidays::frmHolidays(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
 frmHolidays* frmHolidays::Open(WorkingState& s)
 {
     auto* w = new frmHolidays(s);
-    w->Form_Load();
+    OpenOverHub(w, [w] { w->Form_Load(); });
+    w->cmdOK_->setFocus();
     return w;
 }
 
@@ -111,8 +112,6 @@ void frmHolidays::Form_Load()
     loading_ = false;
     SetBusyPointer(false);
     DoEvents();
-    TakeHubPlace(this);
-    cmdOK_->setFocus();
 }
 
 void frmHolidays::PaintDay(int day, bool marked)
@@ -186,8 +185,7 @@ void frmHolidays::cmdCancel_Click()
 void frmHolidays::Form_Unload()
 {
     SetBusyPointer(true);
-    CloseByOwnButton(this);
-    GiveHubBack();
+    CloseToHub(this);
 }
 
 }  // namespace kesta

@@ -71,7 +71,8 @@ frmRestrictions::frmRestrictions(WorkingState& s) : QWidget(nullptr, Qt::Window)
 frmRestrictions* frmRestrictions::Open(WorkingState& s)
 {
     auto* w = new frmRestrictions(s);
-    w->Form_Load();
+    OpenOverHub(w, [w] { w->Form_Load(); });
+    SetBusyPointer(false);
     return w;
 }
 
@@ -83,8 +84,6 @@ void frmRestrictions::Form_Load()
     ShowAgentRestrictions();
     loading_ = false;
     DoEvents();
-    TakeHubPlace(this);
-    SetBusyPointer(false);
 }
 
 void frmRestrictions::ShowAgentRestrictions()
@@ -139,8 +138,7 @@ void frmRestrictions::cmdCancel_Click()
 void frmRestrictions::Form_Unload()
 {
     SetBusyPointer(true);
-    CloseByOwnButton(this);
-    GiveHubBack();
+    CloseToHub(this);
 }
 
 }  // namespace kesta

@@ -87,15 +87,14 @@ frmViewDay::frmViewDay(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
 frmViewDay* frmViewDay::Open(WorkingState& s)
 {
     auto* w = new frmViewDay(s);
-    w->Form_Load();
+    OpenOverHub(w, [w] { w->Form_Load(); });
+    w->Form_Activate();
     return w;
 }
 
 void frmViewDay::Form_Load()
 {
     BeginDailyShiftsVisit(s_);
-    TakeHubPlace(this);
-    Form_Activate();
 }
 
 void frmViewDay::Form_Activate()
@@ -141,16 +140,14 @@ void frmViewDay::cmdOK_Click()
 {
     SetBusyPointer(true);
     KeepDailyShifts(s_);
-    CloseByOwnButton(this);
-    GiveHubBack();
+    CloseToHub(this);
     SetBusyPointer(false);
 }
 
 void frmViewDay::cmdCancel_Click()
 {
     DiscardDailyShifts(s_);
-    CloseByOwnButton(this);
-    GiveHubBack();
+    CloseToHub(this);
     SetBusyPointer(false);
 }
 

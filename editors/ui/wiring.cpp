@@ -12,17 +12,12 @@ namespace kesta {
 
 void WireEditorsWindows(WorkingState& s)
 {
-    SetHubCommand(HubCommand::OpenDailyShifts, [&s] {
-        SetBusyPointer(true);
-        Hub().DisableMainWindow();
-        frmViewDay::Open(s);
-    });
-    // The hub's Holidays, Vacations, Notes and Restrictions buttons set the
-    // mode (and the agent) and the hourglass; these windows hide the hub
-    // themselves.
+    // Each window greys the hub and takes its place as it opens. The hub's
+    // Holidays, Vacations, Notes and Restrictions buttons set the mode (and
+    // the agent) first.
+    SetHubCommand(HubCommand::OpenDailyShifts, [&s] { frmViewDay::Open(s); });
     SetHubCommand(HubCommand::OpenMonthGrid, [&s] { frmHolidays::Open(s); });
     SetHubCommand(HubCommand::OpenRestrictions, [&s] { frmRestrictions::Open(s); });
-    // The hub greys itself before it asks for the constraints list.
     SetHubCommand(HubCommand::OpenConstraints, [&s] { frmBoth::Open(s); });
 }
 

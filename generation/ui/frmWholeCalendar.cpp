@@ -148,7 +148,8 @@ frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Windo
 frmWholeCalendar* frmWholeCalendar::Open(WorkingState& s)
 {
     auto* w = new frmWholeCalendar(s);
-    w->Form_Load();
+    OpenOverHub(w, [w] { w->Form_Load(); });
+    w->Form_Activate();
     return w;
 }
 
@@ -182,8 +183,6 @@ void frmWholeCalendar::Form_Load()
     SetBusyPointer(false);
     DoEvents();
     loading_ = false;
-    TakeHubPlace(this);
-    Form_Activate();
 }
 
 void frmWholeCalendar::Form_Activate()
@@ -274,8 +273,7 @@ void frmWholeCalendar::cmdOK_Click()
     SetBusyPointer(true);
     DoEvents();
     WriteLog(s_, "Closing generated schedule");
-    CloseByOwnButton(this);
-    GiveHubBack();
+    CloseToHub(this);
     SetBusyPointer(false);
 }
 

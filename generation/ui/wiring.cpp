@@ -10,13 +10,10 @@ namespace kesta {
 
 void WireGenerationWindows(WorkingState& s)
 {
-    SetHubCommand(HubCommand::OpenCalendar, [&s] {
-        SetBusyPointer(true);
-        Hub().DisableMainWindow();
-        frmWholeCalendar::Open(s);
-    });
+    // The view greys the hub and takes its place as it opens.
+    SetHubCommand(HubCommand::OpenCalendar, [&s] { frmWholeCalendar::Open(s); });
 
-    // The Generate command has disabled the hub before the view opens.
+    // Generate opens the view over the hub it greyed for its own work.
     const auto openCalendar = [&s] { frmWholeCalendar::Open(s); };
     SetHubCommand(HubCommand::Generate, [&s, openCalendar] { cmdGenerate_Click(s, openCalendar); });
     const std::pair<HubCommand, int> menuItems[] = {

@@ -346,9 +346,7 @@ void frmMain::Form_GotFocus()
 
 void frmMain::OpenFromEditMenu(HubCommand opener)
 {
-    SetBusyPointer(true);
-    DisableMainWindow();
-    DoEvents();
+    // The opened window greys the hub and takes its place.
     RunHubCommand(opener);
     SetBusyPointer(false);
 }
@@ -362,9 +360,8 @@ void frmMain::cmdViewEdit_Click()
         SetBusyPointer(false);
         return;
     }
-    DisableMainWindow();
-    DoEvents();
-    // The opened window sets the default pointer when it shows.
+    // The opened window greys the hub, takes its place and sets the default
+    // pointer when it shows.
     RunHubCommand(opener);
 }
 
@@ -397,7 +394,8 @@ void frmMain::OpenAgentWindow(const std::function<void(int row)>& setVariables, 
     }
     SetBusyPointer(true);
     setVariables(row);
-    // The opened window hides the hub and gives it back when it closes.
+    // The opened window greys and hides the hub and gives it back when it
+    // closes.
     RunHubCommand(opener);
 }
 

@@ -114,8 +114,7 @@ frmPSetup::frmPSetup(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
 frmPSetup* frmPSetup::Open(WorkingState& s)
 {
     auto* w = new frmPSetup(s);
-    w->Form_Load();
-    TakeHubPlace(w);
+    OpenOverHub(w, [w] { w->Form_Load(); });
     w->Form_Activate();
     w->cmdOK_->setFocus();
     return w;
@@ -236,8 +235,7 @@ void frmPSetup::cmdCancel_Click()
 void frmPSetup::Form_Unload()
 {
     SetBusyPointer(true);
-    CloseByOwnButton(this);
-    GiveHubBack();
+    CloseToHub(this);
     SetBusyPointer(false);
 }
 

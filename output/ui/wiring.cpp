@@ -15,13 +15,7 @@ void WireOutputWindows(WorkingState& s)
     // Print: the button and the File menu's one-format items.
     InstallPrinters(s);
     SetHubCommand(HubCommand::Print, [&s] { cmdPrint_Click(s); });
-    SetHubCommand(HubCommand::OpenPrintSetup, [&s] {
-        SetBusyPointer(true);
-        Hub().DisableMainWindow();
-        DoEvents();
-        frmPSetup::Open(s);
-        SetBusyPointer(false);
-    });
+    SetHubCommand(HubCommand::OpenPrintSetup, [&s] { frmPSetup::Open(s); });
     // Export: the button and the File menu's one-format items.
     SetHubCommand(HubCommand::Export, [&s] { cmdExport_Click(s); });
 }

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "core/hub_window.h"
+#include "platform/services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_utils.h"
 
@@ -186,16 +187,20 @@ int HubTextWidth(std::string_view text)
     return QFontMetrics(HubWindowFont()).horizontalAdvance(ToQ(std::string(text)));
 }
 
-void TakeHubPlace(QWidget* window)
+void OpenOverHub(QWidget* window, const std::function<void()>& load)
 {
     if (!window) return;
+    SetBusyPointer(true);
+    if (!Hub().IsBusy()) Hub().DisableMainWindow();
+    if (load) load();
     CopyHubPlacement(window);
     window->show();
     Hub().HideHub();
 }
 
-void GiveHubBack()
+void CloseToHub(QWidget* window)
 {
+    CloseByOwnButton(window);
     Hub().ReturnToHub();
 }
 

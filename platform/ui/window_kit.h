@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <cmath>
+#include <functional>
 #include <string_view>
 
 class QAction;
@@ -111,11 +112,17 @@ int HubTextWidth(std::string_view text);
 // Copies the hub's position, size, window state and caption onto window.
 void CopyHubPlacement(QWidget* window);
 
-// CopyHubPlacement, shows window and hides the hub.
-void TakeHubPlace(QWidget* window);
+// The one way a window opened from the hub takes its place and gives it back.
+//
+// OpenOverHub: the busy pointer shows and the hub greys (unless the command
+// that opens the window greyed it already, as Generate and Open do), so
+// nothing on the hub runs while the window fills; load fills the window; then
+// the window shows where the hub is and the hub hides.
+void OpenOverHub(QWidget* window, const std::function<void()>& load = {});
 
-// The window that took the hub's place has closed: the hub shows again and
+// Leaves a window opened with OpenOverHub, from one of its own buttons: the
+// window closes (even with Close removed) and the hub shows again and
 // refreshes itself (caption, agent list, month, every enabled state).
-void GiveHubBack();
+void CloseToHub(QWidget* window);
 
 }  // namespace kesta

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -147,6 +149,43 @@ TEST_F(LogFixture, NothingBeforeThePathIsSetAndFailuresAreSilent)
 
     WriteLog(s, "kept");  // a missing file is created by the next line
     EXPECT_EQ(Log(), "[14:05:09]     kept\r\n");
+}
+
+// What a child process that writes one log line comes to: its exit code, or
+// "blocked" when it has not ended well after any sound write would have.
+std::string WriteInChild(const WorkingState& s, mode_t mask)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::umask(mask);
+        WriteLog(s, "line");
+        ::_exit(0);
+    }
+    int status = 0;
+    for (int waited = 0; waited < 300; ++waited) {  // 30 s
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? "ended" : "crashed";
+        ::usleep(100 * 1000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return "blocked";
+}
+
+// A new log is the user's like any new file: 0666 less the umask. A FIFO in
+// its place (nobody reading it) is left alone instead of stalling every line.
+TEST_F(LogFixture, ANewLogFollowsTheUmaskAndAFifoIsLeftAlone)
+{
+    for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
+        ::unlink(s.gLogFile.c_str());
+        ASSERT_EQ(WriteInChild(s, mask), "ended");
+        struct stat st {};
+        ASSERT_EQ(::stat(s.gLogFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode) << std::oct << mask;
+        EXPECT_EQ(Log(), "[14:05:09]     line\r\n");
+    }
+    ::unlink(s.gLogFile.c_str());
+    ASSERT_EQ(::mkfifo(s.gLogFile.c_str(), 0600), 0);
+    EXPECT_EQ(WriteInChild(s, 022), "ended");
 }
 
 // Both programs append to the same log; no line may be torn or lost.

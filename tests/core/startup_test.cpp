@@ -39,6 +39,34 @@ TEST(Startup, CommandLineIsTheTextAfterTheProgramName)
     EXPECT_EQ(CommandLineFromArgs(3, quoted), "\"a b\"  c");
 }
 
+// The start-up opens the command line as a schedule only on the main path and
+// only when it names an existing file, taken exactly as passed.
+TEST(Startup, ScheduleToOpenAtStartIsAnExistingFileOnTheMainPath)
+{
+    test::TempDir dir;
+    test::WriteAll(dir.File("May 2004.kst"), "[Settings]\r\n");
+    test::WriteAll(dir.File(".hidden.kst"), "[Settings]\r\n");
+    test::WriteAll(dir.File("read-only.kst"), "[Settings]\r\n");
+    ::chmod(dir.File("read-only.kst").c_str(), 0444);
+    const struct {
+        const char* exe;
+        std::string commandLine;
+        bool opened;
+    } cases[] = {
+        {"KESTA40", dir.File("May 2004.kst"), true},   {"KESTA40", dir.File(".hidden.kst"), true},
+        {"KESTA40", dir.File("read-only.kst"), true},  {"KESTA40SETUP", dir.File("May 2004.kst"), false},
+        {"_SETUP", dir.File("May 2004.kst"), false},   {"KESTA40", "", false},
+        {"KESTA40", dir.File("missing.kst"), false},   {"KESTA40", dir.path(), false},
+        {"KESTA40", dir.File("May 2004.kst "), false}, {"KESTA40", "\"" + dir.File("May 2004.kst") + "\"", false},
+    };
+    for (const auto& c : cases) {
+        WorkingState s;
+        s.gExeName = c.exe;
+        s.gCommandLine = c.commandLine;
+        EXPECT_EQ(ScheduleToOpenAtStart(s), c.opened ? c.commandLine : "") << c.exe << " " << c.commandLine;
+    }
+}
+
 TEST(Startup, OneInstancePerProgram)
 {
     test::TempDir dir;

@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "core/program_services.h"
 #include "generation/ui/frmWholeCalendar.h"
+#include "mainwindow/file_commands.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"

@@ -71,7 +71,7 @@ TEST_F(FrmBothTest, ShowsTheFourListsOverTheHub)
     QPointer<frmBoth> w = frmBoth::Open(s);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(platform.busy.IsBusy());
-    EXPECT_EQ(hub.calls, (std::vector<std::string>{"hide"}));
+    EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
     EXPECT_NE(Log().find("Viewing all constraints"), std::string::npos);
     using L = std::vector<std::string>;
     EXPECT_EQ(Lines(w, 0), (L{"Pat Agent101", "    March 3-5", "    March 9", "    March 31"}));

@@ -131,7 +131,7 @@ TEST_F(FrmHolidaysTest, OpensOverTheHubWithItsLogLine)
     QPointer<frmHolidays> w = Open(HOLIDAY_MODE_NOTED_DAYS);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(platform.busy.IsBusy());
-    EXPECT_EQ(hub.calls, (std::vector<std::string>{"hide"}));
+    EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
     EXPECT_EQ(w->windowTitle().toStdString(), hub.placement.caption);
     EXPECT_EQ(w->findChild<QGroupBox*>("fraMonth")->title(), "March noted days");
     EXPECT_NE(Log().find("Viewing noted days in March"), std::string::npos);

@@ -80,7 +80,7 @@ TEST_F(FrmRestrictionsTest, OpensForTheHubsAgentWithTheBoxesOfEveryShift)
     QPointer<frmRestrictions> w = Open(2);
     EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(platform.busy.IsBusy());
-    EXPECT_EQ(hub.calls, (std::vector<std::string>{"hide"}));
+    EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
     EXPECT_EQ(w->windowTitle().toStdString(), hub.placement.caption);
     EXPECT_NE(Log().find("Viewing shift restrictions for Bea Smith"), std::string::npos);
 

@@ -46,7 +46,7 @@ protected:
 TEST_F(FrmViewDayTest, ShowsTheWeekOverTheHub)
 {
     frmViewDay* w = frmViewDay::Open(s);
-    EXPECT_EQ(hub.calls, std::vector<std::string>{"hide"});
+    EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
     EXPECT_EQ(w->windowTitle().toStdString(), hub.placement.caption);
     EXPECT_EQ(w->geometry().topLeft(), QPoint(hub.placement.left, hub.placement.top));
     EXPECT_EQ(Lines(w, MONDAY), (std::vector<std::string>{"8am-noon", "noon-4pm (x2)", "4pm-8pm", "8pm-11pm (x4)"}));
@@ -122,7 +122,7 @@ TEST_F(FrmViewDayTest, ClosingTheEditorBringsTheOverviewBackAndOkTheHub)
     EXPECT_EQ(Lines(w, TUESDAY), std::vector<std::string>{"9am-1pm (x3)"});
     EXPECT_EQ(w->focusWidget(), Child<QPushButton>(w, "cmdOK"));
     EXPECT_FALSE(platform.busy.IsBusy());
-    EXPECT_EQ(hub.calls, std::vector<std::string>{"hide"});
+    EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
 
     QTest::keyClick(w, Qt::Key_Return);
     EXPECT_FALSE(w->isVisible());
@@ -171,7 +171,7 @@ TEST_F(FrmViewDayTest, PrintGreysTheOverviewWhileThePagePrints)
     EXPECT_TRUE(after.ok && after.cancel && after.print && after.change && after.frame);
     EXPECT_EQ(after.line, QColor(Qt::black));
     EXPECT_EQ(Lines(w, MONDAY).size(), 4u);
-    EXPECT_EQ(hub.calls, std::vector<std::string>{"hide"}) << "the visit goes on";
+    EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"})) << "the visit goes on";
 }
 
 TEST_F(FrmViewDayTest, ScreenshotWhilePrinting)

@@ -411,6 +411,76 @@ TEST_F(FileCommandsTest, OpenThatIsRefusedOrCancelledChangesNothing)
     }
 }
 
+// File Open and the command-line open share one opening: from the same
+// state and the same file they leave the same state, working file, log, hub
+// calls, messages and calendar views; the command line only adds its log line.
+TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
+{
+    std::string v41 = ReadAll(kJuly2001);
+    v41.replace(v41.find("Version=4.0.10"), 14, "Version=4.1.0");
+    WriteAll(home.File("july 2001.kst"), ReadAll(kJuly2001));
+    WriteAll(home.File("v41.kst"), v41);
+    WriteAll(home.File("binary.kst"), std::string("\0\1\2\3garbage", 11));
+    const std::string commandSwitch = "Program started with command switch";
+
+    struct Outcome {
+        bool opened;
+        DirtyState dirty;
+        std::string title, ini, log;
+        int month, agents, views;
+        std::vector<std::string> hubCalls, messages;
+        bool busy;
+    };
+    const auto open = [&](const std::string& path, bool fromCommandLine) {
+        SetUpState(DirtyState::None);  // nothing to save: no question first
+        WriteAll(s.gIniFile, "[Agents]\r\n1=Keep|Me|\r\n");
+        WriteAll(s.gLogFile, "");
+        hub.calls.clear();
+        calendarViews = 0;
+        platform.messages.asked.clear();
+        bool opened = false;
+        if (fromCommandLine) {
+            opened = OpenScheduleFromCommandLine(s, path);
+        } else {
+            Choose(path);
+            FileOpen(s);
+            opened = s.gDirty == DirtyState::Clean;
+        }
+        return Outcome{opened,    s.gDirty,        s.gFileTitle,          ReadAll(s.gIniFile),
+                       Log(),     s.gCurrentMonth, s.gAgentCount,         calendarViews,
+                       hub.calls, Messages(),      platform.busy.IsBusy()};
+    };
+
+    const struct {
+        const char* file;
+        bool opened;
+    } cases[] = {{"july 2001.kst", true}, {"v41.kst", false}, {"binary.kst", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Outcome menu = open(home.File(c.file), false);
+        Outcome commandLine = open(home.File(c.file), true);
+        EXPECT_EQ(menu.opened, c.opened);
+        EXPECT_EQ(commandLine.opened, c.opened);
+        // The command line's own line comes first; the rest of the log is the same.
+        const std::size_t own = commandLine.log.find(commandSwitch);
+        ASSERT_NE(own, std::string::npos);
+        EXPECT_LT(own, commandLine.log.find("Opening kesta schedule "));
+        const std::size_t lineStart = commandLine.log.rfind('[', own);
+        commandLine.log.erase(lineStart, commandLine.log.find('\n', own) + 1 - lineStart);
+        EXPECT_EQ(commandLine.log, menu.log);
+        EXPECT_EQ(commandLine.dirty, menu.dirty);
+        EXPECT_EQ(commandLine.title, menu.title);
+        EXPECT_EQ(commandLine.ini, menu.ini);
+        EXPECT_EQ(commandLine.month, menu.month);
+        EXPECT_EQ(commandLine.agents, menu.agents);
+        EXPECT_EQ(commandLine.views, menu.views);
+        EXPECT_EQ(commandLine.hubCalls, menu.hubCalls);
+        EXPECT_EQ(commandLine.messages, menu.messages);
+        EXPECT_FALSE(menu.busy);
+        EXPECT_FALSE(commandLine.busy);
+    }
+}
+
 TEST_F(FileCommandsTest, SaveAsIsOfferedOnlyWithSomethingToSave)
 {
     WireMainwindowWindows(s);

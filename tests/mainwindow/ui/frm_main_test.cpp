@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 
 #include <cstdlib>
+#include <memory>
 
 #include "core/hub_window.h"
 #include "core/text_file.h"
@@ -317,7 +318,9 @@ TEST_F(FrmMainTest, WindowHandOverCopiesThePlaceAndGivesTheHubBack)
     w.ShowHubWindow();
     w.move(40, 30);
     QWidget editor;
-    TakeHubPlace(&editor);
+    bool greyedWhileLoading = false;
+    OpenOverHub(&editor, [&] { greyedWhileLoading = w.IsBusy() && !w.cmdAdd->isEnabled(); });
+    EXPECT_TRUE(greyedWhileLoading);
     EXPECT_EQ(editor.geometry(), w.geometry());
     EXPECT_EQ(editor.windowTitle(), w.windowTitle());
     EXPECT_TRUE(editor.isVisible());
@@ -327,9 +330,10 @@ TEST_F(FrmMainTest, WindowHandOverCopiesThePlaceAndGivesTheHubBack)
     test::AddAgents(s, 1);
     s.gHasRestrictions = 1;
     s.gAgentListIndex = 0;
-    editor.hide();
-    GiveHubBack();
+    CloseToHub(&editor);
+    EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.IsBusy());
     EXPECT_EQ(w.fraAgents->title(), QStringLiteral("Agent list (1 agent)"));
     EXPECT_EQ(w.lstAgents->currentItem()->text(), QStringLiteral("Agent101, Pat"));
     EXPECT_EQ(Entries(w.cmbViewEdit),
@@ -390,16 +394,21 @@ TEST_F(FrmMainTest, AgentButtonsNeedASelectedAgent)
     QTest::mouseClick(w.cmdHolidays, Qt::LeftButton);
     QTest::mouseClick(w.cmdNotes, Qt::LeftButton);
     EXPECT_EQ(opened, (std::vector<std::string>{"grid 1", "restrictions 2", "grid 0", "grid 2"}));
-    EXPECT_FALSE(w.IsBusy());  // these windows hide the hub themselves
+    EXPECT_FALSE(w.IsBusy());  // the opened window greys the hub itself
 }
 
 TEST_F(FrmMainTest, EditMenuAndViewEditOpenTheirWindowsOverAGreyedHub)
 {
+    // Stand-ins open through the kit, as the real windows do.
     std::vector<std::string> opened;
+    std::vector<std::unique_ptr<QWidget>> windows;
     auto opener = [&](const char* name) {
-        return [&opened, name, this] {
-            opened.push_back(std::string(name) + (Hub().IsBusy() ? " busy" : " idle") +
-                             (platform.busy.IsBusy() ? " hourglass" : ""));
+        return [&opened, &windows, name, this] {
+            windows.push_back(std::make_unique<QWidget>());
+            OpenOverHub(windows.back().get(), [&opened, name, this] {
+                opened.push_back(std::string(name) + (Hub().IsBusy() ? " busy" : " idle") +
+                                 (platform.busy.IsBusy() ? " hourglass" : ""));
+            });
         };
     };
     SetHubCommand(HubCommand::OpenCalendar, opener("calendar"));

@@ -92,7 +92,7 @@ TEST_F(FrmPSetupTest, OpeningShowsTheSettingsAndReplacesAFontThePrinterLacks)
 {
     frmPSetup* w = frmPSetup::Open(s);
     ASSERT_TRUE(w->isVisible());
-    EXPECT_EQ(hub.calls, std::vector<std::string>{"hide"});
+    EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
     EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(w->windowTitle().toStdString(), hub.placement.caption);
 
