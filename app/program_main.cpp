@@ -1,12 +1,16 @@
 #include "app/program_main.h"
+#include "app/program_services.h"
 
 #include <QApplication>
 
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/calendar.h"
+#include "core/hub_commands.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/startup.h"
@@ -14,7 +18,6 @@
 #include "editors/ui/wiring.h"
 #include "generation/ui/wiring.h"
 #include "mainwindow/file_commands.h"
-#include "mainwindow/hub_commands.h"
 #include "mainwindow/splash.h"
 #include "mainwindow/ui/frmCredit.h"
 #include "mainwindow/ui/frmMain.h"
@@ -27,7 +30,6 @@
 #include "platform/ui/window_utils.h"
 #include "platform/unattended_message_box.h"
 #include "wizard/ui/frmMain.h"
-#include "wizard/ui/wiring.h"
 
 namespace kesta {
 
@@ -39,11 +41,11 @@ const char* const kOneInstance = "You may run only one instance of Kesta for Win
 
 void WireAllWindows(WorkingState& s)
 {
+    InstallProgramServices(&TheProgramServices());
     WireMainwindowWindows(s);
     WireGenerationWindows(s);
     WireEditorsWindows(s);
     WireOutputWindows(s);
-    WireWizardWindows(s);
     WireStartupCommands(s);
 }
 
@@ -118,6 +120,14 @@ int Main(int argc, char** argv)
     else
         mainHub.emplace(s);
     WireAllWindows(s);
+    // A command or service left unwired would make a control silently do
+    // nothing: the program does not start like that.
+    if (const std::vector<std::string> missing = MissingWiring(); !missing.empty()) {
+        std::string names;
+        for (const std::string& name : missing) names += " " + name;
+        std::fprintf(stderr, "Kesta40: not wired at start-up:%s\n", names.c_str());
+        std::abort();
+    }
 
     // 7.-13. The working state read: older data taken over, the machine
     // probed, the log opened, the working file, the display names, the working

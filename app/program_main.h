@@ -16,8 +16,9 @@ int Main(int argc, char** argv);
 // every window goes without its closing handlers, nothing more is saved.
 void ExitProgram(WorkingState& s);
 
-// Wires every folder's windows (their hub commands and openers), then the
-// commands start-up itself provides.
+// Installs the services the folders give each other, wires every folder's
+// windows (their hub commands), then the commands start-up itself provides.
+// Afterwards MissingWiring() is empty.
 void WireAllWindows(WorkingState& s);
 
 // The closing of the main window: the working file saved, the question about

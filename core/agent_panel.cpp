@@ -2,7 +2,7 @@
 
 #include "core/display_names.h"
 #include "core/log.h"
-#include "core/recipient_resolver.h"
+#include "core/program_services.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "platform/services.h"
@@ -91,7 +91,7 @@ AgentField FieldBreakingFileLines(const AgentTexts& texts)
 std::optional<std::string> ResolveOnOk(WorkingState& s, const std::string& emailText, bool underlined)
 {
     if (underlined || emailText.empty()) return std::nullopt;
-    std::string address = ResolveRecipient(s, emailText);
+    std::string address = Program().ResolveRecipient(s, emailText);
     if (address.empty()) return std::nullopt;
     return address;
 }
@@ -99,6 +99,11 @@ std::optional<std::string> ResolveOnOk(WorkingState& s, const std::string& email
 std::string NameToResolve(const AgentTexts& texts)
 {
     return texts.email.empty() ? texts.first + " " + texts.last : texts.email;
+}
+
+std::string ResolveTypedName(WorkingState& s, const AgentTexts& texts)
+{
+    return Program().ResolveRecipient(s, NameToResolve(texts));
 }
 
 AgentOkResult AgentPanelOk(WorkingState& s, const AgentPanelStyle& style, int mode, const AgentTexts& texts,

@@ -96,6 +96,9 @@ std::optional<std::string> ResolveOnOk(WorkingState& s, const std::string& email
 // empty the first name, a blank and the last name.
 std::string NameToResolve(const AgentTexts& texts);
 
+// The resolve button's lookup of NameToResolve: the address found, or "".
+std::string ResolveTypedName(WorkingState& s, const AgentTexts& texts);
+
 enum class AgentOkOutcome {
     StayOpen,   // a check stopped OK; the panel stays open, focus on `focus`
     Duplicate,  // the name exists: nothing changed, the panel closes

@@ -110,24 +110,4 @@ void EraseEmptiedConstraints(WorkingState& s, const ConstraintLists& lists)
     }
 }
 
-namespace {
-
-ConstraintsPagePrinter& PagePrinter()
-{
-    static ConstraintsPagePrinter printer;
-    return printer;
-}
-
-}  // namespace
-
-void SetConstraintsPagePrinter(ConstraintsPagePrinter printer)
-{
-    PagePrinter() = std::move(printer);
-}
-
-const ConstraintsPagePrinter& ConstraintsPage()
-{
-    return PagePrinter();
-}
-
 }  // namespace kesta

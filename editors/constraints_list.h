@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/program_services.h"
 #include "core/working_state.h"
 
 namespace kesta {
@@ -28,7 +29,8 @@ inline constexpr int CONSTRAINT_LIST_COUNT = 4;
 // Indentation of the lines under an agent's heading.
 inline constexpr const char* CONSTRAINT_INDENT = "    ";
 
-using ConstraintLists = std::array<std::vector<std::string>, CONSTRAINT_LIST_COUNT>;
+// ConstraintLists (core/program_services.h): one list of lines per index above.
+static_assert(std::tuple_size_v<ConstraintLists> == CONSTRAINT_LIST_COUNT);
 
 // The four lists, lines in the order they are shown:
 //   vacation days:      "First Last" once per agent that has any, then one line
@@ -51,14 +53,5 @@ std::string ClearAllLogLine(int list);
 // restrictions (both tables sized afresh for gAgentCount agents), all
 // holidays with their names, all noted days with their texts. Does not save.
 void EraseEmptiedConstraints(WorkingState& s, const ConstraintLists& lists);
-
-// The constraints page: prints the lists as the window shows them. The
-// printing side sets it when the program starts; until then the window's
-// Print button stays greyed. enableWindow(false) greys the window's buttons,
-// lists and frames while the page prints, enableWindow(true) restores them.
-using ConstraintsPagePrinter =
-    std::function<void(const ConstraintLists& shown, const std::function<void(bool enabled)>& enableWindow)>;
-void SetConstraintsPagePrinter(ConstraintsPagePrinter printer);
-const ConstraintsPagePrinter& ConstraintsPage();
 
 }  // namespace kesta

@@ -185,24 +185,4 @@ WeekdayOkResult RunWeekdayOk(WorkingState& s, int weekday, const WeekdayEntries&
     return {true, -1, false};
 }
 
-namespace {
-
-DailyShiftsPagePrinter& PagePrinter()
-{
-    static DailyShiftsPagePrinter printer;
-    return printer;
-}
-
-}  // namespace
-
-void SetDailyShiftsPagePrinter(DailyShiftsPagePrinter printer)
-{
-    PagePrinter() = std::move(printer);
-}
-
-const DailyShiftsPagePrinter& DailyShiftsPage()
-{
-    return PagePrinter();
-}
-
 }  // namespace kesta

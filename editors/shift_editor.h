@@ -35,15 +35,6 @@ void BeginDailyShiftsVisit(WorkingState& s);
 void KeepDailyShifts(WorkingState& s);
 void DiscardDailyShifts(WorkingState& s);
 
-// The daily shifts page: prints the week's shifts as the overview shows them.
-// The printing side sets it when the program starts; until then the
-// overview's Print button stays greyed. enableWindow(false) greys the
-// overview's shift lines and disables its controls while the page prints,
-// enableWindow(true) restores them.
-using DailyShiftsPagePrinter = std::function<void(const std::function<void(bool enabled)>& enableWindow)>;
-void SetDailyShiftsPagePrinter(DailyShiftsPagePrinter printer);
-const DailyShiftsPagePrinter& DailyShiftsPage();
-
 // ---- One weekday ----
 
 // What a weekday's window holds: the chosen count, and per shift box (0 to 5,

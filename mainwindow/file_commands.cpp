@@ -2,6 +2,7 @@
 
 #include "core/convert.h"
 #include "core/display_names.h"
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -9,7 +10,6 @@
 #include "core/text_file.h"
 #include "core/text_utils.h"
 #include "generation/day_editor.h"
-#include "mainwindow/hub_commands.h"
 #include "platform/services.h"
 
 namespace kesta {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/agent_table.h"
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "core/working_state.h"
-#include "mainwindow/hub_commands.h"
 
 namespace kesta {
 

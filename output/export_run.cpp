@@ -10,6 +10,7 @@
 #include "output/csv_calendar_creator.h"
 #include "output/mail_export.h"
 #include "output/mail_services.h"
+#include "output/meeting_requests.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -18,12 +19,6 @@ namespace {
 
 constexpr const char* TEN_BLANKS = "          ";
 constexpr int QUESTION_STYLE = MSG_YES_NO + MSG_EXCLAMATION + MSG_DEFAULT_BUTTON2;  // 308
-
-std::function<void(WorkingState&)>& OutlookPhase()
-{
-    static std::function<void(WorkingState&)> phase;
-    return phase;
-}
 
 // The folder the Calendar Creator file was saved in last during this run of
 // the program; the save dialog starts there.
@@ -208,11 +203,6 @@ void RestoreLeaveEmptySlots(WorkingState& s, const std::vector<GridCell>& cells)
             s.gSchedule.Set(std::string(LEAVE_EMPTY), c.day, c.shift, c.slot);
 }
 
-void SetOutlookPhase(std::function<void(WorkingState&)> phase)
-{
-    OutlookPhase() = std::move(phase);
-}
-
 void cmdExport_Click(WorkingState& s)
 {
     // 0. Nothing to export: nothing is shown, logged or changed.
@@ -232,7 +222,7 @@ void cmdExport_Click(WorkingState& s)
     DoEvents();
 
     if (Ticked(s, EXPORT_BOX_EMAIL)) RunPhase(s, "e-mail", [&] { RunEmailPhase(s); });
-    if (Ticked(s, EXPORT_BOX_OUTLOOK) && OutlookPhase()) RunPhase(s, "Outlook", [&] { OutlookPhase()(s); });
+    if (Ticked(s, EXPORT_BOX_OUTLOOK)) RunPhase(s, "Outlook", [&] { RunOutlookPhase(s); });
     if (Ticked(s, EXPORT_BOX_CALENDAR_CREATOR))
         RunPhase(s, "Calendar Creator", [&] { RunCalendarCreatorPhase(s, exportPath); });
     EndMailRun();

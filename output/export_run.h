@@ -6,7 +6,6 @@
 // while the phases run and always gives the hub and the schedule grid back.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,9 +71,5 @@ void RestoreLeaveEmptySlots(WorkingState& s, const std::vector<GridCell>& cells)
 
 // The Export button's handler (also run by the File menu's one-format items).
 void cmdExport_Click(WorkingState& s);
-
-// The meeting-request phase, run between the e-mail phase and the Calendar
-// Creator phase when its box is ticked; wired by the part that sends them.
-void SetOutlookPhase(std::function<void(WorkingState&)> phase);
 
 }  // namespace kesta

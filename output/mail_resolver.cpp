@@ -11,12 +11,6 @@ namespace kesta {
 
 namespace {
 
-RecipientChooser& Chooser()
-{
-    static RecipientChooser chooser;
-    return chooser;
-}
-
 // Lower case, blanks around trimmed and runs of blanks made one.
 std::string Folded(const std::string& text)
 {
@@ -48,11 +42,6 @@ std::vector<std::string> Words(const std::string& folded)
 }
 
 }  // namespace
-
-void SetRecipientChooser(RecipientChooser chooser)
-{
-    Chooser() = std::move(chooser);
-}
 
 RecipientLookup LookUpRecipient(const std::string& typed, const std::vector<RecipientChoice>& book)
 {
@@ -104,8 +93,7 @@ std::string ResolveMapiRecipient(WorkingState& s, const std::string& name)
         } else if (!lookup.choices.empty()) {
             // The chooser is a window: the user needs the normal pointer there.
             SetBusyPointer(false);
-            std::optional<std::size_t> chosen;
-            if (Chooser()) chosen = Chooser()(typed, lookup.choices);
+            const std::optional<std::size_t> chosen = Program().ChooseRecipient(typed, lookup.choices);
             SetBusyPointer(true);
             if (chosen && *chosen < lookup.choices.size()) {
                 result = lookup.choices[*chosen].address;

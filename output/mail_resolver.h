@@ -1,8 +1,8 @@
 // Resolving what a user typed in an agent's e-mail box into an address.
 //
-// Used by the agent editors of both programs. No Qt here: the window that lets
-// the user choose between several matches is installed with
-// SetRecipientChooser by the output windows' wiring.
+// Behind the agent editors of both programs (ProgramServices::ResolveRecipient).
+// No Qt here: the window that lets the user choose between several matches is
+// reached through ProgramServices::ChooseRecipient.
 //
 //   std::string address = ResolveMapiRecipient(state, typedText);
 //   if (!address.empty()) { /* replace the box's text, underline it */ }
@@ -16,28 +16,13 @@
 // matches, or there is no profile or address book, the result is empty.
 #pragma once
 
-#include <cstddef>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/program_services.h"
 #include "core/working_state.h"
 
 namespace kesta {
-
-struct RecipientChoice {
-    std::string name;
-    std::string address;
-};
-
-// Shows the choices for the typed text; the chosen index, or nothing when the
-// user cancelled.
-using RecipientChooser =
-    std::function<std::optional<std::size_t>(const std::string& typed, const std::vector<RecipientChoice>& choices)>;
-
-// Installs the chooser (an empty one: every choice counts as cancelled).
-void SetRecipientChooser(RecipientChooser chooser);
 
 // The address the typed text resolves to, or "" (see above). Shows the busy
 // pointer while it works and signs on to the mail profile first.

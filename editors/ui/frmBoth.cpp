@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/log.h"
+#include "core/program_services.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "editors/ui/button_keys.h"
@@ -79,7 +80,7 @@ void frmBoth::Form_Activate()
     for (std::size_t i = 0; i < lists_.size(); ++i)
         for (const std::string& line : lists_[i]) lstDays[i]->addItem(ToQ(line));
     // The page prints only once the printing side is there.
-    cmdPrint->setEnabled(static_cast<bool>(ConstraintsPage()));
+    cmdPrint->setEnabled(ProgramServicesInstalled());
     cmdOK->setFocus();
 }
 
@@ -123,9 +124,8 @@ void frmBoth::cmdCancel_Click()
 
 void frmBoth::cmdPrint_Click()
 {
-    const ConstraintsPagePrinter& print = ConstraintsPage();
-    if (!print) return;
-    print(lists_, [this](bool enabled) { EnableControls(enabled); });
+    if (!ProgramServicesInstalled()) return;
+    Program().PrintConstraintsPage(s_, lists_, [this](bool enabled) { EnableControls(enabled); });
 }
 
 void frmBoth::EnableControls(bool enabled)

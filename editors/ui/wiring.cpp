@@ -1,11 +1,11 @@
 #include "editors/ui/wiring.h"
 
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "editors/ui/frmBoth.h"
 #include "editors/ui/frmHolidays.h"
 #include "editors/ui/frmRestrictions.h"
 #include "editors/ui/frmViewDay.h"
-#include "mainwindow/hub_commands.h"
 #include "platform/services.h"
 
 namespace kesta {

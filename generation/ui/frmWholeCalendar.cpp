@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -20,6 +21,7 @@
 #include "generation/day_editor.h"
 #include "generation/serial.h"
 #include "generation/shuffled.h"
+#include "generation/ui/frmIndividualDay.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_kit.h"
@@ -93,18 +95,7 @@ CellMeasure QtCellMeasure()
     return m;
 }
 
-std::function<void(frmWholeCalendar*)>& DayEditorOpener()
-{
-    static std::function<void(frmWholeCalendar*)> opener;
-    return opener;
-}
-
 }  // namespace
-
-void frmWholeCalendar::SetDayEditorOpener(std::function<void(frmWholeCalendar*)> opener)
-{
-    DayEditorOpener() = std::move(opener);
-}
 
 frmWholeCalendar::frmWholeCalendar(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
 {
@@ -262,10 +253,13 @@ void frmWholeCalendar::labDay_MouseDown(int cell)
                MSG_INFORMATION);
         return;
     }
-    if (!DayEditorOpener()) return;
     SetBusyPointer(true);
     DoEvents();
-    DayEditorOpener()(this);
+    // The day editor hides this view and shows it again, redrawn, when it closes.
+    QPointer<frmWholeCalendar> back(this);
+    frmIndividualDay::Instance(s_)->OpenOver(this, [back] {
+        if (back) back->ShowAgain();
+    });
 }
 
 void frmWholeCalendar::ShowAgain()

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 #include "core/working_state.h"
 
@@ -25,10 +24,6 @@ public:
 
     // Opens the view over the hub (Form_Load, then shown, the hub hidden).
     static frmWholeCalendar* Open(WorkingState& s);
-
-    // The window that corrects one day, opened on gCalendarDay. It hides the
-    // calendar view and shows it again (redrawn) when it closes.
-    static void SetDayEditorOpener(std::function<void(frmWholeCalendar*)> opener);
 
     // Redraws the whole month.
     void Form_Activate();

@@ -1,12 +1,9 @@
 #include "generation/ui/wiring.h"
 
-#include <QPointer>
-
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "generation/generate_command.h"
-#include "generation/ui/frmIndividualDay.h"
 #include "generation/ui/frmWholeCalendar.h"
-#include "mainwindow/hub_commands.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -15,13 +12,6 @@ void WireGenerationWindows(WorkingState& s)
 {
     // The view greys the hub and takes its place as it opens.
     SetHubCommand(HubCommand::OpenCalendar, [&s] { frmWholeCalendar::Open(s); });
-
-    frmWholeCalendar::SetDayEditorOpener([&s](frmWholeCalendar* view) {
-        QPointer<frmWholeCalendar> back(view);
-        frmIndividualDay::Instance(s)->OpenOver(view, [back] {
-            if (back) back->ShowAgain();
-        });
-    });
 
     // Generate opens the view over the hub it greyed for its own work.
     const auto openCalendar = [&s] { frmWholeCalendar::Open(s); };

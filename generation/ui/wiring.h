@@ -1,6 +1,6 @@
 // Wires this folder's windows into the program: the hub commands they carry
-// out and the openers other windows reach them through. The program's
-// assembly (app/) calls it once, after the hub window exists.
+// out (core/hub_commands.h). The program's assembly (app/) calls it once,
+// after the hub window exists and the program services are installed.
 #pragma once
 
 #include "core/working_state.h"

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 
 #include "core/log.h"
+#include "core/program_services.h"
 #include "core/text_utils.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/help.h"

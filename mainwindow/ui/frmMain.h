@@ -19,9 +19,9 @@
 #include <map>
 #include <string>
 
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "core/working_state.h"
-#include "mainwindow/hub_commands.h"
 #include "platform/ui/agent_controls.h"
 #include "platform/ui/qt_hub.h"
 

@@ -2,13 +2,11 @@
 
 #include <QCoreApplication>
 
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
-#include "core/recipient_resolver.h"
 #include "mainwindow/config_dump.h"
 #include "mainwindow/file_commands.h"
-#include "mainwindow/hub_commands.h"
 #include "mainwindow/ui/frmMain.h"
-#include "output/mail_resolver.h"
 
 namespace kesta {
 
@@ -39,8 +37,6 @@ void WireMainwindowWindows(WorkingState& s)
     SetMonthScrollHandler([](int position) {
         if (frmMain* w = MainWindow()) w->vscDate_Change(position);
     });
-    // The agent editor looks e-mail names up in the mail profile's address book.
-    SetRecipientResolver(&ResolveMapiRecipient);
 }
 
 }  // namespace kesta

@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "core/recipient_resolver.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_kit.h"
 
@@ -106,7 +105,7 @@ bool AgentBoxes::EmailUnderlined() const
 
 bool AgentBoxes::ResolveName(WorkingState& s) const
 {
-    const std::string address = ResolveRecipient(s, NameToResolve(Texts()));
+    const std::string address = ResolveTypedName(s, Texts());
     if (address.empty()) return false;
     email->setText(ToQ(address));
     SetEmailUnderlined(true);

@@ -6,7 +6,6 @@
 #include <array>
 
 #include "core/agent_panel.h"
-#include "core/working_state.h"
 
 class QGroupBox;
 class QLabel;

@@ -33,6 +33,7 @@ using namespace std::chrono_literals;
 using test::Program;
 using test::ReadAll;
 using test::TempDir;
+using test::Until;
 using test::WaitFor;
 using test::WriteAll;
 
@@ -132,19 +133,6 @@ TEST(TextGuardEndToEnd, AVerticalTabInAnOpenedScheduleFileReachesNoFile)
     EXPECT_EQ(Shifts(working), Shifts(opened));
     EXPECT_EQ(Restrictions(working), Restrictions(opened));
     EXPECT_EQ(working.gHolidayName(4), "Independence Day");
-}
-
-// Asks again every tenth of a second until the answer is not empty; "" when
-// a minute has passed.
-std::string Until(const std::function<std::string()>& answer)
-{
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < end) {
-        std::string now = answer();
-        if (!now.empty()) return now;
-        std::this_thread::sleep_for(100ms);
-    }
-    return "";
 }
 
 class PastingIntoKesta40 : public ::testing::Test {

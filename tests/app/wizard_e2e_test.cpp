@@ -35,22 +35,10 @@ using test::FindTool;
 using test::Program;
 using test::ReadAll;
 using test::TempDir;
+using test::Until;
 using test::XServer;
 
 const std::string kApp = std::string(KESTA_BINARY_DIR) + "/app/";
-
-// Asks again every tenth of a second until the answer is not empty; "" when
-// a minute has passed.
-std::string Until(const std::function<std::string()>& answer)
-{
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < end) {
-        std::string now = answer();
-        if (!now.empty()) return now;
-        std::this_thread::sleep_for(100ms);
-    }
-    return "";
-}
 
 class WizardToKesta40 : public ::testing::Test {
 protected:

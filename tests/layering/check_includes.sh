@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The folder order of the includes, over every tracked source file:
 # - platform logic includes only platform; core logic only core and platform;
+# - platform's windows (the kit) include of core only the hub interface, the
+#   text helpers, the paths and the file writer (a printed PDF is replaced the
+#   way every file is);
 # - no logic file (outside a ui/ folder) includes a window header (any ui/);
 # - a window includes no other folder's ui/ headers (platform/ui is the kit);
 #   only app/, the programs' assembly, sees every window;
-# - the setup wizard (logic and windows) includes nothing of mainwindow/: what
-#   both programs share lives in core/.
+# - nothing of core, platform, generation, editors, output or wizard, windows
+#   included, includes mainwindow/: the hub's contract is in core, and what
+#   both programs' agent panels share is in core/agent_panel.h.
 set -u
 cd "$1" || exit 2
 fail=0
@@ -29,8 +33,15 @@ while IFS= read -r file; do
         if [ $in_ui -eq 1 ] && [ $t_ui -eq 1 ] && [ "$tfolder" != "$folder" ] && [ "$tfolder" != platform ]; then
             report "$file" "window includes another folder's window header $target"
         fi
-        if [ "$folder" = wizard ] && [ "$tfolder" = mainwindow ]; then
-            report "$file" "the wizard includes the main program's $target"
+        case $folder in
+        core | platform | generation | editors | output | wizard)
+            [ "$tfolder" = mainwindow ] && report "$file" "includes the main window's folder: $target" ;;
+        esac
+        if [ $in_ui -eq 1 ] && [ "$folder" = platform ] && [ "$tfolder" = core ]; then
+            case $target in
+            core/hub_window.h | core/text_utils.h | core/paths.h | core/text_file.h | core/agent_panel.h) ;;
+            *) report "$file" "the window kit includes $target" ;;
+            esac
         fi
         if [ $in_ui -eq 0 ]; then
             case $folder in

@@ -260,7 +260,6 @@ TEST(ExportRun, AnAgentWithoutADisplayNameHoldsNoCell)
     s.gAgentEmail.Set(std::string("ann.jones@example.com"), 3);
     s.gAgentDisplayName.Set(std::string(), 2);
     s.gEmailBody = "Your shifts:";
-    SetOutlookPhase(RunOutlookPhase);
     ScriptedPlatform platform;
     ExportHub hub;
     HubScope hubScope(hub);
@@ -268,7 +267,6 @@ TEST(ExportRun, AnAgentWithoutADisplayNameHoldsNoCell)
     platform.files.QueuePath(path);
     for (int answer : {ANSWER_YES, ANSWER_YES, ANSWER_NO, ANSWER_NO}) platform.messages.QueueAnswer(answer);
     cmdExport_Click(s);
-    SetOutlookPhase({});
 
     // Only the e-mail, with the lead-in and no duty line.
     int toPaul = 0;

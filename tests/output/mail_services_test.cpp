@@ -8,6 +8,7 @@
 #include "platform/scripted_services.h"
 #include "tests/output/mail_fixture.h"
 #include "tests/output/mail_test_server.h"
+#include "tests/support/fake_services.h"
 
 namespace kesta {
 namespace {
@@ -293,11 +294,12 @@ TEST(Resolver, ResolvesThroughTheProfileAndTheChooser)
     ScriptedPlatform platform;
     std::vector<std::string> asked;
     std::optional<std::size_t> answer;
-    SetRecipientChooser([&](const std::string& typed, const std::vector<RecipientChoice>& choices) {
+    test::FakeServices services;
+    services.choose = [&](const std::string& typed, const std::vector<RecipientChoice>& choices) {
         asked.push_back(typed + ":" + std::to_string(choices.size()));
         EXPECT_FALSE(platform.busy.IsBusy());
         return answer;
-    });
+    };
 
     struct Case {
         const char* typed;
@@ -325,7 +327,6 @@ TEST(Resolver, ResolvesThroughTheProfileAndTheChooser)
     const std::string log = mail.Log();
     EXPECT_NE(log.find("Could not resolve MAPI recipient name"), std::string::npos);
     EXPECT_EQ(log.find("Could not resolve MAPI recipient name"), log.rfind("Could not resolve MAPI recipient name"));
-    SetRecipientChooser({});
 }
 
 TEST(Resolver, WithoutProfileOnlyAddressesResolve)

@@ -38,9 +38,7 @@ struct MeetingRun {
         s().gAgentEmail.Set(std::string("ann.jones@example.com"), 3);
         s().gOutlookSubject = "March 2024 Kesta Schedule";
         s().gOutlookBody = "Your shift, as planned; see you there.";
-        SetOutlookPhase(RunOutlookPhase);
     }
-    ~MeetingRun() { SetOutlookPhase({}); }
     WorkingState& s() { return mail.state; }
     // Takes an agent out of every cell they hold.
     void Unassign(const std::string& name)

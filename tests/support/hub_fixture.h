@@ -15,11 +15,10 @@
 #include <vector>
 
 #include "core/calendar.h"
+#include "core/hub_commands.h"
 #include "core/hub_window.h"
+#include "core/program_services.h"
 #include "core/working_state.h"
-#include "editors/constraints_list.h"
-#include "editors/shift_editor.h"
-#include "mainwindow/hub_commands.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"
 
@@ -67,31 +66,8 @@ inline bool EnabledByName(QWidget* window, const std::string& name)
     return false;
 }
 
-// The Print buttons' pages of the editor windows, unset for the lifetime of
-// the scope and put back afterwards (wiring sets them with a state that does
-// not outlive its test).
-class PagePrintersScope {
-public:
-    PagePrintersScope() : daily_(DailyShiftsPage()), constraints_(ConstraintsPage())
-    {
-        SetDailyShiftsPagePrinter({});
-        SetConstraintsPagePrinter({});
-    }
-    ~PagePrintersScope()
-    {
-        SetDailyShiftsPagePrinter(daily_);
-        SetConstraintsPagePrinter(constraints_);
-    }
-    PagePrintersScope(const PagePrintersScope&) = delete;
-    PagePrintersScope& operator=(const PagePrintersScope&) = delete;
-
-private:
-    DailyShiftsPagePrinter daily_;
-    ConstraintsPagePrinter constraints_;
-};
-
 // The usual start of a window test: scripted messages, inputs, file dialogs,
-// clock and random source; every hub command and editor page printer unwired
+// clock and random source; every hub command and the program services unwired
 // and restored afterwards. Each scripted question stays open a while before it
 // is answered, with the program's events running meanwhile (window_test_main);
 // a test that needs a slower person sets platform.messages.waitMs;
@@ -107,7 +83,9 @@ protected:
     }
     ScriptedPlatform platform;
     HubCommandsScope commands;
-    PagePrintersScope pagePrinters;
+    // No program services: the editors' Print buttons stay greyed and nothing
+    // resolves, unless a test installs its own (test::FakeServices).
+    ProgramServicesScope noServices{nullptr};
     TempHome home;
     WorkingState s;
 };

@@ -5,10 +5,23 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 namespace kesta::test {
+
+std::string Until(const std::function<std::string()>& answer)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+        std::string now = answer();
+        if (!now.empty()) return now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
 
 std::string FindTool(const std::string& name)
 {

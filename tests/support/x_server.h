@@ -4,9 +4,15 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 namespace kesta::test {
+
+// Asks again every tenth of a second until the answer is not empty; "" when
+// a minute has passed. Windows of the programs under test come and go at
+// their own pace.
+std::string Until(const std::function<std::string()>& answer);
 
 // The path of a program on PATH, or "".
 std::string FindTool(const std::string& name);

@@ -18,10 +18,10 @@
 
 #include "app/program_main.h"
 #include "core/calendar.h"
+#include "core/hub_commands.h"
 #include "core/schedule_file.h"
 #include "generation/calendar_cells.h"
 #include "generation/verifier.h"
-#include "mainwindow/hub_commands.h"
 #include "mainwindow/hub_view.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/scripted_services.h"

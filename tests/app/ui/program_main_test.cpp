@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <string>
 #include <vector>
 
 #include "app/program_main.h"
+#include "app/program_services.h"
 #include "core/calendar.h"
+#include "core/hub_commands.h"
 #include "core/log.h"
+#include "core/program_services.h"
 #include "generation/ui/frmWholeCalendar.h"
 #include "mainwindow/file_commands.h"
-#include "mainwindow/hub_commands.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"
@@ -30,6 +33,50 @@ WorkingState StateIn(const test::TempDir& dir)
     s.gFileTitle = NOT_SAVED_TITLE;
     s.gExeName = "KESTA40";
     return s;
+}
+
+// Nothing wired: every hub command, the month selector, closing, no services.
+void UnwireEverything()
+{
+    for (int c = 0; c < static_cast<int>(HubCommand::COUNT_); ++c) SetHubCommand(static_cast<HubCommand>(c), {});
+    SetMonthScrollHandler({});
+    SetHubCloseHandler({});
+    InstallProgramServices(nullptr);
+}
+
+// Wired as app/ wires the program, nothing a window needs is missing; take
+// away any one piece and the start-up check names it.
+TEST(ProgramMain, WiringLeavesNoCommandOrServiceUnset)
+{
+    ScriptedPlatform platform;
+    test::TempDir dir;
+    WorkingState s = StateIn(dir);
+    HubCommandsScope commands;
+    UnwireEverything();
+    const std::vector<std::string> unwired = MissingWiring();
+    EXPECT_EQ(unwired.size(), static_cast<std::size_t>(HubCommand::COUNT_) + 2);
+    EXPECT_EQ(unwired.back(), "program services");
+
+    WireAllWindows(s);
+    EXPECT_EQ(MissingWiring(), std::vector<std::string>{});
+    EXPECT_EQ(InstalledProgramServices(), &TheProgramServices());
+
+    const struct {
+        const char* missing;
+        void (*unwire)();
+    } cases[] = {
+        {"Print", [] { SetHubCommand(HubCommand::Print, {}); }},
+        {"OpenCalendar", [] { SetHubCommand(HubCommand::OpenCalendar, {}); }},
+        {"MonthScroll", [] { SetMonthScrollHandler({}); }},
+        {"hub close", [] { SetHubCloseHandler({}); }},
+        {"program services", [] { InstallProgramServices(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        WireAllWindows(s);
+        c.unwire();
+        EXPECT_EQ(MissingWiring(), std::vector<std::string>{c.missing});
+    }
 }
 
 TEST(ProgramMain, ClosingTheMainWindowSavesAndEndsTheLog)

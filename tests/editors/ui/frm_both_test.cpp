@@ -17,6 +17,7 @@
 #include "editors/ui/frmBoth.h"
 #include "editors/ui/wiring.h"
 #include "tests/editors/ui/editor_windows.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -104,11 +105,12 @@ TEST_F(FrmBothTest, ClearAllAnsweredNoChangesNothingButTheUnsavedState)
 TEST_F(FrmBothTest, ClearingAllFourListsGreysPrintAndOKErasesEverything)
 {
     std::vector<ConstraintLists> printed;
-    SetConstraintsPagePrinter([&printed](const ConstraintLists& shown, const std::function<void(bool)>& enable) {
+    test::FakeServices services;
+    services.printConstraints = [&printed](const ConstraintLists& shown, const EnableWindowFn& enable) {
         enable(false);
         printed.push_back(shown);
         enable(true);
-    });
+    };
     frmBoth* w = frmBoth::Open(s);
     auto* print = Button(w, "cmdPrint");
     EXPECT_TRUE(print->isEnabled());
@@ -141,12 +143,11 @@ TEST_F(FrmBothTest, ClearingAllFourListsGreysPrintAndOKErasesEverything)
     const std::string file = File();
     for (const char* gone : {"St. Patrick's Day", "Staff meeting", "1=1|3", "1=2|1|2"})
         EXPECT_EQ(file.find(gone), std::string::npos) << gone;
-    SetConstraintsPagePrinter({});
 }
 
 TEST_F(FrmBothTest, ClearingOneListKeepsPrintAndOKErasesOnlyThatOne)
 {
-    SetConstraintsPagePrinter([](const ConstraintLists&, const std::function<void(bool)>&) {});
+    test::FakeServices services;
     frmBoth* w = frmBoth::Open(s);
     platform.messages.QueueAnswer(ANSWER_YES);
     ClearAll(w, 1);
@@ -157,7 +158,6 @@ TEST_F(FrmBothTest, ClearingOneListKeepsPrintAndOKErasesOnlyThatOne)
     EXPECT_EQ(s.gHolidayFlag(17), 1);
     EXPECT_EQ(s.gNotedDayFlag(14), 1);
     EXPECT_EQ(s.gHasRestrictions, 0);
-    SetConstraintsPagePrinter({});
 }
 
 TEST_F(FrmBothTest, CancelAfterClearAllErasesNothing)

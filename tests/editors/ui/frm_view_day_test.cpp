@@ -11,6 +11,7 @@
 #include "editors/ui/frmViewDay.h"
 #include "editors/ui/wiring.h"
 #include "tests/editors/ui/shift_window_fixture.h"
+#include "tests/support/fake_services.h"
 
 namespace kesta {
 namespace {
@@ -152,11 +153,12 @@ TEST_F(FrmViewDayTest, PrintGreysTheOverviewWhileThePagePrints)
                         Child<QPushButton>(w, "cmdChange4")->isEnabled(), Child<QGroupBox>(w, "fraDay1")->isEnabled(),
                         Line(w, MONDAY, 1)->palette().color(QPalette::WindowText)});
     };
-    SetDailyShiftsPagePrinter([&](const std::function<void(bool)>& enableWindow) {
+    test::FakeServices services;
+    services.printDailyShifts = [&](const EnableWindowFn& enableWindow) {
         enableWindow(false);
         look();
         enableWindow(true);
-    });
+    };
     w = frmViewDay::Open(s);
     ASSERT_TRUE(Child<QPushButton>(w, "cmdPrint")->isEnabled());
     Click(w, "cmdPrint");
@@ -177,11 +179,12 @@ TEST_F(FrmViewDayTest, ScreenshotWhilePrinting)
     const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
     if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
     frmViewDay* w = nullptr;
-    SetDailyShiftsPagePrinter([&](const std::function<void(bool)>& enableWindow) {
+    test::FakeServices services;
+    services.printDailyShifts = [&](const EnableWindowFn& enableWindow) {
         enableWindow(false);
         w->grab().save(QString::fromUtf8(shots) + "/kesta_daily_shifts_printing.png");
         enableWindow(true);
-    });
+    };
     w = frmViewDay::Open(s);
     Click(w, "cmdPrint");
     w->grab().save(QString::fromUtf8(shots) + "/kesta_daily_shifts.png");

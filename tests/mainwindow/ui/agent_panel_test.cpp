@@ -13,12 +13,12 @@
 
 #include "core/agent_panel.h"
 #include "core/display_names.h"
-#include "core/recipient_resolver.h"
 #include "core/text_file.h"
 #include "mainwindow/hub_view.h"
 #include "mainwindow/ui/frmMain.h"
 #include "mainwindow/ui/wiring.h"
 #include "platform/services.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -34,7 +34,6 @@ QStringList Rows(const QListWidget* list)
 class AgentPanelTest : public test::HubFixture {
 protected:
     AgentPanelTest() { WireMainwindowWindows(s); }
-    ~AgentPanelTest() override { SetRecipientResolver({}); }
 
     void Agents(const std::vector<std::pair<std::string, std::string>>& lastFirst)
     {
@@ -422,10 +421,11 @@ TEST_F(AgentPanelTest, EmailResolution)
 {
     std::vector<std::string> looked;
     std::string answer;
-    SetRecipientResolver([&](WorkingState&, const std::string& name) {
+    test::FakeServices services;
+    services.resolve = [&](WorkingState&, const std::string& name) {
         looked.push_back(name);
         return answer;
-    });
+    };
     Agents({{"Smith", "Anna"}});
     frmMain w(s);
     w.ShowHubWindow();

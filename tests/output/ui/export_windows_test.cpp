@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "mainwindow/hub_commands.h"
+#include "app/program_services.h"
+#include "core/hub_commands.h"
 #include "mainwindow/ui/frmMain.h"
 #include "output/export_run.h"
 #include "output/mail_resolver.h"
@@ -93,7 +94,9 @@ TEST_F(ExportWindowsTest, WiringRunsExportAndTheChooser)
     EXPECT_EQ(test::ReadAll(path).rfind("3/1/2024,9:00,11:30,Smith (J.),1,Kesta schedule ,,\r\n", 0), 0u);
     EXPECT_EQ(hub.calls.back(), "enable");
 
-    // Resolution with several matches goes through the chooser window.
+    // With the program's services, resolution with several matches goes
+    // through the chooser window.
+    ProgramServicesScope running(&TheProgramServices());
     test::MailFixture mail("smtp://127.0.0.1:1", "manager@example.com", "Address Book=book.vcf\r\n");
     test::WriteAll(mail.configFolder() + "/kesta40/book.vcf",
                    "BEGIN:VCARD\r\nFN:Lee Smith\r\nEMAIL:lee@example.com\r\nEMAIL:lee@home.example\r\nEND:VCARD\r\n");
@@ -102,7 +105,6 @@ TEST_F(ExportWindowsTest, WiringRunsExportAndTheChooser)
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     });
     EXPECT_EQ(ResolveMapiRecipient(mail.state, "lee"), "lee@home.example");
-    SetRecipientChooser({});
 }
 
 TEST_F(ExportWindowsTest, Screenshots)
@@ -124,23 +126,22 @@ TEST_F(ExportWindowsTest, ScreenshotOfTheHubDuringARun)
     if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
     test::SmallMonth(s);
     s.gShiftText.Set(std::string("8am-noon"), 1, 1);
-    s.gPrintBoxes = {0, 0, 0, 0, 1, 1};
-    s.gOutlookInstalled = true;
-    for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("a" + std::to_string(a) + "@example.com", a);
+    s.gPrintBoxes = {0, 0, 0, 0, 0, 1};
     frmMain w(s);
     w.show();
     w.EnableMainWindow();
     WireOutputWindows(s);
-    SetOutlookPhase([&w, shots](WorkingState&) {
-        w.ShowProgress("Exporting the schedule to e-mail . . .");
-        w.SetProgress(0.6);
-        QTest::qWait(50);
-        w.grab().save(QString::fromUtf8(shots) + "/kesta_export_running.png");
-        w.HideProgress();
-    });
+    // The panel as a phase shows it while it runs.
+    w.DisableMainWindow();
+    w.ShowStatus("Exporting the schedule . . .");
+    w.ShowProgress("Exporting the schedule to e-mail . . .");
+    w.SetProgress(0.6);
+    QTest::qWait(50);
+    w.grab().save(QString::fromUtf8(shots) + "/kesta_export_running.png");
+    w.HideProgress();
+    w.EnableMainWindow();
     platform.files.QueuePath(home.File("shot.csv"));
     RunHubCommand(HubCommand::Export);
-    SetOutlookPhase({});
     QTest::qWait(50);
     w.grab().save(QString::fromUtf8(shots) + "/kesta_export_done.png");
 }
@@ -206,7 +207,6 @@ TEST_F(ExportWindowsTest, OutlookCalendarMenuSendsTheMeetingRequests)
     EXPECT_EQ(box.panels[1].high, "Exporting the schedule to Microsoft Outlook . . .");
     EXPECT_FALSE(w.picStatus->isVisible());
     EXPECT_EQ(s.gPrintBoxes, (std::array<int, 6>{1, 0, 0, 1, 0, 1}));  // the one-format command gives them back
-    SetOutlookPhase({});
 }
 
 TEST_F(ExportWindowsTest, EachPhaseShowsOnlyItsOwnStatusLine)
@@ -234,7 +234,6 @@ TEST_F(ExportWindowsTest, EachPhaseShowsOnlyItsOwnStatusLine)
     ServicesScope scope(services);
     platform.files.QueuePath(home.File("march.csv"));
     RunHubCommand(HubCommand::Export);
-    SetOutlookPhase({});
 
     // Asked: Jones without an address (twice), "Mornings" (twice), then each
     // phase's results question and its results.

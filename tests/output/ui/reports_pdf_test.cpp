@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/program_services.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "editors/constraints_list.h"
@@ -300,6 +301,7 @@ TEST_F(ReportsPdfTest, TheDailyShiftsPagePrintsFromTheOverview)
     s.gShiftText.Set(std::string("9am-5pm"), 5, 1);
     s.gShiftStaff.Set(3, 5, 1);
     WireOutputWindows(s);
+    ProgramServicesScope running(&TheProgramServices());
     frmViewDay* w = frmViewDay::Open(s);
     ThePrinter().SetOrientation(ORIENTATION_LANDSCAPE);
     auto* print = w->findChild<QPushButton*>("cmdPrint");
@@ -359,6 +361,7 @@ TEST_F(ReportsPdfTest, TheConstraintsPagePrintsTheListsAsShown)
     s.gHolidayFlag.Set(1, 17);
     s.gHolidayName.Set(std::string("St. Patrick's Day"), 17);
     WireOutputWindows(s);
+    ProgramServicesScope running(&TheProgramServices());
     frmBoth* w = frmBoth::Open(s);
     auto* print = w->findChild<QPushButton*>("cmdPrint");
     ASSERT_TRUE(print->isEnabled());

@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "core/paths.h"
-#include "core/recipient_resolver.h"
 #include "core/registry.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
+#include "tests/support/fake_services.h"
 #include "tests/support/hub_fixture.h"
 #include "wizard/ui/frmDay.h"
 #include "wizard/ui/frmMain.h"
@@ -517,10 +517,11 @@ TEST_F(WizardTest, KeysTypedRightAfterAddLandInTheFirstName)
 TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
 {
     std::vector<std::string> looked;
-    SetRecipientResolver([&looked](WorkingState&, const std::string& name) {
+    test::FakeServices services;
+    services.resolve = [&looked](WorkingState&, const std::string& name) {
         looked.push_back(name);
         return name == "Ann Adams" ? std::string("ann@example.org") : std::string();
-    });
+    };
     Click(w.get(), "cmdAdd");
     Type(w.get(), "txtFirstName", "Ann");
     Type(w.get(), "txtLastName", "Adams");
@@ -531,7 +532,6 @@ TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
     Click(w.get(), "cmdResolveName");
     EXPECT_EQ(On<QLineEdit>(w.get(), "txtEmail")->text(), "nobody");
     EXPECT_EQ(looked, (std::vector<std::string>{"Ann Adams", "nobody"}));
-    SetRecipientResolver({});
 }
 
 // Pictures of every step for a person to look at (KESTA_SCREENSHOT_DIR).

@@ -2,13 +2,18 @@
 //
 // The hub window owns its menus and buttons; what most of them do belongs to
 // other parts (the agent editor, the file commands, the constraint editors,
-// printing and export, the generator). Those parts wire their handler here
-// when the program starts. A control whose command is not wired stays greyed,
-// so the hub never offers something that does nothing.
+// printing and export, the generator). Each folder's wiring sets its handlers
+// here when the program starts; they sit beside the hub's interface
+// (core/hub_window.h) so that no folder needs the main window's folder to
+// reach the hub. A control whose command is not wired stays greyed, so the
+// hub never offers something that does nothing; the programs refuse to start
+// when anything is left unwired (MissingWiring).
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace kesta {
 
@@ -61,7 +66,14 @@ void RunMonthScroll(int position);
 void SetHubCloseHandler(std::function<bool()> handler);
 bool RunHubClose();
 
-// Saves every wiring and restores it when the scope ends (tests).
+// What the wired program lacks: the name of every hub command without a
+// handler (the month selector's included), "hub close" when closing is not
+// wired, and "program services" when no set is installed
+// (core/program_services.h). Empty once app/ has wired the program.
+std::vector<std::string> MissingWiring();
+
+// Saves every wiring (the installed program services too) and restores it
+// when the scope ends (tests).
 class HubCommandsScope {
 public:
     HubCommandsScope();

@@ -1,4 +1,4 @@
-#include "mainwindow/hub_commands.h"
+#include "core/hub_commands.h"
 
 #include <gtest/gtest.h>
 

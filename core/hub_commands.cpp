@@ -1,7 +1,10 @@
-#include "mainwindow/hub_commands.h"
+#include "core/hub_commands.h"
 
 #include <array>
 #include <cstddef>
+#include <iterator>
+
+#include "core/program_services.h"
 
 namespace kesta {
 
@@ -28,6 +31,31 @@ bool Valid(HubCommand c)
 {
     return Slot(c) < Slot(HubCommand::COUNT_);
 }
+
+// In the order of HubCommand.
+constexpr const char* kNames[] = {
+    "FileNew",
+    "FileOpen",
+    "FileSaveAs",
+    "FileExit",
+    "Print",
+    "Export",
+    "OpenCalendar",
+    "OpenDailyShifts",
+    "OpenConstraints",
+    "OpenPrintSetup",
+    "OpenMonthGrid",
+    "OpenRestrictions",
+    "Generate",
+    "GenerateSmartRandom",
+    "GenerateShuffled",
+    "GenerateSerialMixed",
+    "GenerateSerialHorizontal",
+    "DumpCreate",
+    "DumpOpen",
+    "MonthScroll",
+};
+static_assert(std::size(kNames) == static_cast<std::size_t>(HubCommand::COUNT_));
 
 }  // namespace
 
@@ -80,15 +108,27 @@ bool RunHubClose()
     return handler();
 }
 
+std::vector<std::string> MissingWiring()
+{
+    std::vector<std::string> missing;
+    for (std::size_t c = 0; c < std::size(kNames); ++c)
+        if (!HubCommandWired(static_cast<HubCommand>(c))) missing.emplace_back(kNames[c]);
+    if (!Wires().close) missing.emplace_back("hub close");
+    if (!ProgramServicesInstalled()) missing.emplace_back("program services");
+    return missing;
+}
+
 struct HubCommandsScope::Saved {
     Wiring wiring;
+    ProgramServices* services;
 };
 
-HubCommandsScope::HubCommandsScope() : saved_(std::make_unique<Saved>(Saved{Wires()})) {}
+HubCommandsScope::HubCommandsScope() : saved_(std::make_unique<Saved>(Saved{Wires(), InstalledProgramServices()})) {}
 
 HubCommandsScope::~HubCommandsScope()
 {
     Wires() = std::move(saved_->wiring);
+    InstallProgramServices(saved_->services);
 }
 
 }  // namespace kesta
