@@ -9,7 +9,9 @@
 #   only app/, the programs' assembly, sees every window;
 # - nothing of core, platform, generation, editors, output or wizard, windows
 #   included, includes mainwindow/: the hub's contract is in core, and what
-#   both programs' agent panels share is in core/agent_panel.h.
+#   both programs' agent panels share is in core/agent_panel.h;
+# - nothing of the subsystems includes app/: the assembly holds nothing that
+#   another folder could need, so no decision can settle there.
 set -u
 cd "$1" || exit 2
 fail=0
@@ -37,6 +39,7 @@ while IFS= read -r file; do
         core | platform | generation | editors | output | wizard)
             [ "$tfolder" = mainwindow ] && report "$file" "includes the main window's folder: $target" ;;
         esac
+        [ "$tfolder" = app ] && report "$file" "includes the programs' assembly: $target"
         if [ $in_ui -eq 1 ] && [ "$folder" = platform ] && [ "$tfolder" = core ]; then
             case $target in
             core/hub_window.h | core/text_utils.h | core/paths.h | core/text_file.h | core/agent_panel.h) ;;
