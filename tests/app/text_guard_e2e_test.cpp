@@ -135,32 +135,10 @@ TEST(TextGuardEndToEnd, AVerticalTabInAnOpenedScheduleFileReachesNoFile)
     EXPECT_EQ(working.gHolidayName(4), "Independence Day");
 }
 
-class PastingIntoKesta40 : public ::testing::Test {
+class PastingIntoKesta40 : public test::XDesktopTest {
 protected:
-    void SetUp() override
-    {
-        xdotool = test::FindTool("xdotool");
-        const std::string xvfb = test::FindTool("Xvfb");
-        if (xdotool.empty() || xvfb.empty()) GTEST_SKIP() << "needs Xvfb and xdotool";
-        x = std::make_unique<test::XServer>(xvfb);
-        ASSERT_FALSE(x->Display().empty()) << "Xvfb did not start";
-    }
-
-    std::string Xdo(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), xdotool);
-        std::string out = test::RunProgram(args, {{"DISPLAY", x->Display()}}).output;
-        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-        return out;
-    }
     // The first visible window of the process, or "".
-    std::string WindowOf(pid_t pid)
-    {
-        std::stringstream lines(Xdo({"search", "--onlyvisible", "--pid", std::to_string(pid)}));
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return line;
-        return "";
-    }
+    std::string WindowOf(pid_t pid) { return FirstWindow({"--pid", std::to_string(pid)}); }
     // The height of the window's menu bar, in pixels: the window is the fixed
     // area of the controls (6060 twips) below it.
     int MenuBarHeight(const std::string& window)
@@ -169,11 +147,6 @@ protected:
         const auto at = geometry.find('x', geometry.find("Geometry: "));
         return at == std::string::npos ? 0 : std::atoi(geometry.c_str() + at + 1) - 6060 / 15;
     }
-    void Keys(const std::string& keys) { Xdo({"key", "--clearmodifiers", keys}); }
-    void Type(const std::string& text) { Xdo({"type", "--delay", "20", text}); }
-
-    std::string xdotool;
-    std::unique_ptr<test::XServer> x;
 };
 
 TEST_F(PastingIntoKesta40, AFormFeedPastedIntoTheAgentPanelIsRefusedAndTheOfficeStaysWhole)

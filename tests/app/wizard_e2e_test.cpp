@@ -31,52 +31,16 @@ namespace kesta {
 namespace {
 
 using namespace std::chrono_literals;
-using test::FindTool;
 using test::Program;
 using test::ReadAll;
 using test::TempDir;
 using test::Until;
-using test::XServer;
+using test::XDesktopTest;
 
 const std::string kApp = std::string(KESTA_BINARY_DIR) + "/app/";
 
-class WizardToKesta40 : public ::testing::Test {
+class WizardToKesta40 : public XDesktopTest {
 protected:
-    void SetUp() override
-    {
-        xdotool = FindTool("xdotool");
-        const std::string xvfb = FindTool("Xvfb");
-        if (xdotool.empty() || xvfb.empty()) GTEST_SKIP() << "needs Xvfb and xdotool";
-        x = std::make_unique<XServer>(xvfb);
-        ASSERT_FALSE(x->Display().empty()) << "Xvfb did not start";
-    }
-
-    // Runs xdotool with the arguments; its output without the last line break.
-    std::string Xdo(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), xdotool);
-        std::string out = test::RunProgram(args, {{"DISPLAY", x->Display()}}).output;
-        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-        return out;
-    }
-    // The window ids a search answers, a line each. A window that goes away
-    // while the search looks at it makes xdotool print an X error among them,
-    // which is no window.
-    std::string SearchWindows(std::vector<std::string> search)
-    {
-        search.insert(search.begin(), {"search", "--onlyvisible"});
-        std::stringstream lines(Xdo(search));
-        std::string ids;
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) ids += line + "\n";
-        return ids;
-    }
-    // The first window a search finds, or "".
-    std::string FirstWindow(const std::vector<std::string>& search)
-    {
-        const std::string found = SearchWindows(search);
-        return found.substr(0, found.find('\n'));
-    }
     std::string WaitForWindow(const std::vector<std::string>& search)
     {
         return Until([&] { return FirstWindow(search); });
@@ -110,8 +74,6 @@ protected:
         });
     }
     void Focus(const std::string& window) { Xdo({"windowfocus", "--sync", window}); }
-    void Keys(const std::string& keys) { Xdo({"key", "--clearmodifiers", keys}); }
-    void Type(const std::string& text) { Xdo({"type", "--delay", "20", text}); }
     // A click at a place given in twips from the window's top left corner.
     void ClickAt(const std::string& window, int leftTwips, int topTwips)
     {
@@ -120,9 +82,6 @@ protected:
         Xdo({"mousemove", "--window", window, std::to_string(leftTwips / 15), std::to_string(topTwips / 15), "click",
              "1"});
     }
-
-    std::string xdotool;
-    std::unique_ptr<XServer> x;
 };
 
 // Places on a weekday page, in twips: the shift-count option n and the top

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/support/run_program.h"
+
 namespace kesta::test {
 
 std::string Until(const std::function<std::string()>& answer)
@@ -63,6 +65,39 @@ XServer::~XServer()
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
     }
+}
+
+void XDesktopTest::SetUp()
+{
+    xdotool = FindTool("xdotool");
+    const std::string xvfb = FindTool("Xvfb");
+    if (xdotool.empty() || xvfb.empty()) GTEST_SKIP() << "needs Xvfb and xdotool";
+    x = std::make_unique<XServer>(xvfb);
+    ASSERT_FALSE(x->Display().empty()) << "Xvfb did not start";
+}
+
+std::string XDesktopTest::Xdo(std::vector<std::string> args)
+{
+    args.insert(args.begin(), xdotool);
+    std::string out = RunProgram(args, {{"DISPLAY", x->Display()}}).output;
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+std::string XDesktopTest::SearchWindows(std::vector<std::string> search)
+{
+    search.insert(search.begin(), {"search", "--onlyvisible"});
+    std::stringstream lines(Xdo(search));
+    std::string ids;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) ids += line + "\n";
+    return ids;
+}
+
+std::string XDesktopTest::FirstWindow(const std::vector<std::string>& search)
+{
+    const std::string found = SearchWindows(search);
+    return found.substr(0, found.find('\n'));
 }
 
 }  // namespace kesta::test
