@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 #include "app/program_services.h"
 #include "core/hub_commands.h"
@@ -172,26 +173,44 @@ private:
     frmMain& hub_;
 };
 
+// A small month whose mail, meeting requests included, goes to the test
+// server, with the given report and export boxes ticked.
+void MailMonth(WorkingState& s, const test::MailFixture& mail, const std::array<int, 6>& boxes)
+{
+    test::SmallMonth(s);
+    s.gMapiProfile = mail.state.gMapiProfile;
+    s.gLogFile = mail.state.gLogFile;
+    s.gOutlookInstalled = true;
+    s.gPrintBoxes = boxes;
+}
+
+// The real hub, shown and ready, whose message boxes note its status panel.
+struct WatchedHub {
+    explicit WatchedHub(WorkingState& s) : w(s), hubScope(w), box(w)
+    {
+        w.show();
+        w.EnableMainWindow();
+        PlatformServices services = Services();
+        services.messageBox = &box;
+        scope.emplace(services);
+    }
+    frmMain w;
+    HubScope hubScope;
+    PanelWatchingMessageBox box;
+    std::optional<ServicesScope> scope;
+};
+
 TEST_F(ExportWindowsTest, OutlookCalendarMenuSendsTheMeetingRequests)
 {
     test::MailTestServer server;
     ASSERT_TRUE(server.running());
     test::MailFixture mail(server.url());
-    test::SmallMonth(s);
-    s.gMapiProfile = mail.state.gMapiProfile;
-    s.gLogFile = mail.state.gLogFile;
-    s.gOutlookInstalled = true;
-    s.gPrintBoxes = {1, 0, 0, 1, 0, 1};
+    MailMonth(s, mail, {1, 0, 0, 1, 0, 1});
     for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
     WireOutputWindows(s);
-    frmMain w(s);
-    HubScope hubScope(w);
-    w.show();
-    w.EnableMainWindow();
-    PanelWatchingMessageBox box(w);
-    PlatformServices services = Services();
-    services.messageBox = &box;
-    ServicesScope scope(services);
+    WatchedHub watched(s);
+    frmMain& w = watched.w;
+    const PanelWatchingMessageBox& box = watched.box;
 
     ASSERT_TRUE(test::EnabledByName(&w, "mnuFEOutlook"));
     w.findChild<QAction*>("mnuFEOutlook")->trigger();
@@ -216,22 +235,12 @@ TEST_F(ExportWindowsTest, EachPhaseShowsOnlyItsOwnStatusLine)
     test::MailTestServer server;
     ASSERT_TRUE(server.running());
     test::MailFixture mail(server.url());
-    test::SmallMonth(s);
-    s.gMapiProfile = mail.state.gMapiProfile;
-    s.gLogFile = mail.state.gLogFile;
-    s.gOutlookInstalled = true;
-    s.gPrintBoxes = {0, 0, 0, 1, 1, 1};
+    MailMonth(s, mail, {0, 0, 0, 1, 1, 1});
     s.gAgentEmail.Set(std::string("agent1@example.com"), 1);
     s.gAgentEmail.Set(std::string("agent2@example.com"), 2);  // Jones has none
     WireOutputWindows(s);
-    frmMain w(s);
-    HubScope hubScope(w);
-    w.show();
-    w.EnableMainWindow();
-    PanelWatchingMessageBox box(w);
-    PlatformServices services = Services();
-    services.messageBox = &box;
-    ServicesScope scope(services);
+    WatchedHub watched(s);
+    const PanelWatchingMessageBox& box = watched.box;
     platform.files.QueuePath(home.File("march.csv"));
     RunHubCommand(HubCommand::Export);
 
