@@ -5,6 +5,7 @@
 
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/text_utils.h"
 
 namespace kesta {
 
@@ -19,13 +20,6 @@ Session& TheSession()
 {
     static Session session;
     return session;
-}
-
-bool HasControlCharacter(const std::string& text)
-{
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
-    return false;
 }
 
 std::string FolderOf(const std::string& path)
@@ -69,11 +63,11 @@ std::optional<MailAccount> CheckMailProfile(const MailProfile& profile, const st
         if (problem) *problem = std::move(why);
         return std::nullopt;
     };
-    if (HasControlCharacter(profile.smtpUrl) || SmtpUrlHost(profile.smtpUrl).empty())
+    if (HoldsControlCharacter(profile.smtpUrl) || SmtpUrlHost(profile.smtpUrl).empty())
         return fail("the profile's SMTP URL is not an smtp:// or smtps:// address with a server name");
     if (!IsValidMailAddress(profile.from)) return fail("the profile's From address is not a valid e-mail address");
-    if (HasControlCharacter(profile.user)) return fail("the profile's user name holds a control character");
-    if (HasControlCharacter(profile.addressBook))
+    if (HoldsControlCharacter(profile.user)) return fail("the profile's user name holds a control character");
+    if (HoldsControlCharacter(profile.addressBook))
         return fail("the profile's address book path holds a control character");
     MailAccount account;
     account.profileName = profile.name;

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/registry.h"
 #include "core/text_file.h"
+#include "core/text_utils.h"
 #include "core/utf8.h"
 #include "platform/program_launcher.h"
 
@@ -116,7 +117,7 @@ std::optional<std::string> QuoteExecArgument(const std::string& argument)
     // Quoting first: inside double quotes, " ` $ and \ take a backslash.
     std::string quoted = "\"";
     for (const char c : argument) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
+        if (IsControlCharacter(c)) return std::nullopt;
         if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
         quoted += c;
     }
