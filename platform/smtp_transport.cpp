@@ -7,12 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <mutex>
-#include <sstream>
+#include <optional>
+#include <system_error>
 #include <vector>
 
+#include "platform/services.h"
 #include "platform/smtp_message.h"
 
 namespace kesta {
@@ -87,6 +91,165 @@ std::string SmtpUrlHost(const std::string& url)
     return host;
 }
 
+namespace {
+
+// The text of a password file: opened without waiting and read only when it
+// is a plain file, so a FIFO in its place cannot hold the mail run up.
+std::optional<std::string> ReadNetrcFile(const std::string& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        text.emplace();
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            text->append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+// The words of a password file, read the way curl and ftp read them: words
+// are parted by blanks and line ends; a word that starts with a double quote
+// runs to the closing quote, blanks and line ends included, and inside it a
+// backslash takes the next character as it is (\n, \r and \t stand for a
+// line feed, a carriage return and a tab). A line whose first character that
+// is not blank is "#" is a comment.
+class NetrcWords {
+public:
+    explicit NetrcWords(const std::string& text) : text_(text) {}
+
+    // The next word; nothing at the end of the text. A quote left open makes
+    // the whole file unreadable (bad() is then true).
+    std::optional<std::string> Next()
+    {
+        for (;;) {
+            if (atLineStart_) {
+                atLineStart_ = false;
+                const std::size_t first = text_.find_first_not_of(" \t", at_);
+                if (first != std::string::npos && text_[first] == '#') {
+                    SkipLine();
+                    continue;
+                }
+            }
+            while (at_ < text_.size() && IsBlank(text_[at_])) ++at_;
+            if (at_ >= text_.size()) return std::nullopt;
+            if (text_[at_] == '\n') {
+                ++at_;
+                atLineStart_ = true;
+                continue;
+            }
+            return text_[at_] == '"' ? Quoted() : Plain();
+        }
+    }
+
+    // Skips the body of a macro definition: the rest of this line, then
+    // every line up to and including the first empty one.
+    void SkipMacro()
+    {
+        SkipLine();
+        while (at_ < text_.size()) {
+            const std::size_t end = std::min(text_.find('\n', at_), text_.size());
+            const bool empty = text_.find_first_not_of(" \t\r", at_) >= end;
+            at_ = end < text_.size() ? end + 1 : end;
+            if (empty) break;
+        }
+        atLineStart_ = true;
+    }
+
+    bool bad() const { return bad_; }
+
+private:
+    // Every control character but the line feed parts words as a blank does
+    // (CR of CR LF files among them).
+    static bool IsBlank(char c) { return c != '\n' && static_cast<unsigned char>(c) <= ' '; }
+
+    void SkipLine()
+    {
+        const std::size_t end = text_.find('\n', at_);
+        at_ = end == std::string::npos ? text_.size() : end + 1;
+        atLineStart_ = true;
+    }
+
+    std::string Plain()
+    {
+        const std::size_t start = at_;
+        while (at_ < text_.size() && static_cast<unsigned char>(text_[at_]) > ' ') ++at_;
+        return text_.substr(start, at_ - start);
+    }
+
+    std::optional<std::string> Quoted()
+    {
+        std::string word;
+        for (++at_; at_ < text_.size(); ++at_) {
+            char c = text_[at_];
+            if (c == '"') {
+                ++at_;
+                return word;
+            }
+            if (c == '\\') {
+                if (++at_ >= text_.size()) break;
+                c = text_[at_];
+                if (c == 'n') c = '\n';
+                if (c == 'r') c = '\r';
+                if (c == 't') c = '\t';
+            }
+            word += c;
+        }
+        bad_ = true;
+        at_ = text_.size();
+        return std::nullopt;
+    }
+
+    const std::string& text_;
+    std::size_t at_ = 0;
+    bool atLineStart_ = true;
+    bool bad_ = false;
+};
+
+struct NetrcEntry {
+    bool isDefault = false;
+    std::string machine, login, password;
+};
+
+// The entries of a password file in file order; nothing when it cannot be
+// read as one (an open quote), as curl refuses such a file whole.
+std::optional<std::vector<NetrcEntry>> ParseNetrc(const std::string& text)
+{
+    NetrcWords words(text);
+    std::vector<NetrcEntry> entries;
+    auto value = [&words] { return words.Next().value_or(std::string()); };
+    while (const auto word = words.Next()) {
+        const std::string keyword = Lower(*word);
+        if (keyword == "machine") {
+            entries.push_back({false, value(), {}, {}});
+        } else if (keyword == "default") {
+            entries.push_back({true, {}, {}, {}});
+        } else if (keyword == "macdef") {
+            value();  // its name
+            words.SkipMacro();
+        } else if (entries.empty()) {
+            continue;  // words before the first entry belong to no machine
+        } else if (keyword == "login") {
+            entries.back().login = value();
+        } else if (keyword == "password") {
+            entries.back().password = value();
+        } else if (keyword == "account") {
+            value();
+        }
+    }
+    if (words.bad()) return std::nullopt;
+    return entries;
+}
+
+}  // namespace
+
 std::string NetrcPassword(const std::string& netrcFile, const std::string& host, const std::string& login)
 {
     std::string file = netrcFile;
@@ -95,65 +258,43 @@ std::string NetrcPassword(const std::string& netrcFile, const std::string& host,
         if (!home || !*home) return {};
         file = std::string(home) + "/.netrc";
     }
-    // Opened without waiting and read only when it is a plain file: a FIFO
-    // in its place must not hold the mail run up.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    struct stat st {};
-    std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    std::istringstream in(text);
-    // Tokens separated by white space; a macro definition runs to the next
-    // empty line and is skipped.
-    std::vector<std::string> tokens;
-    std::string line;
-    bool inMacro = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (inMacro) {
-            inMacro = !line.empty();
-            continue;
-        }
-        std::istringstream words(line);
-        std::string w;
-        while (words >> w) {
-            tokens.push_back(w);
-            if (w == "macdef") inMacro = true;
-        }
-    }
-    std::string fallback;
-    bool fallbackSet = false;
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        const bool isDefault = tokens[i] == "default";
-        if (tokens[i] != "machine" && !isDefault) continue;
-        const std::string machine = isDefault ? std::string() : (i + 1 < tokens.size() ? tokens[i + 1] : "");
-        std::string entryLogin, entryPassword;
-        std::size_t j = i + (isDefault ? 1 : 2);
-        for (; j + 1 < tokens.size() && tokens[j] != "machine" && tokens[j] != "default"; j += 2) {
-            if (tokens[j] == "login") entryLogin = tokens[j + 1];
-            if (tokens[j] == "password") entryPassword = tokens[j + 1];
-        }
-        const bool loginMatches = login.empty() || entryLogin.empty() || entryLogin == login;
-        if (!isDefault && Lower(machine) == Lower(host) && loginMatches) return entryPassword;
-        if (isDefault && loginMatches && !fallbackSet) {
-            fallback = entryPassword;
-            fallbackSet = true;
-        }
-        i = j - 1;
-    }
-    return fallback;
+    const auto text = ReadNetrcFile(file);
+    if (!text) return {};
+    const auto entries = ParseNetrc(*text);
+    if (!entries) return {};
+    // The entry of the host wins wherever it stands; "default" serves every
+    // other host. An entry for another login never gives its password away.
+    auto loginMatches = [&login](const NetrcEntry& e) { return login.empty() || e.login.empty() || e.login == login; };
+    for (const auto& e : *entries)
+        if (!e.isDefault && Lower(e.machine) == Lower(host) && loginMatches(e)) return e.password;
+    for (const auto& e : *entries)
+        if (e.isDefault && loginMatches(e)) return e.password;
+    return {};
 }
 
+namespace {
+
+// The transfer runs on a thread of its own while this one, the window thread,
+// lets window messages through once a frame: a server that is slow to answer
+// must not freeze the windows for the whole timeout. The thread gets the
+// prepared handle alone (every buffer it points at outlives the wait) and
+// hands back only the result.
+CURLcode PerformLettingWindowsRun(CURL* c)
+{
+    std::future<CURLcode> transfer;
+    try {
+        transfer = std::async(std::launch::async, [c] { return curl_easy_perform(c); });
+    } catch (const std::system_error&) {
+        return curl_easy_perform(c);  // no thread to be had: wait here
+    }
+    while (transfer.wait_for(std::chrono::milliseconds(FRAME_MS)) != std::future_status::ready) DoEvents();
+    return transfer.get();
+}
+
+}  // namespace
+
 struct SmtpConnection::Impl {
+    bool sending = false;
     SmtpSettings settings;
     CURL* curl = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -188,6 +329,19 @@ bool IsServerFailure(int error)
     }
 }
 
+bool ServerDidNotAnswer(int error)
+{
+    switch (error) {
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_OPERATION_TIMEDOUT:
+            return true;
+        default:
+            return false;
+    }
+}
+
 SmtpConnection::~SmtpConnection()
 {
     if (impl_->curl) curl_easy_cleanup(impl_->curl);
@@ -197,6 +351,18 @@ SmtpResult SmtpConnection::Send(const std::string& envelopeFrom, const std::stri
                                 const std::string& message)
 {
     SmtpResult result;
+    // The window messages let through during a transfer must not start
+    // another one on the same handle.
+    if (impl_->sending) {
+        result.error = SMTP_ERROR_BUSY;
+        result.description = "another message is being sent";
+        return result;
+    }
+    impl_->sending = true;
+    struct Done {
+        bool& sending;
+        ~Done() { sending = false; }
+    } done{impl_->sending};
     if (!IsValidMailAddress(envelopeFrom) || !IsValidMailAddress(recipient)) {
         result.error = SMTP_ERROR_INVALID_ADDRESS;
         result.description = "not a valid e-mail address";
@@ -250,7 +416,7 @@ SmtpResult SmtpConnection::Send(const std::string& envelopeFrom, const std::stri
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
     }
 
-    const CURLcode code = curl_easy_perform(c);
+    const CURLcode code = PerformLettingWindowsRun(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.responseCode);
     curl_slist_free_all(recipients);
     // The password must not outlive the transfer in memory we own.

@@ -6,6 +6,9 @@
 // with libcurl's error number and text, and the next message goes on,
 // reconnecting when it must.
 //
+// A transfer runs on a thread of its own; the caller's thread keeps the
+// windows painting meanwhile (see Send).
+//
 // smtp:// URLs must upgrade to TLS with STARTTLS unless the server is on this
 // machine (loopback); smtps:// starts with TLS. Certificates are verified.
 #pragma once
@@ -28,6 +31,7 @@ struct SmtpSettings {
 // Error numbers of our own, kept apart from libcurl's (which are below 1000).
 inline constexpr int SMTP_ERROR_INVALID_ADDRESS = 1001;
 inline constexpr int SMTP_ERROR_NOT_SIGNED_ON = 1002;
+inline constexpr int SMTP_ERROR_BUSY = 1003;  // a message asked for while another is on its way
 
 struct SmtpResult {
     int error = 0;            // 0: the server took the message; else libcurl's CURLcode or ours
@@ -41,6 +45,9 @@ struct SmtpResult {
 // the next message would fail the same way; false for a failure of one
 // message or recipient.
 bool IsServerFailure(int error);
+// True for the server failures where it was never heard from: its name not
+// found, the connection refused, or no answer before the timeout.
+bool ServerDidNotAnswer(int error);
 
 // True for localhost, 127.0.0.0/8 and ::1.
 bool IsLoopbackHost(std::string_view host);
@@ -62,7 +69,9 @@ public:
 
     // Sends a message built by BuildMailMessage to one recipient. Both
     // addresses are checked again here: a transport never lets a line break
-    // into the envelope.
+    // into the envelope. The transfer runs off the calling thread, which lets
+    // window messages through (DoEvents) once a frame until it is done; a
+    // Send reached from those messages is refused with SMTP_ERROR_BUSY.
     SmtpResult Send(const std::string& envelopeFrom, const std::string& recipient, const std::string& message);
 
 private:

@@ -182,7 +182,9 @@ TEST(MailSession, ServerDownGivesOneLinePerMessage)
 
 TEST(MailSession, PasswordComesFromTheEnvironmentOrNetrcAndIsNeverWritten)
 {
-    const std::string password = "s3cret-Pa55word";
+    // Blanks and quotes in the password: ~/.netrc holds it quoted, with its
+    // quotes escaped, as curl reads it.
+    const std::string password = "s3cret \"Pa55\" word";
     MailTestServer server({}, "manager", password);
     ASSERT_TRUE(server.running());
     for (const bool fromNetrc : {false, true}) {
@@ -190,7 +192,8 @@ TEST(MailSession, PasswordComesFromTheEnvironmentOrNetrcAndIsNeverWritten)
         MailFixture mail(server.url(), "manager@example.com", "User=manager\r\n");
         std::optional<ScopedEnv> env;
         if (fromNetrc)
-            WriteAll(mail.userHome() + "/.netrc", "machine 127.0.0.1 login manager password " + password + "\n");
+            WriteAll(mail.userHome() + "/.netrc",
+                     "machine 127.0.0.1 login manager password \"s3cret \\\"Pa55\\\" word\"\n");
         else
             env.emplace(SMTP_PASSWORD_VARIABLE, password);
         SendMapiMessage(mail.state, "anna@example.com", "S", "B");
