@@ -34,6 +34,8 @@ struct MailProfile {
     std::string from;
     std::string user;
     std::string addressBook;  // a vCard file the agent editor resolves names in
+
+    bool operator==(const MailProfile&) const = default;
 };
 
 // ${XDG_CONFIG_HOME:-~/.config}/kesta40/mail.ini

@@ -4,6 +4,7 @@
 
 #include "core/hub_window.h"
 #include "core/log.h"
+#include "core/mail_profile.h"
 #include "core/paths.h"
 #include "core/shift_times.h"
 #include "core/text_utils.h"
@@ -61,17 +62,16 @@ void RunPhase(WorkingState& s, const char* what, Phase&& phase)
 // The checks; false when they end the command.
 bool RunChecks(WorkingState& s, std::string& exportPath)
 {
-    // 1. and 2. Exports the system cannot do are dropped from this run.
+    // 1. and 2. Exports the system cannot do are dropped from this run. The
+    // mail profile is looked up now, not taken from start-up: the person may
+    // have written the profile file while the program ran.
+    LookUpMailProfile(s);
     if (s.gMapiProfile.empty() && Ticked(s, EXPORT_BOX_EMAIL)) {
-        MsgBox(WrapMessage("No MAPI profiles could be found on this system.  Please check your e-mail "
-                           "configuration and retry."),
-               MSG_OK_ONLY + MSG_EXCLAMATION);
+        MsgBox(WrapMessage(NoMailProfileMessage()), MSG_OK_ONLY + MSG_EXCLAMATION);
         Untick(s, EXPORT_BOX_EMAIL);
     }
     if (!s.gOutlookInstalled && Ticked(s, EXPORT_BOX_OUTLOOK)) {
-        MsgBox(WrapMessage("Microsoft Outlook could not be found on this system.  Please check your "
-                           "configuration and retry."),
-               MSG_OK_ONLY + MSG_EXCLAMATION);
+        MsgBox(WrapMessage(NoInvitationProfileMessage()), MSG_OK_ONLY + MSG_EXCLAMATION);
         Untick(s, EXPORT_BOX_OUTLOOK);
     }
     // 3. E-mail addresses.
@@ -109,6 +109,25 @@ bool RunChecks(WorkingState& s, std::string& exportPath)
 }
 
 }  // namespace
+
+void LookUpMailProfile(WorkingState& s)
+{
+    s.gMapiProfile = GetDefaultMapiProfile();
+    s.gOutlookInstalled = DefaultProfileCanSend();
+    ForgetOutdatedMapiSession(s);
+}
+
+std::string NoMailProfileMessage()
+{
+    return "No mail profile could be found.  Please set up your e-mail account in " + MailProfileFile() + " and retry.";
+}
+
+std::string NoInvitationProfileMessage()
+{
+    return "Meeting requests need a mail profile with an SMTP URL and a From address.  Please set up your e-mail "
+           "account in " +
+           MailProfileFile() + " and retry.";
+}
 
 AgentList AgentsWithoutAddress(const WorkingState& s)
 {

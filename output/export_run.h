@@ -18,6 +18,16 @@ inline constexpr int EXPORT_BOX_EMAIL = 3;
 inline constexpr int EXPORT_BOX_OUTLOOK = 4;
 inline constexpr int EXPORT_BOX_CALENDAR_CREATOR = 5;
 
+// Reads the mail profile file as it is now into gMapiProfile and
+// gOutlookInstalled (the default profile can send invitations), and drops a
+// mail session that was opened with settings the file no longer holds.
+void LookUpMailProfile(WorkingState& s);
+
+// What the E-mail and the Outlook calendar exports are refused with when the
+// mail profile file gives no profile to send with; both name the file.
+std::string NoMailProfileMessage();
+std::string NoInvitationProfileMessage();
+
 // The agents without an address: their count and the list, one line each
 // (CR LF, five blanks, first name, a blank, last name).
 struct AgentList {

@@ -60,13 +60,14 @@ void RunEmailPhase(WorkingState& s)
 
     // Once the mail server has failed as a whole (it cannot be reached, never
     // greets, times out, refuses the login), every further message would wait
-    // for the same timeout or refusal: the remaining agents are reported with
-    // that reason and nothing more is tried.
+    // for the same timeout or refusal: nothing more is tried, and the agents
+    // left are reported as not sent rather than with a reason that was not
+    // theirs.
     std::optional<SmtpResult> serverFailure;
     for (int agent = 1; agent <= s.gAgentCount; ++agent) {
         const std::string& address = s.gAgentEmail(agent);
         if (!address.empty() && serverFailure) {
-            ReportSendFailure(s, address, *serverFailure);
+            ReportSendFailure(s, address, NotTriedAfter(*serverFailure));
         } else if (!address.empty()) {
             const SmtpResult result = SendMapiMessage(s, address, s.gEmailSubject, ScheduleMailBody(s, agent));
             if (!result.ok() && IsServerFailure(result.error)) {

@@ -23,8 +23,9 @@ std::string ScheduleMailBody(const WorkingState& s, int agent);
 
 // Sends every agent their message, collects the failures in gExportResults
 // and offers them at the end. After a failure of the mail server as a whole
-// the remaining agents are reported with its reason and nothing more is
-// tried. Shows its progress in the hub's status panel.
+// nothing more is tried: the agent it happened to is reported with its reason,
+// every agent after with NOT_SENT_SERVER_FAILURE. Shows its progress in the
+// hub's status panel.
 void RunEmailPhase(WorkingState& s);
 
 }  // namespace kesta

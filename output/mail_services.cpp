@@ -13,7 +13,10 @@ namespace {
 
 struct Session {
     std::optional<MailAccount> account;
-    std::unique_ptr<SmtpConnection> connection;
+    // Shared with a send under way, so that closing the session from the
+    // window messages let through meanwhile cannot pull the connection from
+    // under it.
+    std::shared_ptr<SmtpConnection> connection;
 };
 
 Session& TheSession()
@@ -70,6 +73,7 @@ std::optional<MailAccount> CheckMailProfile(const MailProfile& profile, const st
     if (HoldsControlCharacter(profile.addressBook))
         return fail("the profile's address book path holds a control character");
     MailAccount account;
+    account.profile = profile;
     account.profileName = profile.name;
     account.from = profile.from;
     account.addressBook = ExpandAddressBookPath(profile.addressBook, profileFile);
@@ -109,6 +113,14 @@ void CloseMapiSession()
     session.account.reset();
 }
 
+void ForgetOutdatedMapiSession(const WorkingState& s)
+{
+    const Session& session = TheSession();
+    if (!session.account) return;
+    const auto profile = ReadMailProfile(MailProfileFile(), s.gMapiProfile);
+    if (!profile || !(*profile == session.account->profile)) CloseMapiSession();
+}
+
 void EndMailRun()
 {
     TheSession().connection.reset();
@@ -134,8 +146,9 @@ SmtpResult SendThroughSession(MailMessage message)
         result.description = why;
         return result;
     }
-    if (!session.connection) session.connection = std::make_unique<SmtpConnection>(session.account->smtp);
-    return session.connection->Send(message.from, message.to, *text);
+    if (!session.connection) session.connection = std::make_shared<SmtpConnection>(session.account->smtp);
+    const std::shared_ptr<SmtpConnection> connection = session.connection;
+    return connection->Send(message.from, message.to, *text);
 }
 
 }  // namespace
@@ -157,6 +170,22 @@ SmtpResult SendMapiMessage(WorkingState& s, const std::string& address, const st
     message.parts.push_back(MailPart{"text/plain; charset=UTF-8", body});
     const SmtpResult result = SendThroughSession(std::move(message));
     if (!result.ok()) ReportSendFailure(s, address, result);
+    return result;
+}
+
+SmtpResult NotTriedAfter(const SmtpResult& serverFailure)
+{
+    SmtpResult result;
+    result.error = serverFailure.error;
+    // A profile that cannot sign on fails every message for the same reason;
+    // a refused login or a failed TLS handshake is the account's or the
+    // server's, so it is told, as what kept the message back.
+    if (serverFailure.error == SMTP_ERROR_NOT_SIGNED_ON)
+        result.description = serverFailure.description;
+    else if (ServerDidNotAnswer(serverFailure.error))
+        result.description = NOT_SENT_SERVER_FAILURE;
+    else
+        result.description = "not sent: " + serverFailure.description;
     return result;
 }
 

@@ -25,6 +25,7 @@ inline constexpr const char* SMTP_PASSWORD_VARIABLE = "KESTA40_SMTP_PASSWORD";
 
 // A profile that passed the checks, ready to send with.
 struct MailAccount {
+    MailProfile profile;  // as read from the file
     std::string profileName;
     std::string from;
     std::string addressBook;  // absolute path, or empty
@@ -46,6 +47,11 @@ const MailAccount* MapiSessionAccount();
 // Forgets the session and closes its connection (the next use signs on again).
 void CloseMapiSession();
 
+// Closes the session when the profile it was opened with is no longer in the
+// mail profile file as it was (gMapiProfile names another, or its settings
+// changed), so the next message signs on with what the file says now.
+void ForgetOutdatedMapiSession(const WorkingState& s);
+
 // Closes the run's SMTP connection; the session stays signed on.
 void EndMailRun();
 
@@ -59,6 +65,17 @@ SmtpResult SendMailMessage(WorkingState& s, MailMessage message);
 // (ReportSendFailure); the result tells the caller whether to go on trying.
 SmtpResult SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject,
                            const std::string& body);
+
+// The reason given for a message that was not tried because the mail server
+// had failed as a whole on an earlier one: the earlier failure's reason
+// belongs to that one message, not to the ones after it.
+inline constexpr const char* NOT_SENT_SERVER_FAILURE = "not sent: the server did not answer";
+// The result reported for such a message: the failure's error number, with
+// NOT_SENT_SERVER_FAILURE as its description when the server could not be
+// reached or did not answer in time, "not sent: " and the failure's own
+// description when it answered with a refusal, the failure itself when no
+// profile could be signed on with (nothing was tried for anybody).
+SmtpResult NotTriedAfter(const SmtpResult& serverFailure);
 
 // The report line and the log line of a message to the address that was not
 // sent, for the reason the result gives ("  (error <n>)" when it has no

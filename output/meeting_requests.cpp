@@ -60,7 +60,8 @@ void ExportHeldSlot(WorkingState& s, PhaseState& phase, int agent, int day, int 
                "Failed to create Outlook appointment for " + who + "  (No recipient name entered)");
         return;
     }
-    const SmtpResult result = phase.serverFailure ? *phase.serverFailure : SendShiftAppointment(s, agent, day, *clock);
+    const SmtpResult result =
+        phase.serverFailure ? NotTriedAfter(*phase.serverFailure) : SendShiftAppointment(s, agent, day, *clock);
     if (!result.ok() && !phase.serverFailure && IsServerFailure(result.error)) {
         phase.serverFailure = result;
         WriteLog(s, "The mail server cannot be used; no further Outlook appointments are tried");

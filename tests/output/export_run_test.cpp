@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
+#include "core/mail_profile.h"
 #include "core/text_utils.h"
 #include "output/export_run.h"
 #include "output/meeting_requests.h"
@@ -20,14 +23,20 @@ using test::TempDir;
 
 constexpr int QUESTION = 308;
 
+// The export reads the mail profile file when it runs: each run has its own,
+// with a profile "Office" that can send (nothing is sent by these checks).
+constexpr const char* SENDING_PROFILE =
+    "[Profiles]\r\nDefaultProfile=Office\r\n\r\n[Office]\r\nSMTP "
+    "URL=smtp://127.0.0.1:1\r\nFrom=manager@example.com\r\n";
+
 struct ExportRun {
-    explicit ExportRun(std::array<int, 6> boxes)
+    explicit ExportRun(std::array<int, 6> boxes, const std::string& profileFile = SENDING_PROFILE)
     {
         test::SmallMonth(s);
         s.gLogFile = dir.File("Kesta40.log");
         s.gPrintBoxes = boxes;
-        s.gMapiProfile = "Office";
-        s.gOutlookInstalled = true;
+        ::mkdir((config.path() + "/kesta40").c_str(), 0700);
+        if (!profileFile.empty()) test::WriteAll(MailProfileFile(), profileFile);
     }
     std::string Log() const { return ReadAll(s.gLogFile); }
     std::vector<std::string> Texts() const
@@ -37,6 +46,8 @@ struct ExportRun {
         return out;
     }
     TempDir dir;
+    TempDir config;
+    test::ScopedEnv xdg{"XDG_CONFIG_HOME", config.path()};
     WorkingState s;
     ScriptedPlatform platform;
     ExportHub hub;
@@ -62,13 +73,14 @@ TEST(ExportChecks, NothingTickedDoesNothing)
 
 TEST(ExportChecks, NoProfileUnticksEmailAndTheRunStillStartsAndEnds)
 {
-    ExportRun run({0, 0, 0, 1, 0, 0});
-    run.s.gMapiProfile.clear();
+    ExportRun run({0, 0, 0, 1, 0, 0}, "");
+    // What start-up found does not count: the file is read when Export runs.
+    run.s.gMapiProfile = "Office";
     cmdExport_Click(run.s);
     ASSERT_EQ(run.platform.messages.asked.size(), 1u);
     EXPECT_EQ(run.platform.messages.asked[0].text,
-              WrapMessage("No MAPI profiles could be found on this system.  Please check your e-mail configuration "
-                          "and retry."));
+              WrapMessage("No mail profile could be found.  Please set up your e-mail account in " + run.config.path() +
+                          "/kesta40/mail.ini and retry."));
     EXPECT_EQ(run.platform.messages.asked[0].style, 48);
     EXPECT_EQ(run.s.gPrintBoxes[3], 0);
     EXPECT_NE(run.Log().find("Exporting the schedule for March\r\n"), std::string::npos);
@@ -77,15 +89,18 @@ TEST(ExportChecks, NoProfileUnticksEmailAndTheRunStillStartsAndEnds)
     EXPECT_FALSE(run.platform.busy.IsBusy());
 }
 
-TEST(ExportChecks, NoOutlookUnticksOutlook)
+TEST(ExportChecks, AProfileThatCannotSendUnticksOutlook)
 {
-    ExportRun run({0, 0, 0, 0, 1, 0});
-    run.s.gOutlookInstalled = false;
+    // A default profile without an SMTP URL: there is a profile, but no
+    // invitation can go out with it.
+    ExportRun run({0, 0, 0, 0, 1, 0}, "[Profiles]\r\nDefaultProfile=Office\r\n\r\n[Office]\r\nFrom=a@example.com\r\n");
+    run.s.gOutlookInstalled = true;
     cmdExport_Click(run.s);
     ASSERT_EQ(run.platform.messages.asked.size(), 1u);
     EXPECT_EQ(run.platform.messages.asked[0].text,
-              WrapMessage("Microsoft Outlook could not be found on this system.  Please check your configuration "
-                          "and retry."));
+              WrapMessage("Meeting requests need a mail profile with an SMTP URL and a From address.  Please set up "
+                          "your e-mail account in " +
+                          run.config.path() + "/kesta40/mail.ini and retry."));
     EXPECT_EQ(run.s.gPrintBoxes[4], 0);
 }
 
@@ -285,6 +300,48 @@ TEST(ExportRun, AnAgentWithoutADisplayNameHoldsNoCell)
         EXPECT_NE(file.substr(name + 1, at - name - 1).find_first_not_of(' '), std::string::npos)
             << file.substr(name, at - name);
     }
+}
+
+TEST(ExportRun, MailSetUpWhileTheProgramRunsIsUsedByTheNextExport)
+{
+    test::MailTestServer server;
+    ASSERT_TRUE(server.running());
+    test::MailFixture mail(server.url());
+    const std::string profileFile = test::ReadAll(MailProfileFile());
+    ASSERT_EQ(std::remove(MailProfileFile().c_str()), 0);
+    WorkingState& s = mail.state;
+    // Start-up found no profile.
+    s.gMapiProfile = GetDefaultMapiProfile();
+    s.gOutlookInstalled = DefaultProfileCanSend();
+    test::SmallMonth(s);
+    for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
+    s.gShiftText.Set(std::string("8am-noon"), 1, 1);
+    ScriptedPlatform platform;
+    ExportHub hub;
+    HubScope hubScope(hub);
+
+    s.gPrintBoxes = {0, 0, 0, 1, 1, 0};
+    cmdExport_Click(s);
+    const std::string file = mail.configFolder() + "/kesta40/mail.ini";
+    ASSERT_EQ(platform.messages.asked.size(), 2u);
+    EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(NoMailProfileMessage()));
+    EXPECT_EQ(platform.messages.asked[1].text, WrapMessage(NoInvitationProfileMessage()));
+    for (const auto& m : platform.messages.asked) {
+        EXPECT_NE(m.text.find(file), std::string::npos) << m.text;
+        EXPECT_EQ(m.text.find("Outlook"), std::string::npos) << m.text;
+        EXPECT_EQ(m.text.find("MAPI"), std::string::npos) << m.text;
+    }
+    EXPECT_TRUE(server.Messages().empty());
+
+    // The person writes the file and exports again, without a restart: three
+    // e-mails and the ten invitations of the month's held slots.
+    test::WriteAll(MailProfileFile(), profileFile);
+    platform.messages.asked.clear();
+    s.gPrintBoxes = {0, 0, 0, 1, 1, 0};
+    cmdExport_Click(s);
+    EXPECT_TRUE(platform.messages.asked.empty());
+    EXPECT_EQ(s.gExportResults, "");
+    EXPECT_EQ(server.Messages().size(), 13u);
 }
 
 }  // namespace

@@ -1,14 +1,7 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/text_utils.h"
@@ -26,69 +19,7 @@ namespace {
 using test::ExportHub;
 using test::MailFixture;
 using test::MailTestServer;
-
-// A mail server that takes connections on 127.0.0.1 and never says a word.
-// It counts the connections; past its deadline it closes everything and
-// listens no more, so a run that keeps trying fails fast instead of hanging
-// the suite. Its loop is bounded in time and in connections.
-class SilentListener {
-public:
-    explicit SilentListener(std::chrono::seconds deadline)
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), size) != 0 || ::listen(fd_, 64) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
-            return;
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this, deadline] { Serve(std::chrono::steady_clock::now() + deadline); });
-    }
-    ~SilentListener() { Stop(); }
-
-    void Stop()
-    {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-    int port() const { return port_; }
-    int connections() const { return connections_; }
-    bool deadlinePassed() const { return deadlinePassed_; }
-
-private:
-    void Serve(std::chrono::steady_clock::time_point deadline)
-    {
-        std::vector<int> held;
-        while (!stop_ && held.size() < 1000) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                deadlinePassed_ = true;
-                break;
-            }
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0) continue;
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) continue;
-            held.push_back(c);
-            ++connections_;
-        }
-        for (int c : held) ::close(c);
-        if (deadlinePassed_) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> connections_{0};
-    std::atomic<bool> deadlinePassed_{false};
-};
+using test::SilentListener;
 
 std::size_t Occurrences(const std::string& text, const std::string& what)
 {
@@ -272,8 +203,9 @@ TEST(EmailExport, ASilentServerIsWaitedForOnceAndEveryAgentReportedOnce)
 
     EXPECT_FALSE(server.deadlinePassed());
     EXPECT_EQ(server.connections(), 1);
-    // Every agent once, in order: the first agent's reason is every later
-    // agent's; the one without an address keeps their own.
+    // Every agent once, in order: the first agent with the transport's
+    // reason, every later one as not sent; the one without an address keeps
+    // their own.
     const std::string& report = s.gExportResults;
     std::vector<std::string> lines;
     for (auto at = report.find("\r\n"); at != std::string::npos;) {
@@ -285,10 +217,13 @@ TEST(EmailExport, ASilentServerIsWaitedForOnceAndEveryAgentReportedOnce)
     const std::string head = "Failed to send e-mail to agent1@example.com  ";
     ASSERT_EQ(lines[0].rfind(head + "(", 0), 0u) << lines[0];
     const std::string reason = lines[0].substr(head.size());
+    EXPECT_NE(reason.find("timed out"), std::string::npos) << reason;
     for (int a = 1; a <= 60; ++a) {
         EXPECT_EQ(lines[static_cast<std::size_t>(a - 1)],
-                  a == 30 ? "Failed to send e-mail to First30 Agent30  (No e-mail address entered)"
-                          : "Failed to send e-mail to agent" + std::to_string(a) + "@example.com  " + reason);
+                  a == 30  ? "Failed to send e-mail to First30 Agent30  (No e-mail address entered)"
+                  : a == 1 ? "Failed to send e-mail to agent1@example.com  " + reason
+                           : "Failed to send e-mail to agent" + std::to_string(a) +
+                                 "@example.com  (not sent: the server did not answer)");
     }
     const std::string log = run.mail.Log();
     EXPECT_EQ(Occurrences(log, "Sending MAPI message to "), 1u) << log;

@@ -1,19 +1,26 @@
 // A real SMTP server for tests: mail_test_server.py (aiosmtpd) started with
-// /usr/bin/python3 on 127.0.0.1 and a free port, stopped by its pid.
+// /usr/bin/python3 on 127.0.0.1 and a free port, stopped by its pid; and a
+// stalled one, SilentListener, which takes connections and never greets.
 #pragma once
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -145,6 +152,69 @@ private:
     TempDir dir_;
     pid_t pid_ = -1;
     int port_ = 0;
+};
+
+// A mail server that takes connections on 127.0.0.1 and never says a word.
+// It counts the connections; past its deadline it closes everything and
+// listens no more, so a run that keeps trying fails fast instead of hanging
+// the suite. Its loop is bounded in time and in connections.
+class SilentListener {
+public:
+    explicit SilentListener(std::chrono::seconds deadline)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), size) != 0 || ::listen(fd_, 64) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this, deadline] { Serve(std::chrono::steady_clock::now() + deadline); });
+    }
+    ~SilentListener() { Stop(); }
+
+    void Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    int port() const { return port_; }
+    int connections() const { return connections_; }
+    bool deadlinePassed() const { return deadlinePassed_; }
+
+private:
+    void Serve(std::chrono::steady_clock::time_point deadline)
+    {
+        std::vector<int> held;
+        while (!stop_ && held.size() < 1000) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                deadlinePassed_ = true;
+                break;
+            }
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) continue;
+            held.push_back(c);
+            ++connections_;
+        }
+        for (int c : held) ::close(c);
+        if (deadlinePassed_) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::atomic<bool> deadlinePassed_{false};
 };
 
 }  // namespace kesta::test
