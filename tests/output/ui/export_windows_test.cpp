@@ -8,18 +8,22 @@
 #include <QtTest/QTest>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 
 #include "app/program_services.h"
 #include "core/hub_commands.h"
+#include "core/text_utils.h"
 #include "mainwindow/ui/frmMain.h"
 #include "output/export_run.h"
 #include "output/mail_resolver.h"
 #include "output/meeting_requests.h"
 #include "output/ui/frmChooseRecipient.h"
 #include "output/ui/wiring.h"
+#include "platform/smtp_transport.h"
+#include "platform/ui/qt_services.h"
 #include "tests/output/export_fixture.h"
 #include "tests/output/mail_fixture.h"
 #include "tests/output/mail_test_server.h"
@@ -162,12 +166,16 @@ public:
         asked.push_back(text);
         panels.push_back({hub_.picStatus->isVisible(), hub_.shpStatus->width(),
                           hub_.labStatusHigh->text().toStdString(), hub_.labStatus->text().toStdString()});
+        if (ticks) ticksAtQuestion.push_back(*ticks);
         if (const char* shots = std::getenv("KESTA_SCREENSHOT_DIR"); shots && asked.size() == 2)
             hub_.grab().save(QString::fromUtf8(shots) + "/kesta_meeting_requests_done.png");
         return (style & 7) == MSG_YES_NO ? ANSWER_YES : ANSWER_OK;
     }
     std::vector<std::string> asked;
     std::vector<Panel> panels;
+    // When set, the count of a timer's ticks is noted at every question.
+    const int* ticks = nullptr;
+    std::vector<int> ticksAtQuestion;
 
 private:
     frmMain& hub_;
@@ -261,6 +269,82 @@ TEST_F(ExportWindowsTest, EachPhaseShowsOnlyItsOwnStatusLine)
         EXPECT_EQ(box.panels[c.question].high, c.high);
         EXPECT_EQ(box.panels[c.question].low, c.low);
     }
+}
+
+// The reason the log gives after the line that starts with lead and the
+// error number: "<lead><n> (<reason>)".
+std::string LoggedReason(const std::string& log, const std::string& lead)
+{
+    const auto at = log.find(lead);
+    if (at == std::string::npos) return {};
+    const auto open = log.find(" (", at + lead.size());
+    const auto close = log.find(")\r\n", open);
+    if (open == std::string::npos || close == std::string::npos) return {};
+    return log.substr(open + 2, close - open - 2);
+}
+
+TEST_F(ExportWindowsTest, TheHubKeepsRunningWhileAStalledServerIsWaitedFor)
+{
+    // A server that takes the connection and never greets: each mail phase
+    // waits out one timeout for its first message. Meanwhile the hub's own
+    // timer keeps firing, its export commands stay greyed, and the results
+    // are those of a run that waited on the window thread.
+    test::SilentListener server(std::chrono::seconds(4 * SmtpSettings{}.connectTimeoutSeconds));
+    ASSERT_GT(server.port(), 0);
+    test::MailFixture mail("smtp://127.0.0.1:" + std::to_string(server.port()));
+    MailMonth(s, mail, {0, 0, 0, 1, 1, 0});
+    for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
+    s.gShiftText.Set(std::string("8am-noon"), 1, 1);  // no question before the run
+    WireOutputWindows(s);
+    QtEventPump pump;
+    PlatformServices withPump = Services();
+    withPump.eventPump = &pump;
+    ServicesScope pumpScope(withPump);
+    WatchedHub watched(s);
+    frmMain& w = watched.w;
+
+    int ticks = 0;
+    int ticksWithExportOpen = 0;
+    watched.box.ticks = &ticks;
+    QTimer timer(&w);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (w.IsBusy() && (w.cmdExport->isEnabled() || test::EnabledByName(&w, "mnuFExport"))) ++ticksWithExportOpen;
+    });
+    timer.start(100);
+    RunHubCommand(HubCommand::Export);
+    timer.stop();
+    server.Stop();
+
+    // One connection a phase, each waited for while the timer ran on.
+    EXPECT_FALSE(server.deadlinePassed());
+    EXPECT_EQ(server.connections(), 2);
+    const auto& box = watched.box;
+    ASSERT_EQ(box.asked.size(), 4u);  // each phase's results question and its results
+    EXPECT_GT(box.ticksAtQuestion[0], 20);
+    EXPECT_GT(box.ticksAtQuestion[2] - box.ticksAtQuestion[1], 20);
+    EXPECT_EQ(ticksWithExportOpen, 0);
+
+    // The first agent with the transport's reason, the others as not sent,
+    // each once.
+    const std::string log = mail.Log();
+    struct Phase {
+        std::size_t results;
+        std::string head, logged;
+    } phases[] = {{1, "Failed to send e-mail to ", "Failed to send MAPI message to agent1@example.com with error "},
+                  {3, "Failed to create an Outlook appointment for ",
+                   "Failed to create Outlook appointment for agent1@example.com with error "}};
+    for (const auto& p : phases) {
+        SCOPED_TRACE(p.head);
+        const std::string reason = LoggedReason(log, p.logged);
+        EXPECT_NE(reason.find("timed out"), std::string::npos) << log;
+        EXPECT_EQ(box.asked[p.results],
+                  WrapMessage("\r\n" + p.head + "agent1@example.com  (" + reason + ")\r\n" + p.head +
+                              "agent2@example.com  (not sent: the server did not answer)\r\n" + p.head +
+                              "agent3@example.com  (not sent: the server did not answer)"));
+    }
+    EXPECT_FALSE(w.IsBusy());
+    EXPECT_TRUE(w.cmdExport->isEnabled());
 }
 
 }  // namespace
