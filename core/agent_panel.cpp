@@ -88,6 +88,17 @@ AgentField FieldBreakingFileLines(const AgentTexts& texts)
     return AgentField::None;
 }
 
+std::string FieldBreakingTextMessage(const AgentTexts& texts)
+{
+    const AgentField field = FieldBreakingFileLines(texts);
+    const std::string& text = field == AgentField::FirstName  ? texts.first
+                              : field == AgentField::LastName ? texts.last
+                                                              : texts.email;
+    const std::optional<char> refused = FirstFieldBreakingCharacter(text);
+    if (field == AgentField::None || !refused || *refused == '|') return FIELD_BREAKING_TEXT_MESSAGE;
+    return CONTROL_CHARACTER_MESSAGE_START + ControlCharacterWords(*refused) + CONTROL_CHARACTER_MESSAGE_END;
+}
+
 std::optional<std::string> ResolveOnOk(WorkingState& s, const std::string& emailText, bool underlined)
 {
     if (underlined || emailText.empty()) return std::nullopt;
@@ -120,7 +131,7 @@ AgentOkResult AgentPanelOk(WorkingState& s, const AgentPanelStyle& style, int mo
         return result;
     }
     if (const AgentField field = FieldBreakingFileLines(texts); field != AgentField::None) {
-        Exclaim(FIELD_BREAKING_TEXT_MESSAGE);
+        Exclaim(FieldBreakingTextMessage(texts));
         result.focus = field;
         return result;
     }

@@ -185,7 +185,7 @@ TEST_F(AgentPanelTest, OkCases)
          "Al",
          "Co\nle",
          {},
-         {FIELD_BREAKING_TEXT_MESSAGE},
+         {"Names and e-mail addresses cannot contain a line break.  Please correct the text."},
          true,
          "txtLastName",
          {"Smith, Anna"},

@@ -393,6 +393,14 @@ TEST_F(WizardTest, AgentEditorChecksAndMoves)
          {WrapMessage(FIELD_BREAKING_TEXT_MESSAGE)},
          true,
          {"Adams, Ann", "Baker, Bo"}},
+        {"a tab pasted into a name",
+         false,
+         "Di\tx",
+         "Dorn",
+         {},
+         {WrapMessage("Names and e-mail addresses cannot contain a tab.  Please correct the text.")},
+         true,
+         {"Adams, Ann", "Baker, Bo"}},
         {"edit that moves the agent", true, "Ann", "Zorn", {}, {}, false, {"Baker, Bo", "Zorn, Ann"}},
     };
     for (const auto& c : cases) {
