@@ -197,4 +197,19 @@ void SaveAgentChange(WorkingState& s)
     BuildAgentDisplayNames(s);
 }
 
+void TellOfShiftsWithoutAgent(const WorkingState& s)
+{
+    const ShiftsWithoutAgent found = FindShiftsWithoutAgent(s);
+    if (found.shifts == 0) return;
+    std::string names;
+    for (const std::string& name : found.names) names += (names.empty() ? "" : ", ") + name;
+    const bool oneName = found.names.size() == 1;
+    const std::string text = "The schedule still holds " + std::to_string(found.shifts) +
+                             (found.shifts == 1 ? " shift" : " shifts") + " under " + (oneName ? "a name" : "names") +
+                             " that no agent in the list has: " + names +
+                             ".  Generate the schedule again, or open it and give " +
+                             (found.shifts == 1 ? "that shift" : "those shifts") + " to other agents.";
+    Exclaim(text);
+}
+
 }  // namespace kesta

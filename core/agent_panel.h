@@ -152,4 +152,9 @@ int RowAfterDelete(int rows, int q);
 // display names rebuilt.
 void SaveAgentChange(WorkingState& s);
 
+// After a Delete: when the working month's schedule still holds shifts under
+// names no agent has (the deleted agent's stay in the schedule), the person
+// is told how many and under which names. Nothing is said otherwise.
+void TellOfShiftsWithoutAgent(const WorkingState& s);
+
 }  // namespace kesta
