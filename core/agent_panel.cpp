@@ -88,6 +88,17 @@ AgentField FieldBreakingFileLines(const AgentTexts& texts)
     return AgentField::None;
 }
 
+std::string FieldBreakingTextMessage(const AgentTexts& texts)
+{
+    const AgentField field = FieldBreakingFileLines(texts);
+    const std::string& text = field == AgentField::FirstName  ? texts.first
+                              : field == AgentField::LastName ? texts.last
+                                                              : texts.email;
+    const std::optional<char> refused = FirstFieldBreakingCharacter(text);
+    if (field == AgentField::None || !refused || *refused == '|') return FIELD_BREAKING_TEXT_MESSAGE;
+    return CONTROL_CHARACTER_MESSAGE_START + ControlCharacterWords(*refused) + CONTROL_CHARACTER_MESSAGE_END;
+}
+
 std::optional<std::string> ResolveOnOk(WorkingState& s, const std::string& emailText, bool underlined)
 {
     if (underlined || emailText.empty()) return std::nullopt;
@@ -120,7 +131,7 @@ AgentOkResult AgentPanelOk(WorkingState& s, const AgentPanelStyle& style, int mo
         return result;
     }
     if (const AgentField field = FieldBreakingFileLines(texts); field != AgentField::None) {
-        Exclaim(FIELD_BREAKING_TEXT_MESSAGE);
+        Exclaim(FieldBreakingTextMessage(texts));
         result.focus = field;
         return result;
     }
@@ -184,6 +195,21 @@ void SaveAgentChange(WorkingState& s)
 {
     SaveSchedule(s, "");
     BuildAgentDisplayNames(s);
+}
+
+void TellOfShiftsWithoutAgent(const WorkingState& s)
+{
+    const ShiftsWithoutAgent found = FindShiftsWithoutAgent(s);
+    if (found.shifts == 0) return;
+    std::string names;
+    for (const std::string& name : found.names) names += (names.empty() ? "" : ", ") + name;
+    const bool oneName = found.names.size() == 1;
+    const std::string text = "The schedule still holds " + std::to_string(found.shifts) +
+                             (found.shifts == 1 ? " shift" : " shifts") + " under " + (oneName ? "a name" : "names") +
+                             " that no agent in the list has: " + names +
+                             ".  Generate the schedule again, or open it and give " +
+                             (found.shifts == 1 ? "that shift" : "those shifts") + " to other agents.";
+    Exclaim(text);
 }
 
 }  // namespace kesta

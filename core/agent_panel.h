@@ -27,6 +27,11 @@ inline constexpr const char* CAPITALISATION_QUESTION =
 inline constexpr const char* FIELD_BREAKING_TEXT_MESSAGE =
     "Names and e-mail addresses cannot contain a vertical bar (|) or a line break.  Please correct the text.";
 
+// The same refusal for a control character names it: a tab pasted from a
+// spreadsheet cannot be seen in the box.
+inline constexpr const char* CONTROL_CHARACTER_MESSAGE_START = "Names and e-mail addresses cannot contain ";
+inline constexpr const char* CONTROL_CHARACTER_MESSAGE_END = ".  Please correct the text.";
+
 // Where the two programs' agent panels differ; the checks, their order and
 // the moves are the same.
 struct AgentPanelStyle {
@@ -87,6 +92,11 @@ AgentField CapitalisationField(const AgentTexts& texts);
 // a form feed or an escape pasted with a name), or None.
 AgentField FieldBreakingFileLines(const AgentTexts& texts);
 
+// The refusal of the texts FieldBreakingFileLines finds: the "|" message,
+// or, when the first character refused is a control character, the same
+// sentence naming that character ("...cannot contain a tab.  ...").
+std::string FieldBreakingTextMessage(const AgentTexts& texts);
+
 // The e-mail resolution of OK: a text that is not empty and did not come from
 // the address book (not underlined) is looked up; the result is the address
 // that replaces it, or nothing (the text stays as typed).
@@ -141,5 +151,10 @@ int RowAfterDelete(int rows, int q);
 // After every change of the agents: the working file is rewritten and the
 // display names rebuilt.
 void SaveAgentChange(WorkingState& s);
+
+// After a Delete: when the working month's schedule still holds shifts under
+// names no agent has (the deleted agent's stay in the schedule), the person
+// is told how many and under which names. Nothing is said otherwise.
+void TellOfShiftsWithoutAgent(const WorkingState& s);
 
 }  // namespace kesta

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
+
+#include "core/display_names.h"
 
 namespace kesta {
 
@@ -77,6 +80,38 @@ int PlaceWithout(const WorkingState& s, std::string_view rowText, int count, int
     return position;
 }
 
+// The schedule's cells name agents by their display names, which a move can
+// change for agents it does not touch (a namesake added or gone). Taken
+// before a move, it holds every agent's name; Follow, after the move, gives
+// each agent that remains its cells under its new name: agent a before the
+// move is agent numberAfter(a) after it, 0 when it was deleted.
+class CellsFollowAgents {
+public:
+    explicit CellsFollowAgents(WorkingState& s) : s_(s)
+    {
+        BuildAgentDisplayNames(s_);
+        for (int a = 1; a <= s_.gAgentCount; ++a) before_.push_back(s_.gAgentDisplayName(a));
+    }
+
+    template <class NumberAfter>
+    void Follow(NumberAfter numberAfter)
+    {
+        BuildAgentDisplayNames(s_);
+        std::vector<DisplayNameChange> changes;
+        changes.reserve(before_.size());
+        for (std::size_t i = 0; i < before_.size(); ++i) {
+            const int after = numberAfter(static_cast<int>(i) + 1);
+            // A deleted agent's cells keep the name they hold.
+            changes.push_back({before_[i], after > 0 ? s_.gAgentDisplayName(after) : before_[i]});
+        }
+        RenameScheduleCells(s_, changes);
+    }
+
+private:
+    WorkingState& s_;
+    std::vector<std::string> before_;
+};
+
 }  // namespace
 
 int CompareAgentRows(std::string_view a, std::string_view b)
@@ -126,12 +161,14 @@ int AgentListPlace(const WorkingState& s, std::string_view rowText, int count)
 int InsertAgent(WorkingState& s, const AgentTexts& texts)
 {
     const int n = std::max(0, s.gAgentCount);
+    CellsFollowAgents cells(s);
     const int p = AgentListPlace(s, AgentRowOf(texts.last, texts.first), n);
     s.gAgentCount = n + 1;
     ResizeAgentTables(s, n + 1);
     s.gEditAgentIndex = p;
     for (int a = n; a >= p + 1; --a) CopyAgent(s, a, a + 1);
     PutAgent(s, p + 1, AgentRow{texts, {}, {}});
+    cells.Follow([p](int a) { return a <= p ? a : a + 1; });
     return p;
 }
 
@@ -140,6 +177,7 @@ int ReplaceAgent(WorkingState& s, int q, const AgentTexts& texts)
     const int n = std::max(0, s.gAgentCount);
     if (q < 0 || q >= n) return -1;
     const int from = q + 1;
+    CellsFollowAgents cells(s);
     AgentRow row = TakeAgent(s, from);
     row.texts = texts;
     const int p = PlaceWithout(s, AgentRowOf(texts.last, texts.first), n, from);
@@ -151,6 +189,12 @@ int ReplaceAgent(WorkingState& s, int q, const AgentTexts& texts)
         for (int a = from + 1; a <= to; ++a) CopyAgent(s, a, a - 1);
     PutAgent(s, to, row);
     s.gEditAgentIndex = p;
+    cells.Follow([from, to](int a) {
+        if (a == from) return to;
+        if (to < from && a >= to && a < from) return a + 1;
+        if (to > from && a > from && a <= to) return a - 1;
+        return a;
+    });
     return p;
 }
 
@@ -158,9 +202,12 @@ void RemoveAgent(WorkingState& s, int q)
 {
     const int n = std::max(0, s.gAgentCount);
     if (q < 0 || q >= n) return;
+    CellsFollowAgents cells(s);
     for (int a = q + 2; a <= n; ++a) CopyAgent(s, a, a - 1);
     s.gAgentCount = n - 1;
     ResizeAgentTables(s, n - 1);
+    const int gone = q + 1;
+    cells.Follow([gone](int a) { return a < gone ? a : (a == gone ? 0 : a - 1); });
 }
 
 }  // namespace kesta

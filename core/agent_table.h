@@ -4,7 +4,9 @@
 // without regard to case, and agent a is always the row at position a - 1.
 // Every per-agent table (names, e-mail texts, vacation days, restrictions)
 // follows its agent when an agent is added, renamed into another place or
-// deleted; the display names are rebuilt by the caller afterwards.
+// deleted. The moves leave the display names rebuilt, and the schedule's
+// cells of every agent that remains under the agent's new display name (a
+// deleted agent's cells keep theirs).
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/utf8.h"
@@ -93,6 +94,53 @@ void BuildAgentDisplayNames(WorkingState& s)
     BuildNames(s, s.gAgentFirstName, s.gAgentLastName, s.gAgentFirstDisplayName);
     s.gNameWork = MakeTable<int>(count);
     BuildNames(s, s.gAgentLastName, s.gAgentFirstName, s.gAgentDisplayName);
+}
+
+void RenameScheduleCells(WorkingState& s, const std::vector<DisplayNameChange>& changes)
+{
+    std::unordered_map<std::string, std::string> renames;
+    std::unordered_set<std::string> ambiguous;
+    for (const DisplayNameChange& c : changes) {
+        if (c.from.empty() || c.from == LEAVE_EMPTY) continue;
+        const auto [at, added] = renames.emplace(c.from, c.to);
+        if (!added && at->second != c.to) ambiguous.insert(c.from);
+    }
+    for (const std::string& name : ambiguous) renames.erase(name);
+    std::erase_if(renames, [](const auto& r) { return r.first == r.second; });
+    if (renames.empty()) return;
+
+    Table3<std::string>& grid = s.gSchedule;
+    for (int d = grid.Lower(0); d <= grid.Upper(0); ++d)
+        for (int sh = grid.Lower(1); sh <= grid.Upper(1); ++sh)
+            for (int k = grid.Lower(2); k <= grid.Upper(2); ++k)
+                if (const auto found = renames.find(grid(d, sh, k)); found != renames.end())
+                    grid.Set(found->second, d, sh, k);
+}
+
+ShiftsWithoutAgent FindShiftsWithoutAgent(const WorkingState& s)
+{
+    std::unordered_set<std::string_view> agents;
+    for (int a = 1; a <= s.gAgentCount; ++a) agents.insert(s.gAgentDisplayName(a));
+
+    ShiftsWithoutAgent found;
+    const int days = std::clamp(s.gDaysInMonth(s.gCurrentMonth), 0, MAX_DAY);
+    for (int d = 1; d <= days; ++d) {
+        const int w = s.WeekdayOfDay(d);
+        const int shifts = std::clamp(s.gShiftCount(w), 0, MAX_SHIFT);
+        for (int sh = 1; sh <= shifts; ++sh) {
+            const int slots = std::clamp(s.gShiftStaff(w, sh), 0, MAX_SLOT);
+            for (int k = 0; k <= slots; ++k) {
+                const std::string& text = s.gSchedule(d, sh, k);
+                // A slot of blanks holds no name (the exports blank "Leave empty" that way).
+                if (text.find_first_not_of(' ') == std::string::npos || text == LEAVE_EMPTY) continue;
+                if (agents.contains(text)) continue;
+                ++found.shifts;
+                if (std::find(found.names.begin(), found.names.end(), text) == found.names.end())
+                    found.names.push_back(text);
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace kesta

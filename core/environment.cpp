@@ -44,6 +44,13 @@ const char* const RIGHTS_FOLDER_WARNING =
     "\r\n\r\n"
     "Please log in as the Administrator, or add your current user account to the Local Administrators group.";
 
+std::string DiskFullWarning(const std::string& folder)
+{
+    return "The disk that holds the data folder " + folder +
+           " is full.  Kesta for Windows will continue to load, but agent information and program settings cannot be "
+           "saved until some space is freed on that disk.";
+}
+
 namespace {
 
 // Where the system keeps what the old design called the Windows and system
@@ -244,14 +251,19 @@ bool TestAdministrativeRights(WorkingState& s, const std::string& folder, const 
     // A file of our own making, under a name nobody else uses, so that a file
     // the user keeps in the folder is never replaced or removed.
     std::string fileText;
+    int fileError = 0;
     std::string tmpl = JoinPath(folder, "Test.XXXXXX");
     const int fd = ::mkstemp(tmpl.data());
     if (fd >= 0) {
         const std::string line = "Test\r\n";
         const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+        if (!written) fileError = errno;
+        if (::fsync(fd) != 0 && !fileError) fileError = errno;
         ::close(fd);
         if (written)
             if (auto bytes = ReadFileBytes(tmpl)) fileText = bytes->substr(0, bytes->find_first_of("\r\n,"));
+    } else {
+        fileError = errno;
     }
 
     const std::string regText = store.ReadString(HKEY_LOCAL_MACHINE, testKey, "Test");
@@ -259,7 +271,14 @@ bool TestAdministrativeRights(WorkingState& s, const std::string& folder, const 
     store.DeleteKey(HKEY_LOCAL_MACHINE, testKey);
     if (fd >= 0) DeleteFileForced(tmpl);
 
-    if (regText != "Test")
+    // A full disk fails both tests for any account: the rights are not the
+    // cause, and asking for them would send the person the wrong way.
+    const bool failed = regText != "Test" || fileText != "Test";
+    struct statvfs vfs {};
+    if (failed &&
+        (fileError == ENOSPC || fileError == EDQUOT || (::statvfs(folder.c_str(), &vfs) == 0 && vfs.f_bavail == 0)))
+        MsgBox(WrapMessage(DiskFullWarning(folder)), MSG_OK_ONLY | MSG_CRITICAL);
+    else if (regText != "Test")
         MsgBox(RIGHTS_REGISTRY_WARNING, MSG_OK_ONLY | MSG_CRITICAL);
     else if (fileText != "Test")
         MsgBox(RIGHTS_FOLDER_WARNING, MSG_OK_ONLY | MSG_CRITICAL);

@@ -23,6 +23,8 @@ inline constexpr int CSIDL_COMMON_DESKTOPDIRECTORY = 25;
 // The two warnings of the rights test.
 extern const char* const RIGHTS_REGISTRY_WARNING;
 extern const char* const RIGHTS_FOLDER_WARNING;
+// The warning of the rights test when the data folder's disk is full.
+std::string DiskFullWarning(const std::string& folder);
 
 // Fills the EnvironmentInfo of the state. The rights test probes the data
 // folder (gDataPath) and the program's own key in the settings store.
@@ -41,8 +43,8 @@ void GetMemoryStatus(WorkingState& s, int index);
 std::string GetIpAddress();
 
 // Writes, reads back and removes a test value under the program's own key and
-// a test file in the folder; warns when either did not read back. True when
-// both did.
+// a test file in the folder; warns when either did not read back, naming a
+// full disk as the cause where it is one. True when both did.
 bool TestAdministrativeRights(WorkingState& s);
 bool TestAdministrativeRights(WorkingState& s, const std::string& folder, const RegistryStore& store);
 

@@ -95,31 +95,24 @@ std::optional<std::uint32_t> PlainNumber(std::string_view key)
 
 namespace {
 
-// Calls f(begin, size) for every line of the text; CR LF, LF and CR all end a
-// line, and a last line without an end counts.
+// Calls f(begin, size) for every line of the text, without its end; a last
+// line without an end counts. A text with LF line ends (CR LF ones included)
+// ends its lines there: a CR alone inside it was typed into a value and stays
+// in its line, where the readers take it for a blank like any control
+// character. Only a text without any LF (an old Mac file) ends its lines at
+// each CR.
 template <class F>
 void ForEachLine(std::string_view text, F&& f)
 {
-    // Eight bytes at a time while none of them is a CR or an LF.
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    constexpr std::uint64_t highs = 0x8080808080808080ull;
-    const auto hasLineEnd = [](std::uint64_t w) {
-        const std::uint64_t cr = w ^ (ones * '\r');
-        const std::uint64_t lf = w ^ (ones * '\n');
-        return (((cr - ones) & ~cr) | ((lf - ones) & ~lf)) & highs;
-    };
+    const char end = text.find('\n') == std::string_view::npos ? '\r' : '\n';
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = start;
-        for (std::uint64_t w; end + 8 <= text.size(); end += 8) {
-            std::memcpy(&w, text.data() + end, 8);
-            if (hasLineEnd(w)) break;
-        }
-        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-        f(start, end - start);
-        start = end;
-        if (start < text.size())
-            start += text[start] == '\r' && start + 1 < text.size() && text[start + 1] == '\n' ? 2 : 1;
+        std::size_t at = text.find(end, start);
+        if (at == std::string_view::npos) at = text.size();
+        std::size_t size = at - start;
+        if (end == '\n' && size > 0 && text[at - 1] == '\r') --size;
+        f(start, size);
+        start = at + 1;
     }
 }
 

@@ -9,7 +9,9 @@
 //     blanks around them are ignored;
 //   - the first occurrence wins: a repeated section adds nothing, a repeated
 //     key in a section is not seen;
-//   - CR LF, LF and CR end a line alike;
+//   - CR LF, LF and CR end a line alike, but in a file with LF line ends a
+//     CR alone is a character of its line (a value edited by hand), not an
+//     end;
 //   - values are kept exactly as written, blanks and quotes included, so what
 //     the program writes reads back unchanged; there is no length limit.
 // Files are read as UTF-8 (Windows-1252 when they are not valid UTF-8) and

@@ -172,11 +172,35 @@ std::optional<int> LeadingIn(std::string_view text, int lo, int hi)
 
 // What the reader sees of a file: every control character but the line ends
 // becomes a blank, so that no value it reads brings one into the state (and
-// from there into the log, the reports and the exports).
+// from there into the log, the reports and the exports). A file with LF line
+// ends (CR LF ones included) ends no line with a CR alone: one there was typed
+// into a value by hand and is a blank like the rest. Only a file without any
+// LF ends its lines with CR.
 void BlankControlsKeepingLines(std::string& text)
 {
-    for (char& c : text)
-        if (IsControlCharacter(c) && c != '\r' && c != '\n') c = ' ';
+    const bool lfLines = text.find('\n') != std::string::npos;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char& c = text[i];
+        if (c == '\n' || !IsControlCharacter(c)) continue;
+        if (c == '\r' && (!lfLines || (i + 1 < text.size() && text[i + 1] == '\n'))) continue;
+        c = ' ';
+    }
+}
+
+// The lines of a text as the reader ends them (see above), without their ends.
+std::vector<std::string_view> ReaderLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    const char end = text.find('\n') == std::string_view::npos ? '\r' : '\n';
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t at = text.find(end, start);
+        if (at == std::string_view::npos) at = text.size();
+        std::string_view line = text.substr(start, at - start);
+        if (end == '\n' && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        start = at + 1;
+    }
+    return lines;
 }
 
 // The sections of a working file, one of which the reader must find in a file
@@ -284,21 +308,143 @@ std::string BuildScheduleFileText(WorkingState& s, bool named, std::size_t expec
     return out.Take();
 }
 
-// "<name>.unreadable-<date>-<time><extension>" beside the file, numbered
-// when a file of that name is already there.
-std::string KeptAsideName(const std::string& path)
+// "<name>.<tag>-<date>-<time><extension>" beside the file, numbered when a
+// file of that name is already there.
+std::string KeptAsideName(const std::string& path, const std::string& tag)
 {
     const LocalDateTime t = Now();
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
     const std::filesystem::path p(path);
-    const std::string base = (p.parent_path() / p.stem()).string() + ".unreadable-" + stamp;
+    const std::string base = (p.parent_path() / p.stem()).string() + "." + tag + "-" + stamp;
     std::string name = base + p.extension().string();
     for (int n = 2; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n) + p.extension().string();
     return name;
 }
 
+// Before the working file is first written over, a copy of the damaged file
+// the reader repaired is kept beside it, and the person told where. False
+// (with the reason) when no copy could be made: the file is then not written
+// over, so that the only evidence of what it held is never lost.
+bool KeepDamagedWorkingFile(WorkingState& s, std::string& why)
+{
+    if (s.gDamagedWorkingFile.empty()) return true;
+    const std::string& path = s.gIniFile;
+    const std::string damage = WorkingFileDamage(DecodeTextBytes(s.gDamagedWorkingFile));
+    std::string copyWhy;
+    const std::string kept = KeepCopyBeside(path, s.gDamagedWorkingFile, "damaged", copyWhy);
+    if (kept.empty()) {
+        why = "a copy of the damaged file could not be kept first (" + copyWhy + ")";
+        return false;
+    }
+    s.gDamagedWorkingFile.clear();
+    WriteLog(s, "The damaged working file " + path + " was kept as " + kept + " before it was saved over");
+    MsgBox(WrapMessage("The working file " + path + " was damaged (" + (damage.empty() ? "it was repaired" : damage) +
+                       ") and was read as far as it could be.  Before Kesta saves over it, its original content has "
+                       "been kept as " +
+                       kept + "."),
+           MSG_OK_ONLY | MSG_EXCLAMATION);
+    return true;
+}
+
+// Every save of the working file ends here. A failure is told once, at the
+// first save that fails: the edits after it are kept in memory, and each
+// would fail the same way, so nobody is told again until a save works (and
+// closing the program asks while none has).
+bool SaveWorkingFile(WorkingState& s, const std::string& text)
+{
+    const std::string& path = s.gIniFile;
+    if (path.empty()) {
+        // A state no program runs on (no working file was ever set).
+        WriteLog(s, "Could not save the working file: none is set");
+        return false;
+    }
+    std::string why;
+    if (KeepDamagedWorkingFile(s, why)) {
+        // A file that already holds the text loses nothing when it cannot be
+        // written: a read-only file or a full disk then fails no save.
+        if (ReadFileBytes(path) != text) {
+            int error = 0;
+            const WriteResult result = WriteFileAtomic(path, text, error);
+            if (result != WriteResult::Ok) why = WriteFailureReason(path, result, error);
+        }
+    }
+    if (why.empty()) {
+        if (s.gWorkingFileSaveFailed) WriteLog(s, "The working file " + path + " was saved again");
+        s.gWorkingFileSaveFailed = false;
+        s.gWorkingFileSaveError.clear();
+        WriteVersionValue(s, VersionText(s));
+        return true;
+    }
+    WriteLog(s, "Could not save " + path + ": " + why);
+    const bool first = !s.gWorkingFileSaveFailed;
+    // Set before the message: a save the message's wait lets run is no first.
+    s.gWorkingFileSaveFailed = true;
+    s.gWorkingFileSaveError = why;
+    if (first) MsgBox(WrapMessage(WorkingFileNotSavedMessage(s)), MSG_OK_ONLY | MSG_EXCLAMATION);
+    return false;
+}
+
 }  // namespace
+
+std::string WorkingFileNotSavedMessage(const WorkingState& s)
+{
+    return "Your changes could not be saved in the working file " + s.gIniFile + ": " + s.gWorkingFileSaveError +
+           ".  They are kept while the program runs, and saved with your next change once the file can be written "
+           "again.  You are not told again for each change; before the program closes you are asked what to do with "
+           "them.";
+}
+
+std::string KeepCopyBeside(const std::string& path, const std::string& bytes, const std::string& tag, std::string& why)
+{
+    const std::string kept = KeptAsideName(path, tag);
+    int error = 0;
+    const WriteResult result = WriteFileAtomic(kept, bytes, error);
+    if (result == WriteResult::Ok) return kept;
+    why = WriteFailureReason(kept, result, error);
+    return {};
+}
+
+std::string WorkingFileDamage(std::string_view text)
+{
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
+    std::vector<std::string> found;
+    // The writer writes no control character but its line ends; a hand edit
+    // may leave a tab or a stray CR, which the reader takes as blanks.
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return IsControlCharacter(c) && c != '\t' && c != '\r' && c != '\n'; }))
+        found.emplace_back("it holds NUL or other binary bytes");
+
+    // Lines the reader cannot take: no section above them, a header without
+    // its "]", an entry without "=" or key.
+    std::string blanked(text);
+    BlankControlsKeepingLines(blanked);
+    bool inSection = false, cut = false;
+    for (std::string_view line : ReaderLines(blanked)) {
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == ';') continue;
+        line.remove_prefix(first);
+        if (line.front() == '[') {
+            if (line.find(']') == std::string_view::npos) cut = true;
+            inSection = true;
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (!inSection || eq == std::string_view::npos || line.find_first_not_of(" \t") == eq) cut = true;
+    }
+    if (cut) found.emplace_back("lines are cut");
+
+    // The writer writes [Agents] first and [Settings] last, or (when it
+    // gives a missing file its default print settings) the titles alone: a
+    // file with only one of the two lost its beginning or its end.
+    const IniDocument doc = IniDocument::FromText(blanked);
+    const bool lost = doc.HasSection("Agents") != doc.HasSection("Settings");
+    if (lost) found.emplace_back("sections are missing");
+
+    std::string out;
+    for (const auto& f : found) out += (out.empty() ? "" : ", ") + f;
+    return out;
+}
 
 std::string ScheduleFileText(WorkingState& s, bool named)
 {
@@ -322,10 +468,11 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
         WriteLog(s, "Replaced control characters or field separators in " + NumberText(guard.replaced) +
                         " values written to " + path);
 
-    const WriteResult result = path.empty() ? WriteResult::Failed : WriteFileAtomic(path, text);
+    if (!named) return SaveWorkingFile(s, text);
+    int error = 0;
+    const WriteResult result = WriteFileAtomic(path, text, error);
     if (result != WriteResult::Ok) {
-        WriteLog(s, "Could not save " + (path.empty() ? std::string("the working file") : path) +
-                        (result == WriteResult::ReadOnly ? ": the file is read-only" : ""));
+        WriteLog(s, "Could not save " + path + ": " + WriteFailureReason(path, result, error));
         return false;
     }
     WriteVersionValue(s, VersionText(s));
@@ -344,18 +491,31 @@ bool LoadSchedule(WorkingState& s, const std::string& name)
             return false;
         }
     } else if (FileExists(path)) {
-        text = ReadTextFile(path);
-        if (!text) {
+        auto bytes = ReadFileBytes(path);
+        if (!bytes) {
             WriteLog(s, "Could not read " + path);
             return false;
         }
+        text = DecodeTextBytes(*bytes);
+        // What the reader repairs here is lost from the file at its next
+        // save: the bytes are held until a copy of them is kept.
+        const std::string damage = WorkingFileDamage(*text);
+        s.gDamagedWorkingFile = damage.empty() ? std::string() : std::move(*bytes);
+        if (!damage.empty()) WriteLog(s, "The working file " + path + " is damaged: " + damage);
     } else if (path.empty() || FolderExists(path)) {
         WriteLog(s, "Could not read " + (path.empty() ? std::string("the working file") : path));
         return false;
     } else {
         text = std::string();  // no working file yet: an empty configuration
+        s.gDamagedWorkingFile.clear();
     }
-    return LoadScheduleText(s, std::move(*text), path, named);
+    if (!LoadScheduleText(s, std::move(*text), path, named)) return false;
+    // The state is what the working file holds again: nothing is left to lose.
+    if (!named) {
+        s.gWorkingFileSaveFailed = false;
+        s.gWorkingFileSaveError.clear();
+    }
+    return true;
 }
 
 bool ReaderCanUseWorkingFile(std::string text)
@@ -377,7 +537,7 @@ std::string KeepAsideUnreadableWorkingFile(WorkingState& s)
     // control character in a value or a malformed entry included.
     if (const auto text = ReadTextFile(path); text && ReaderCanUseWorkingFile(*text)) return {};
 
-    const std::string kept = KeptAsideName(path);
+    const std::string kept = KeptAsideName(path, "unreadable");
     std::error_code error;
     std::filesystem::rename(path, kept, error);
     if (error) {
@@ -533,7 +693,9 @@ bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path
                 added = true;
             }
         }
-        if (added && !path.empty() && WriteFileAtomic(path, doc.Text()) != WriteResult::Ok)
+        std::string why;
+        if (added && !path.empty() &&
+            (!KeepDamagedWorkingFile(s, why) || WriteFileAtomic(path, doc.Text()) != WriteResult::Ok))
             WriteLog(s, "Could not write the default print settings into " + path);
     }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/working_state.h"
 
@@ -24,7 +25,34 @@ inline constexpr const char* SCHEDULE_FILE_REFUSED_MESSAGE =
 // gPrinterFormat rebuilt from the report boxes either way. Whatever the state
 // holds, the file is one the reader reads again: control characters in a value
 // are written as blanks, and a "|" inside one field of a joined value as "/".
+//
+// The working file is saved after every accepted change, by callers that go
+// on whatever the result; so the save itself tells the person: the first save
+// that fails shows what failed and why (WorkingFileNotSavedMessage) and sets
+// gWorkingFileSaveFailed, and no further message comes until a save works,
+// which clears it. A working file that already holds the text is not written
+// again, so a read-only file or a full disk fails no save that loses nothing.
+// Before a working file the reader repaired is first written over, a copy of
+// its bytes is kept beside it and the person told (gDamagedWorkingFile).
 bool SaveSchedule(WorkingState& s, const std::string& name);
+
+// The message of the first failed save of the working file (the file, the
+// reason, and that the changes are kept while the program runs).
+std::string WorkingFileNotSavedMessage(const WorkingState& s);
+
+// What the reader has to repair in a working file's text (decoded as the
+// reader decodes it): "" for a file it reads as written; else a description,
+// such as "it holds NUL or other binary bytes, lines are cut": control
+// characters other than line ends and tabs, lines outside any section or
+// without "=" or "]", the first section or the last one missing while the
+// other is there. An empty file and a file holding only the titles (the
+// default print settings written into a missing file) are sound.
+std::string WorkingFileDamage(std::string_view text);
+
+// Writes the bytes to a new file beside `path`, named
+// "<name>.<tag>-<date>-<time><extension>" (numbered when taken). The new
+// file's name; "" when it could not be written, with `why` set.
+std::string KeepCopyBeside(const std::string& path, const std::string& bytes, const std::string& tag, std::string& why);
 
 // The text SaveSchedule writes: the working file's, or with named a saved
 // schedule file's. Recomputes the presence flags and gPrinterFormat as the

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string_view>
@@ -59,10 +60,14 @@ std::optional<std::string> ReadTextFile(const std::string& path)
 {
     auto bytes = ReadFileBytes(path);
     if (!bytes) return std::nullopt;
-    std::string& b = *bytes;
-    if (b.size() >= 3 && b.compare(0, 3, "\xEF\xBB\xBF") == 0) b.erase(0, 3);
-    if (IsValidUtf8(b)) return bytes;
-    return Cp1252ToUtf8(b);
+    return DecodeTextBytes(std::move(*bytes));
+}
+
+std::string DecodeTextBytes(std::string bytes)
+{
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+    if (IsValidUtf8(bytes)) return bytes;
+    return Cp1252ToUtf8(bytes);
 }
 
 namespace {
@@ -261,8 +266,18 @@ int CreateUniqueFile(const std::string& prefix, std::string& path, mode_t mode)
 
 WriteResult WriteFileAtomic(const std::string& name, const std::string& content)
 {
+    int error = 0;
+    return WriteFileAtomic(name, content, error);
+}
+
+WriteResult WriteFileAtomic(const std::string& name, const std::string& content, int& error)
+{
+    error = 0;
     const auto target = FollowLinks(name);
-    if (!target) return WriteResult::Failed;
+    if (!target) {
+        error = errno ? errno : ELOOP;
+        return WriteResult::Failed;
+    }
     const std::string& path = *target;
 
     // A new file gets what open(2) would give it (0666 less the umask); a
@@ -271,39 +286,82 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content)
     std::optional<mode_t> keptMode;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return WriteResult::Failed;
+        if (!S_ISREG(st.st_mode)) {
+            error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+            return WriteResult::Failed;
+        }
         // A file without its owner's write bit was made read-only on purpose;
         // root could write it anyway, but we leave it as the user set it.
-        if ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) return WriteResult::ReadOnly;
+        if ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0) {
+            error = EACCES;
+            return WriteResult::ReadOnly;
+        }
         keptMode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
+        error = errno;
         return WriteResult::Failed;
     }
 
     const std::lock_guard<std::mutex> oneAtATime(gWriteMutex);
     RemoveStaleTemporaries(path);
     std::string tmp;
+    errno = 0;
     const int fd = CreateTemporary(path, keptMode ? 0600 : 0666, tmp);
-    if (fd < 0) return WriteResult::Failed;
+    if (fd < 0) {
+        error = errno ? errno : EIO;
+        return WriteResult::Failed;
+    }
     const TemporaryGuard guard(tmp);
     bool ok = true;
+    const auto failed = [&] {
+        error = errno ? errno : EIO;
+        ok = false;
+    };
     std::size_t done = 0;
     while (ok && done < content.size()) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            ok = false;
+            failed();
         } else {
             done += static_cast<std::size_t>(n);
         }
     }
-    if (ok && keptMode && ::fchmod(fd, *keptMode) != 0) ok = false;
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok && keptMode && ::fchmod(fd, *keptMode) != 0) failed();
+    if (ok && ::fsync(fd) != 0) failed();
     // Renamed while still open and locked, so that no cleaner takes it for stale.
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) failed();
     if (!ok) ::unlink(tmp.c_str());
     ::close(fd);  // the content is on disk already (fsync); closing only ends the lock
     return ok ? WriteResult::Ok : WriteResult::Failed;
+}
+
+std::string WriteFailureReason(const std::string& path, WriteResult result, int error)
+{
+    if (result == WriteResult::ReadOnly) return "the file is read-only";
+    const std::string folder = FolderOf(path);
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return "the disk is full";
+        case EFBIG:
+            return "the file would be larger than this account may write";
+        case ENOENT:
+        case ENOTDIR:
+            return FolderExists(folder) ? "the file cannot be made there"
+                                        : "the folder " + folder + " no longer exists";
+        case EACCES:
+        case EPERM:
+            return "there is no right to write in the folder " + folder;
+        case EROFS:
+            return "the disk is read-only";
+        case EISDIR:
+            return "a folder has that name";
+        case 0:
+            return "it could not be written";
+        default:
+            return std::strerror(error);
+    }
 }
 
 bool FileExists(const std::string& path)

@@ -18,6 +18,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path);
 // The file's text as UTF-8 (Windows-1252 files converted); nothing when unreadable.
 std::optional<std::string> ReadTextFile(const std::string& path);
 
+// A file's bytes as ReadTextFile gives them: a UTF-8 mark at the start left
+// out, text that is not UTF-8 converted from Windows-1252.
+std::string DecodeTextBytes(std::string bytes);
+
 enum class WriteResult { Ok, ReadOnly, Failed };
 
 // Replaces the file whole, atomically: the content goes to a temporary file in
@@ -31,6 +35,14 @@ enum class WriteResult { Ok, ReadOnly, Failed };
 // permissions. A file made new gets 0666 less the user's umask, as open(2)
 // would give it.
 WriteResult WriteFileAtomic(const std::string& path, const std::string& content);
+
+// The same, with `error` set to the errno of the step that failed (0 after a
+// write that worked, EACCES for a read-only file).
+WriteResult WriteFileAtomic(const std::string& path, const std::string& content, int& error);
+
+// Why a write of the file failed, in words a person can act on: "the file is
+// read-only", "the disk is full", "the folder ... no longer exists", ...
+std::string WriteFailureReason(const std::string& path, WriteResult result, int error);
 
 // Makes a new file named `prefix` and six random letters or digits, never
 // one that exists already (nor through a link), and opens it for reading and

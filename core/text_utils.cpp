@@ -156,6 +156,31 @@ bool BreaksFileField(std::string_view text)
     return std::any_of(text.begin(), text.end(), [](char c) { return c == '|' || IsControlCharacter(c); });
 }
 
+std::optional<char> FirstFieldBreakingCharacter(std::string_view text)
+{
+    const auto found = std::find_if(text.begin(), text.end(), [](char c) { return c == '|' || IsControlCharacter(c); });
+    if (found == text.end()) return std::nullopt;
+    return *found;
+}
+
+std::string ControlCharacterWords(char c)
+{
+    switch (c) {
+        case '\t':
+            return "a tab";
+        case '\n':
+        case '\r':
+            return "a line break";
+        case '\f':
+            return "a form feed";
+        default:
+            break;
+    }
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    const auto u = static_cast<unsigned char>(c);
+    return std::string("the control character U+00") + HEX[u >> 4] + HEX[u & 0xF];
+}
+
 std::string BlankControlCharacters(std::string_view text)
 {
     std::string out(text);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,15 @@ bool HoldsControlCharacter(std::string_view text);
 // stands: it holds the field separator "|" or a control character. The
 // editors refuse such a text and ask for it again.
 bool BreaksFileField(std::string_view text);
+
+// The first character of the text that BreaksFileField refuses: a "|" or a
+// control character; nothing for a text that goes into a field as it stands.
+std::optional<char> FirstFieldBreakingCharacter(std::string_view text);
+
+// A control character in words a person knows from the keyboard: "a tab",
+// "a line break", "a form feed", else "the control character U+000B". Said
+// when a typed or pasted text is refused for it.
+std::string ControlCharacterWords(char c);
 
 // The text with each control character replaced by a blank (a CR LF pair by
 // one blank): what a value read from a file, or written into one, becomes.

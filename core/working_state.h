@@ -198,6 +198,17 @@ struct WorkingState {
     Table1<int> gEditSavedVacation;
     Table2<int> gEditSavedRestriction;
 
+    // ---- The working file ----
+    // The last save of the working file failed, and why: the changes since
+    // are only in memory. The person was told at the first failure; a save
+    // that works clears it, and closing the program asks while it is set.
+    bool gWorkingFileSaveFailed = false;
+    std::string gWorkingFileSaveError;
+    // The bytes of a working file the reader had to repair (damaged by a
+    // crash or a power cut), as they were read: a copy of them is kept beside
+    // the file before the program first writes over it. Empty: nothing to keep.
+    std::string gDamagedWorkingFile;
+
     // ---- Main window state ----
     std::string gFileTitle;
     int gSaveCompleted = 0;

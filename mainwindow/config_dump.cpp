@@ -126,9 +126,24 @@ bool DumpOpen(WorkingState& s)
         return false;
     }
 
+    // The working file the dump replaces is the person's configuration: a
+    // copy of it is kept beside it first, or nothing is replaced.
+    const auto oldWorking = ReadFileBytes(s.gIniFile);
+    std::string kept;
+    if (oldWorking && !oldWorking->empty() && *oldWorking != parts->workingFile) {
+        std::string why;
+        kept = KeepCopyBeside(s.gIniFile, *oldWorking, "replaced", why);
+        if (kept.empty()) {
+            WriteLog(s, "Could not keep a copy of " + s.gIniFile + " before opening a dump: " + why);
+            MsgBox(WrapMessage("The working file " + s.gIniFile + " could not be kept before the dump replaced it (" +
+                               why + ").  Nothing was changed."),
+                   MSG_OK_ONLY | MSG_CRITICAL);
+            return false;
+        }
+    }
+
     // Both files or neither: when the log cannot be replaced, the working
     // file goes back to what it held.
-    const auto oldWorking = ReadFileBytes(s.gIniFile);
     bool replaced = false;
     if (WriteFileAtomic(s.gIniFile, parts->workingFile) == WriteResult::Ok) {
         if (WriteFileAtomic(s.gLogFile, parts->log) == WriteResult::Ok)
@@ -139,10 +154,19 @@ bool DumpOpen(WorkingState& s)
             std::remove(s.gIniFile.c_str());
     }
     if (!replaced) {
+        if (!kept.empty()) std::remove(kept.c_str());
         MsgBox(
             WrapMessage("The working file and the log could not be replaced from " + *path + ".  Nothing was changed."),
             MSG_OK_ONLY | MSG_CRITICAL);
         return false;
+    }
+    if (!kept.empty()) {
+        // The restored log stays as the dump holds it: the message alone says where.
+        MsgBox(WrapMessage("The configuration of " + *path +
+                           " is now the working file.  The working file it replaced "
+                           "has been kept as " +
+                           kept + "."),
+               MSG_OK_ONLY | MSG_INFORMATION);
     }
     LoadSchedule(s, "");
     return true;

@@ -9,6 +9,7 @@
 #include "core/schedule_file.h"
 #include "core/text_file.h"
 #include "core/text_utils.h"
+#include "core/unsaved_work.h"
 #include "generation/day_editor.h"
 #include "platform/services.h"
 
@@ -227,7 +228,9 @@ bool FileExit(WorkingState& s)
         !FileSaveAs(s))
         return false;
     SaveSchedule(s, "");
-    return true;
+    // A completed Save As holds the configuration too; without one, changes
+    // the working file could not take are not lost without a question.
+    return s.gSaveCompleted == 1 || MayEndWithUnsavedWork(s, [&s] { return FileSaveAs(s); });
 }
 
 bool MainFormUnload(WorkingState& s)
@@ -235,16 +238,21 @@ bool MainFormUnload(WorkingState& s)
     WriteLog(s, "Unloading the main form");
     s.gSaveCompleted = 0;
     SaveSchedule(s, "");
-    if (s.gDirty != DirtyState::Dirty) return true;
-    switch (MsgBox(WrapMessage(UNLOAD_QUESTION), MSG_YES_NO_CANCEL | MSG_QUESTION)) {
-        case ANSWER_YES:
-            if (FileSaveAs(s)) return true;
-            // The schedule would be lost with the window: it stays open.
-            break;
-        case ANSWER_NO:
-            return true;
-        default:
-            break;
+    const auto mayEnd = [&s] { return MayEndWithUnsavedWork(s, [&s] { return FileSaveAs(s); }); };
+    if (s.gDirty != DirtyState::Dirty) {
+        if (mayEnd()) return true;
+    } else {
+        switch (MsgBox(WrapMessage(UNLOAD_QUESTION), MSG_YES_NO_CANCEL | MSG_QUESTION)) {
+            case ANSWER_YES:
+                if (FileSaveAs(s)) return true;
+                // The schedule would be lost with the window: it stays open.
+                break;
+            case ANSWER_NO:
+                if (mayEnd()) return true;
+                break;
+            default:
+                break;
+        }
     }
     WriteLog(s, "Cancelling unload");
     return false;

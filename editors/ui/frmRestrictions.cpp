@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "core/log.h"
-#include "editors/ui/button_keys.h"
 #include "platform/services.h"
+#include "platform/ui/button_keys.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_kit.h"
 #include "platform/ui/window_utils.h"

@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "core/log.h"
 #include "generation/day_editor.h"
 #include "platform/services.h"
+#include "platform/ui/button_keys.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_kit.h"
 #include "platform/ui/window_utils.h"
@@ -55,6 +57,15 @@ frmIndividualDay::frmIndividualDay(WorkingState& s) : QWidget(nullptr, Qt::Windo
 frmIndividualDay::~frmIndividualDay()
 {
     SetDayEditorRefill({});
+}
+
+void frmIndividualDay::keyPressEvent(QKeyEvent* event)
+{
+    // A drop-down passes on the Enter it does not use (its list closed), so
+    // Enter after choosing an agent from the keyboard presses OK. OK is the
+    // only way out: Escape does nothing here.
+    if (PressButtonForKey(this, event, cmdOK, nullptr)) return;
+    QWidget::keyPressEvent(event);
 }
 
 frmIndividualDay* frmIndividualDay::Instance(WorkingState& s)

@@ -18,6 +18,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QPushButton;
 
 namespace kesta {
@@ -38,6 +39,9 @@ public:
     void Form_Activate();
     void cmdOK_Click();
     void FillLists(const std::vector<std::string>& entries);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();

@@ -85,7 +85,10 @@ void frmCredit::Apply(const SplashScene& scene)
 void frmCredit::Repaint()
 {
     QApplication::processEvents();
-    if (isVisible()) raise();
+    // A message shown while the splash plays (the first start's warning about
+    // a missing configuration) stays in front: the splash does not climb over
+    // it on its next tick.
+    if (isVisible() && !QApplication::activeModalWidget()) raise();
 }
 
 void frmCredit::timSplash_Timer()

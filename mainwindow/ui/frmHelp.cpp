@@ -1,5 +1,6 @@
 #include "mainwindow/ui/frmHelp.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -36,6 +37,16 @@ frmHelp::frmHelp(QWidget* parent) : QWidget(parent, Qt::Window)
     txtHelp->setFont(LegacyFont(QStringLiteral("Arial"), 10));
     layout->addWidget(txtHelp);
     resize(720, 600);
+}
+
+void frmHelp::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes the manual, as it closes any reading window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmHelp::Load(const std::string& path)

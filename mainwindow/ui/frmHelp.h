@@ -7,6 +7,7 @@
 
 #include "core/working_state.h"
 
+class QKeyEvent;
 class QTextBrowser;
 
 namespace kesta {
@@ -19,6 +20,9 @@ public:
     void Load(const std::string& path);
 
     QTextBrowser* txtHelp = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Shows the help file in the help window (one window, reused) and returns at

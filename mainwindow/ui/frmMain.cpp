@@ -57,15 +57,56 @@ constexpr const char* STATUS_CLOSE_REFUSED = "Status: close when this work has e
 // question about month data opens inside that press: the bar would never see
 // the release and its auto-repeat would go on stepping under the question.
 // EndPress ends the press there, as the release would.
+//
+// The bar is in the window's Tab order. Every key that moves it moves it one
+// step, the way one arrow click does: a jump of PageUp, PageDown, Home or End
+// would be read as no month at all. A step made from the keyboard leaves the
+// focus on the bar, so the next key moves on from the month shown.
 class MonthScrollBar : public QScrollBar {
 public:
-    using QScrollBar::QScrollBar;
+    explicit MonthScrollBar(QWidget* parent) : QScrollBar(parent) { setFocusPolicy(Qt::StrongFocus); }
     void EndPress()
     {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
         QScrollBar::mouseReleaseEvent(&release);
     }
+    bool StepFromKeyboard() const { return keyStep_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const SliderAction step = KeyStep(event);
+        if (step == SliderNoAction) {
+            QScrollBar::keyPressEvent(event);
+            return;
+        }
+        keyStep_ = true;
+        triggerAction(step);
+        keyStep_ = false;
+    }
+
+private:
+    static SliderAction KeyStep(const QKeyEvent* event)
+    {
+        if (event->modifiers() & ~Qt::KeypadModifier) return SliderNoAction;
+        switch (event->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Left:
+            case Qt::Key_PageUp:
+            case Qt::Key_Home:
+                return SliderSingleStepSub;
+            case Qt::Key_Down:
+            case Qt::Key_Right:
+            case Qt::Key_PageDown:
+            case Qt::Key_End:
+                return SliderSingleStepAdd;
+            default:
+                return SliderNoAction;
+        }
+    }
+
+    bool keyStep_ = false;
 };
 
 }  // namespace
@@ -587,9 +628,14 @@ void frmMain::mnuFile_Click()
 void frmMain::vscDate_Change(int position)
 {
     // One press of an arrow is one step, however long the question stays open.
-    if (auto* bar = dynamic_cast<MonthScrollBar*>(vscDate)) bar->EndPress();
+    auto* bar = dynamic_cast<MonthScrollBar*>(vscDate);
+    const bool fromKeyboard = bar && bar->StepFromKeyboard();
+    if (bar && !fromKeyboard) bar->EndPress();
     if (MonthScroll(s_, position)) labDate->setText(ToQ(MonthLabel(s_)));
-    lstAgents->setFocus();
+    if (fromKeyboard)
+        vscDate->setFocus();
+    else
+        lstAgents->setFocus();
 }
 
 }  // namespace kesta

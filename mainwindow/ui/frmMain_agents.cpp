@@ -164,6 +164,8 @@ void frmMain::cmdDelete_Click()
     for (const std::string& name : AgentCountControls()) ApplyEnabled(name, view.Enabled(name));
     modUpdateAgentList();
     SetBusyPointer(false);
+    // The deleted agent's shifts stay in the schedule under its name.
+    TellOfShiftsWithoutAgent(s_);
 }
 
 void frmMain::cmdResolveName_Click()

@@ -38,10 +38,24 @@ QString MessageTextForDisplay(const std::string& text)
 
 QWidget* MessageParent()
 {
+    // A window kept above all others (the splash window while the program
+    // starts) would cover a message shown beside it: the message becomes its
+    // child, which the window manager keeps above its parent.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return w;
     return QApplication::activeWindow();
 }
 
 namespace {
+
+// A message over a window that stays on top stays on top itself, in the same
+// layer as that window, above it.
+void StayAboveParent(QWidget* box)
+{
+    const QWidget* parent = box->parentWidget();
+    if (parent && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+}
 
 struct MessageButton {
     QMessageBox::StandardButton button;
@@ -101,6 +115,7 @@ int ShowScrollingMessage(QWidget* parent, const QString& title, const QString& t
                          const std::vector<MessageButton>& buttons, std::size_t defaultButton, int escapeAnswer)
 {
     QDialog dialog(parent);
+    StayAboveParent(&dialog);
     dialog.setWindowTitle(title);
     auto* layout = new QGridLayout(&dialog);
     if (icon != QMessageBox::NoIcon) {
@@ -164,6 +179,7 @@ int ShowScrollingMessage(QWidget* parent, const QString& title, const QString& t
 int QtMessageBox::Show(const std::string& text, int style, const std::string& title)
 {
     QMessageBox box(MessageParent());
+    StayAboveParent(&box);
     box.setWindowTitle(ToQ(title));
     box.setTextFormat(Qt::PlainText);
     box.setText(MessageTextForDisplay(text));
@@ -255,6 +271,7 @@ int CaptionWidth(const QString& caption)
 std::string QtInputBox::Ask(const std::string& prompt, const std::string& title, const std::string& defaultText)
 {
     QInputDialog box(MessageParent());
+    StayAboveParent(&box);
     box.setInputMode(QInputDialog::TextInput);
     box.setWindowTitle(ToQ(title));
     box.setLabelText(MessageTextForDisplay(prompt));

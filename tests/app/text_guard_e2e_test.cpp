@@ -180,7 +180,7 @@ TEST_F(PastingIntoKesta40, AFormFeedPastedIntoTheAgentPanelIsRefusedAndTheOffice
     Keys("Tab");
     Type("Zeller");
     Keys("Return");
-    ASSERT_TRUE(WaitFor(err, "style 48: Names and e-mail addresses cannot contain a vertical bar (|)")) << ReadAll(err);
+    ASSERT_TRUE(WaitFor(err, "style 48: Names and e-mail addresses cannot contain a form feed.")) << ReadAll(err);
     // The panel stays open with the first name selected; typed again, it is taken.
     Type("Anne");
     Keys("Return");

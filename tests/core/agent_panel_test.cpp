@@ -18,8 +18,9 @@ namespace {
 using namespace std::string_literals;
 
 // OK of the agent panel with a text pasted together with a control character:
-// refused with the message a "|" gets, the panel stays open on that box, and
-// neither the agents nor the working file change.
+// refused like a "|", with the character named (it cannot be seen in the
+// box), the panel stays open on that box, and neither the agents nor the
+// working file change.
 TEST(AgentPanelOk, APastedControlCharacterIsRefusedLikeTheFieldSeparator)
 {
     struct Case {
@@ -27,11 +28,30 @@ TEST(AgentPanelOk, APastedControlCharacterIsRefusedLikeTheFieldSeparator)
         int mode;
         AgentTexts texts;
         AgentField focus;
+        const char* named;  // what the message says the text holds
     } cases[] = {
-        {"form feed in a first name", AGENT_EDIT_ADD, {"Ann\fe", "Zeller", ""}, AgentField::FirstName},
-        {"escape sequence in a last name", AGENT_EDIT_CHANGE, {"Bob", "\x1b[1mBaker", ""}, AgentField::LastName},
-        {"NUL in an address", AGENT_EDIT_ADD, {"Cy", "Cole", "cy@example.com\0"s}, AgentField::Email},
-        {"tab between names", AGENT_EDIT_CHANGE, {"Bob\tby", "Baker", ""}, AgentField::FirstName},
+        {"form feed in a first name", AGENT_EDIT_ADD, {"Ann\fe", "Zeller", ""}, AgentField::FirstName, "a form feed"},
+        {"escape sequence in a last name",
+         AGENT_EDIT_CHANGE,
+         {"Bob", "\x1b[1mBaker", ""},
+         AgentField::LastName,
+         "the control character U+001B"},
+        {"NUL in an address",
+         AGENT_EDIT_ADD,
+         {"Cy", "Cole", "cy@example.com\0"s},
+         AgentField::Email,
+         "the control character U+0000"},
+        {"tab between names", AGENT_EDIT_CHANGE, {"Bob\tby", "Baker", ""}, AgentField::FirstName, "a tab"},
+        {"line end pasted after an address",
+         AGENT_EDIT_ADD,
+         {"Cy", "Cole", "cy@example.com\r\n"},
+         AgentField::Email,
+         "a line break"},
+        {"vertical tab before a bar",
+         AGENT_EDIT_ADD,
+         {"Cy", "Co\vle|", ""},
+         AgentField::LastName,
+         "the control character U+000B"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,7 +71,8 @@ TEST(AgentPanelOk, APastedControlCharacterIsRefusedLikeTheFieldSeparator)
         EXPECT_EQ(r.outcome, AgentOkOutcome::StayOpen);
         EXPECT_EQ(r.focus, c.focus);
         ASSERT_EQ(platform.messages.asked.size(), 1u);
-        EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(FIELD_BREAKING_TEXT_MESSAGE));
+        EXPECT_EQ(platform.messages.asked[0].text,
+                  WrapMessage("Names and e-mail addresses cannot contain "s + c.named + ".  Please correct the text."));
         EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_EXCLAMATION);
         EXPECT_EQ(s.gAgentCount, 1);
         EXPECT_EQ(s.gAgentLastName(1), "Baker");

@@ -1,17 +1,21 @@
 #include "core/environment.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/log.h"
+#include "core/registry.h"
+#include "core/text_utils.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"
 
@@ -220,6 +224,35 @@ TEST(EnvironmentProbes, RightsTestWarnsWhereTheAccountCannotWrite)
         EXPECT_EQ(ReadAll(folder + "/Test.txt"), "mine");
         EXPECT_EQ(Listing(folder), std::vector<std::string>{"Test.txt"});
     }
+}
+
+// A full disk fails the rights test for any account; the warning names the
+// disk, not the rights. The disk is a 64 KB tmpfs filled to the brim.
+TEST(EnvironmentProbes, RightsTestOnAFullDiskNamesTheDisk)
+{
+    TempDir top;
+    const std::string folder = top.File("small");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
+    struct Unmount {
+        std::string folder;
+        ~Unmount() { ::umount2(folder.c_str(), MNT_DETACH); }
+    } unmount{folder};
+    std::FILE* filler = std::fopen((folder + "/filler").c_str(), "wb");
+    ASSERT_NE(filler, nullptr);
+    const std::string block(4096, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), filler) == block.size() && std::fflush(filler) == 0) {
+    }
+    std::fclose(filler);
+
+    ScriptedPlatform platform;
+    WorkingState s;
+    s.gRegistryBaseKey = BASE;
+    EXPECT_FALSE(TestAdministrativeRights(s, folder, RegistryStore(folder + "/Kesta40.registry")));
+    ASSERT_EQ(platform.messages.asked.size(), 1U);
+    EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(DiskFullWarning(folder)));
+    EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_CRITICAL);
 }
 
 }  // namespace

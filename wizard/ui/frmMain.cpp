@@ -21,6 +21,7 @@
 #include "core/paths.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
+#include "core/unsaved_work.h"
 #include "platform/program_launcher.h"
 #include "platform/services.h"
 #include "platform/ui/agent_controls.h"
@@ -293,6 +294,8 @@ void frmMain::PageClosed(int day, int handBack)
 
 void frmMain::AskRunMainProgram()
 {
+    // The main program would start from a working file without the changes.
+    if (!MayEndWithUnsavedWork(s_, [this] { return SaveWorkAsScheduleFile(s_); })) return;
     const int answer = MsgBox(WrapMessage(RUN_QUESTION), MSG_YES_NO + MSG_QUESTION);
     if (answer == ANSWER_YES) {
         const LaunchResult started = StartProgram(MainProgramPath(ProgramFolder()));
@@ -318,6 +321,7 @@ void frmMain::cmdCancelSetup_Click()
     const int answer = MsgBox(WrapMessage(CANCEL_QUESTION), MSG_YES_NO + MSG_QUESTION + MSG_DEFAULT_BUTTON2);
     if (answer != ANSWER_YES) return;
     SaveSchedule(s_, "");
+    if (!MayEndWithUnsavedWork(s_, [this] { return SaveWorkAsScheduleFile(s_); })) return;
     EndProgram();
 }
 
@@ -498,6 +502,11 @@ bool IsEnterKey(const QKeyEvent& key)
 
 void frmMain::keyPressEvent(QKeyEvent* event)
 {
+    // Escape in the open agent panel presses its Cancel, as in the main window.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && fraEditAgent->isVisible()) {
+        cmdCancel->click();
+        return;
+    }
     // At the final step Enter presses the button that has the focus, or else
     // the default button, OK.
     if (step_ == WizardStep::Final && IsEnterKey(*event) && !fraEditAgent->isVisible()) {

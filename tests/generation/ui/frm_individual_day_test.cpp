@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -165,6 +166,41 @@ TEST_F(FrmIndividualDayTest, CellsMatchingNoEntryAreKeptWhenLeftAlone)
     PressOK(editor);
     EXPECT_EQ(s.gDirty, DirtyState::Dirty);
     EXPECT_TRUE(view->isVisible());
+}
+
+// A person who works from the keyboard: Tab to a list, an arrow key to choose
+// an agent (the list closed or opened with Alt+Down and closed with Enter),
+// then Enter to finish. The Enter a closed list does not use presses OK.
+TEST_F(FrmIndividualDayTest, EnterAfterChoosingFromTheKeyboardPressesOk)
+{
+    for (const bool throughTheOpenList : {false, true}) {
+        SCOPED_TRACE(throughTheOpenList ? "list opened" : "list closed");
+        ClickDay(1);
+        QWidget* editor = Editor();
+        ASSERT_NE(editor, nullptr);
+        QApplication::setActiveWindow(editor);
+        QComboBox* list = List(editor, 2, 0);
+        list->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        const QString before = list->currentText();
+        if (throughTheOpenList) {
+            QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(list->view()->isVisible());
+            QTest::keyClick(list->view(), Qt::Key_Down);
+            QTest::keyClick(list->view(), Qt::Key_Return);
+            ASSERT_FALSE(list->view()->isVisible());
+        } else {
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+        const std::string chosen = list->currentText().toStdString();
+        ASSERT_NE(list->currentText(), before);
+        EXPECT_TRUE(editor->isVisible());  // choosing alone does not leave
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(s.gSchedule(1, 2, 0), chosen);
+    }
 }
 
 }  // namespace

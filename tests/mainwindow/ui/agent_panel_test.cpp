@@ -185,7 +185,7 @@ TEST_F(AgentPanelTest, OkCases)
          "Al",
          "Co\nle",
          {},
-         {FIELD_BREAKING_TEXT_MESSAGE},
+         {"Names and e-mail addresses cannot contain a line break.  Please correct the text."},
          true,
          "txtLastName",
          {"Smith, Anna"},
@@ -366,6 +366,41 @@ TEST_F(AgentPanelTest, DeleteSelectsTheNextRowAndGreysWhenTheListEmpties)
                              "cmbGenerate", "cmdNotes"})
         EXPECT_FALSE(test::EnabledByName(&w, name)) << name;
     EXPECT_TRUE(w.cmdAdd->isEnabled());
+}
+
+// The schedule names agents by their display names. Deleting Peter Smith
+// makes Anna plain "Smith": her shifts go with her, Peter's stay under his
+// name, and the person is told of them.
+TEST_F(AgentPanelTest, DeleteKeepsTheNamesakesShiftsWithHerAndTellsOfTheDeletedOnes)
+{
+    Agents({{"Smith", "Anna"}, {"Smith", "Peter"}});
+    for (int day = 0; day <= 6; ++day) {
+        s.gShiftCount.Set(1, day);
+        s.gShiftText.Set(std::string("9am-5pm"), day, 1);
+        s.gShiftStaff.Set(0, day, 1);
+    }
+    for (int d = 1; d <= 10; ++d) s.gSchedule.Set(std::string("Smith (A.)"), d, 1, 0);
+    s.gSchedule.Set(std::string("Smith (P.)"), 11, 1, 0);
+    s.gSchedule.Set(std::string("Smith (P.)"), 12, 1, 0);
+    s.gSchedule.Set(std::string(LEAVE_EMPTY), 13, 1, 0);
+    s.gScheduleExists = 1;
+    frmMain w(s);
+    w.ShowHubWindow();
+
+    w.lstAgents->setCurrentRow(1);
+    platform.messages.QueueAnswer(ANSWER_YES);
+    QTest::mouseClick(w.cmdDelete, Qt::LeftButton);
+
+    ASSERT_EQ(MessageTexts().size(), 2U);
+    EXPECT_EQ(MessageTexts()[1],
+              "The schedule still holds 2 shifts under a name that no agent in the list has: Smith (P.).  Generate the "
+              "schedule again, or open it and give those shifts to other agents.");
+    EXPECT_EQ(platform.messages.asked[1].style, MSG_OK_ONLY | MSG_EXCLAMATION);
+    EXPECT_EQ(Rows(w.lstAgents), QStringList({"Smith, Anna"}));
+    for (int d = 1; d <= 10; ++d) EXPECT_EQ(s.gSchedule(d, 1, 0), "Smith") << d;
+    EXPECT_EQ(s.gSchedule(11, 1, 0), "Smith (P.)");
+    EXPECT_EQ(s.gSchedule(12, 1, 0), "Smith (P.)");
+    EXPECT_EQ(s.gSchedule(13, 1, 0), LEAVE_EMPTY);
 }
 
 TEST_F(AgentPanelTest, EditAndDeleteNeedASelectedRow)

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QtTest/QTest>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -660,7 +661,15 @@ TEST_F(FileCommandsTest, DumpRoundTripsAndAFileWithoutTheSeparatorIsRefused)
     EXPECT_EQ(s.gAgentCount, 1);
     EXPECT_EQ(s.gAgentLastName(1), "Adams");
     EXPECT_EQ(s.gDirty, DirtyState::Clean);
-    EXPECT_TRUE(platform.messages.asked.empty());
+    // The working file the dump replaced is kept beside it, and the person told where.
+    std::vector<std::string> kept;
+    for (const auto& e : std::filesystem::directory_iterator(home.path()))
+        if (e.path().filename().string().rfind("Kesta40.replaced-", 0) == 0) kept.push_back(e.path().string());
+    ASSERT_EQ(kept.size(), 1U);
+    EXPECT_EQ(ReadAll(kept[0]), "[Agents]\r\n");
+    ASSERT_EQ(platform.messages.asked.size(), 1U);
+    EXPECT_NE(Messages()[0].find(kept[0]), std::string::npos);
+    platform.messages.asked.clear();
 
     // No separator: refused, both files byte for byte as they were.
     const std::string iniBefore = ReadAll(s.gIniFile);

@@ -209,7 +209,10 @@ TEST_F(HubWindowsTest, HelpShowsTheManualBesideTheProgram)
             menu->grab().save(QString::fromUtf8(dir) + "/kesta_" + name + ".png");
         }
     }
-    help->close();
+    // Escape closes it, from wherever the focus is in the manual.
+    help->txtHelp->setFocus();
+    QTest::keyClick(help->txtHelp, Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
 
     // A missing manual: logged, nothing shown.
     test::TempDir dir;

@@ -393,6 +393,14 @@ TEST_F(WizardTest, AgentEditorChecksAndMoves)
          {WrapMessage(FIELD_BREAKING_TEXT_MESSAGE)},
          true,
          {"Adams, Ann", "Baker, Bo"}},
+        {"a tab pasted into a name",
+         false,
+         "Di\tx",
+         "Dorn",
+         {},
+         {WrapMessage("Names and e-mail addresses cannot contain a tab.  Please correct the text.")},
+         true,
+         {"Adams, Ann", "Baker, Bo"}},
         {"edit that moves the agent", true, "Ann", "Zorn", {}, {}, false, {"Baker, Bo", "Zorn, Ann"}},
     };
     for (const auto& c : cases) {
@@ -461,6 +469,40 @@ TEST_F(WizardTest, AgentEditorChecksAndMoves)
     EXPECT_EQ(On<QGroupBox>(w.get(), "fraAgents")->title(), "Agent list (no agents)");
     EXPECT_FALSE(On(w.get(), "cmdChange")->isEnabled());
     EXPECT_FALSE(On(w.get(), "cmdDelete")->isEnabled());
+}
+
+// Escape in the open agent panel is its Cancel, wherever the focus is in it:
+// the panel closes with its boxes empty and nothing changes.
+TEST_F(WizardTest, EscapeCancelsTheAgentPanel)
+{
+    AddAgent("Bo", "Baker");
+    const std::string saved = Ini();
+    auto* list = On<QListWidget>(w.get(), "lstAgents");
+    struct Case {
+        const char* what;
+        const char* open;  // the button that opens the panel
+        const char* focus;
+    } cases[] = {
+        {"add, in the first name", "cmdAdd", "txtFirstName"},
+        {"edit, in the e-mail box", "cmdChange", "txtEmail"},
+        {"edit, on OK", "cmdChange", "cmdOK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list->setCurrentRow(0);
+        Click(w.get(), c.open);
+        ASSERT_TRUE(Shown("fraEditAgent"));
+        Type(w.get(), "txtLastName", "Carter");
+        QWidget* focus = On<QWidget>(w.get(), c.focus);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(Shown("fraEditAgent"));
+        EXPECT_EQ(On<QLineEdit>(w.get(), "txtLastName")->text(), "");
+        EXPECT_TRUE(list->isEnabled());
+        EXPECT_EQ(s.gAgentCount, 1);
+        EXPECT_EQ(s.gAgentLastName(1), "Baker");
+        EXPECT_EQ(Ini(), saved);
+    }
 }
 
 // The agent panel lies inside its frame, below the caption, no control over

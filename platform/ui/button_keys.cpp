@@ -1,4 +1,4 @@
-#include "editors/ui/button_keys.h"
+#include "platform/ui/button_keys.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
