@@ -288,13 +288,14 @@ void ReportPrintFailures(const std::vector<PrintFailure>& failures)
         text = WrapMessage(f.document + " was not printed on the printer " + f.printer + ": " + sentence(f.reason) +
                            "  " + advice);
     } else {
-        text = WrapMessage("These documents were not printed:");
+        // The list stands apart from the heading and the advice, one document a line.
+        text = WrapMessage("These documents were not printed:") + "\r\n";
         for (const auto& [f, count] : distinct) {
             std::string line = f.document;
             if (count > 1) line += " (" + std::to_string(count) + " pages)";
             text += "\r\n" + WrapMessage(line + " on the printer " + f.printer + ": " + sentence(f.reason));
         }
-        text += "\r\n" + WrapMessage(advice);
+        text += "\r\n\r\n" + WrapMessage(advice);
     }
     MsgBox(text, MSG_OK_ONLY + MSG_EXCLAMATION);
 }

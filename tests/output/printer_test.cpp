@@ -269,9 +269,9 @@ TEST(PrintFailureMessage, NamesEachDocumentPrinterAndReasonOnce)
           {"Tearsheet", "Front desk", refused},
           {"Tearsheet", "Front desk", refused},
           {"Tearsheet", "PDF file", ""}},
-         "These documents were not printed:\r\nFull calendar (2 pages) on the printer Front desk: " + refused +
+         "These documents were not printed:\r\n\r\nFull calendar (2 pages) on the printer Front desk: " + refused +
              "\r\nTearsheet (3 pages) on the printer Front desk: " + refused +
-             "\r\nTearsheet on the printer PDF file: the printer did not take the document.\r\n" + advice},
+             "\r\nTearsheet on the printer PDF file: the printer did not take the document.\r\n\r\n" + advice},
     };
     for (const Case& c : cases) {
         platform.messages.asked.clear();
