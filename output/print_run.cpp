@@ -101,6 +101,9 @@ void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports)
     WriteLog(s, "Printing the schedule for " + s.gMonthName(s.gCurrentMonth));
     Hub().ShowStatus("Printing the schedule . . .");
     s.gExportResults.clear();
+    // A printer that refuses the run's documents is named once, after the
+    // hub is back: the hold ends after RunEnd has put everything back.
+    HeldPrintFailures held(p);
     RunEnd end(s, p, p.Orientation());
     SetBusyPointer(true);
     Hub().DisableMainWindow();

@@ -38,7 +38,8 @@ MonthReports StandardMonthReports();
 // Saves the working file, then, when a report box is ticked, prints the
 // ticked reports with the hub disabled and the status panel showing.
 // "Leave empty" slots print as blank space; the grid, the hub and the
-// printer's orientation are as before afterwards, whatever happened.
+// printer's orientation are as before afterwards, whatever happened. The
+// documents the printer did not take are reported together at the end.
 void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports);
 void cmdPrint_Click(WorkingState& s);
 

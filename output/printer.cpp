@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
+
+#include "core/text_utils.h"
+#include "platform/services.h"
 
 namespace kesta {
 
@@ -216,19 +220,31 @@ void Printer::EndDoc()
     openFailed_ = false;
     DocumentResult r = device->EndDocument();
     if (failedToBegin && r.ok) r = {false, device->DeviceName(), "the printer did not take the document"};
-    if (!log_) return;
-    if (r.ok)
-        log_(documentName_ + " printed to " + r.where);
-    else
-        log_(documentName_ + " could not be printed to " + r.where + ": " + r.error);
+    if (r.ok) {
+        if (log_) log_(documentName_ + " printed to " + r.where);
+        return;
+    }
+    if (log_) log_(documentName_ + " could not be printed to " + r.where + ": " + r.error);
+    failures_.push_back({documentName_, device->DeviceName(), r.error});
+    if (holds_ == 0) ReleaseFailures();
+}
+
+void Printer::ReleaseFailures()
+{
+    if (holds_ > 0) --holds_;
+    if (holds_ > 0 || failures_.empty()) return;
+    const std::vector<PrintFailure> failures = std::exchange(failures_, {});
+    if (report_) report_(failures);
 }
 
 void Printer::Reset()
 {
     EndDoc();
     auto log = std::move(log_);
+    auto report = std::move(report_);
     *this = Printer();
     log_ = std::move(log);
+    report_ = std::move(report);
 }
 
 Printer& ThePrinter()
@@ -245,6 +261,43 @@ void SetPrinterOrientation(Printer& p, double orientation)
 void ShrinkToFit(Printer& p, std::string_view text, double limit)
 {
     while (p.TextWidth(text) >= limit && p.FontSize() - 1 >= MIN_SHRINK_POINTS) p.SetFontSize(p.FontSize() - 1);
+}
+
+void ReportPrintFailures(const std::vector<PrintFailure>& failures)
+{
+    // Each document, printer and reason once, in the order they failed.
+    std::vector<std::pair<PrintFailure, int>> distinct;
+    for (const PrintFailure& f : failures) {
+        auto same = std::find_if(distinct.begin(), distinct.end(), [&](const auto& d) { return d.first == f; });
+        if (same != distinct.end())
+            ++same->second;
+        else
+            distinct.push_back({f, 1});
+    }
+    if (distinct.empty()) return;
+    const auto sentence = [](std::string reason) {
+        if (reason.empty()) reason = "the printer did not take the document";
+        if (reason.back() != '.') reason += '.';
+        return reason;
+    };
+    const std::string advice =
+        "Please check the printer, or choose another one under Fonts & printer setup, and print again.";
+    std::string text;
+    if (distinct.size() == 1 && distinct[0].second == 1) {
+        const PrintFailure& f = distinct[0].first;
+        text = WrapMessage(f.document + " was not printed on the printer " + f.printer + ": " + sentence(f.reason) +
+                           "  " + advice);
+    } else {
+        // The list stands apart from the heading and the advice, one document a line.
+        text = WrapMessage("These documents were not printed:") + "\r\n";
+        for (const auto& [f, count] : distinct) {
+            std::string line = f.document;
+            if (count > 1) line += " (" + std::to_string(count) + " pages)";
+            text += "\r\n" + WrapMessage(line + " on the printer " + f.printer + ": " + sentence(f.reason));
+        }
+        text += "\r\n\r\n" + WrapMessage(advice);
+    }
+    MsgBox(text, MSG_OK_ONLY + MSG_EXCLAMATION);
 }
 
 void PrintAt(Printer& p, double x, double y, std::string_view text)

@@ -22,13 +22,16 @@
 // drawn since the last one sends nothing. Positions and sizes are page units;
 // font sizes are points and do not scale. A failing operation is skipped and
 // drawing goes on: nothing here throws or stops a report. How each document
-// ended goes to the log callback.
+// ended goes to the log callback; a document that was not printed also goes
+// to the failure report, which tells the person (ReportPrintFailures), at
+// once or, while failures are held (a print run), together when the hold ends.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/print_device.h"
 
@@ -40,6 +43,15 @@ inline constexpr int SCALE_INCHES = 5;
 
 // Shrinking a title or a notes line to fit stops at this size.
 inline constexpr double MIN_SHRINK_POINTS = 4;
+
+// A document that did not reach its printer, and why.
+struct PrintFailure {
+    std::string document;  // the document's name
+    std::string printer;   // the device's name
+    std::string reason;
+    bool operator==(const PrintFailure&) const = default;
+};
+using PrintFailureReport = std::function<void(const std::vector<PrintFailure>&)>;
 
 class Printer {
 public:
@@ -106,6 +118,12 @@ public:
 
     // Where the end of each document is reported.
     void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+    // Where the documents that were not printed are reported.
+    void SetFailureReport(PrintFailureReport report) { report_ = std::move(report); }
+    // While held, failures wait; the end of the last hold reports them all in
+    // one go. See HeldPrintFailures.
+    void HoldFailures() { ++holds_; }
+    void ReleaseFailures();
 
     // Back to the state of a printer just chosen (tests).
     void Reset();
@@ -132,7 +150,28 @@ private:
     int openOrientation_ = 0;
     bool openFailed_ = false;  // this document could not be begun; skip its drawing
     std::function<void(const std::string&)> log_;
+    PrintFailureReport report_;
+    int holds_ = 0;
+    std::vector<PrintFailure> failures_;  // not reported yet
 };
+
+// Holds the printer's failure reports for the lifetime of the scope, so that
+// a run of many documents tells the person once, at its end.
+class HeldPrintFailures {
+public:
+    explicit HeldPrintFailures(Printer& p) : p_(p) { p_.HoldFailures(); }
+    ~HeldPrintFailures() { p_.ReleaseFailures(); }
+    HeldPrintFailures(const HeldPrintFailures&) = delete;
+    HeldPrintFailures& operator=(const HeldPrintFailures&) = delete;
+
+private:
+    Printer& p_;
+};
+
+// Tells the person which documents were not printed, on which printer and
+// why, in one message (a document refused several times, as the pages of a
+// tearsheet are, is named once with its count).
+void ReportPrintFailures(const std::vector<PrintFailure>& failures);
 
 // The program's printer object.
 Printer& ThePrinter();

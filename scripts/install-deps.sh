@@ -10,6 +10,8 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format
   libcurl4-openssl-dev python3-aiosmtpd libical-dev tzdata
   desktop-file-utils shared-mime-info xdotool
+  libcups2-dev
+  cups-daemon
 )
 
 missing=()

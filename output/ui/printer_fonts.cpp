@@ -12,6 +12,7 @@ void InstallPrinters(WorkingState& s)
 {
     InstallQtPrinters(PdfFolder());
     ThePrinter().SetLog([&s](const std::string& line) { WriteLog(s, line); });
+    ThePrinter().SetFailureReport(ReportPrintFailures);
 }
 
 void LoadPrinterFonts(WorkingState& s)

@@ -6,7 +6,8 @@
 namespace kesta {
 
 // Installs the CUPS printers and the PDF printer when none are installed yet,
-// and sends the end of every printed document to the log.
+// sends the end of every printed document to the log and tells the person of
+// every document a printer did not take.
 void InstallPrinters(WorkingState& s);
 
 // Fills gPrinterFonts from the current printer's fonts (the machine's font

@@ -16,12 +16,15 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <utility>
 
 #include "core/paths.h"
 #include "core/text_file.h"
+#include "core/text_utils.h"
+#include "platform/cups_queue.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -195,22 +198,60 @@ DocumentResult QtPrintDevice::EndDocument()
     return Finish(painted);
 }
 
-// ---- PdfPrintDevice ----
+// ---- PDF files ----
 
-struct PdfPrintDevice::Writer {
-    explicit Writer(const QString& path) : pdf(path) {}
-    QPdfWriter pdf;
+// A document drawn into a file of its own, made for it and removed with it
+// unless it was taken elsewhere first.
+struct PdfPageWriter {
+    ~PdfPageWriter()
+    {
+        pdf.reset();
+        if (!path.empty()) std::remove(path.c_str());
+    }
+    // Ends the writing: the file is complete once the writer is gone.
+    void Close() { pdf.reset(); }
+
+    std::string path;
+    std::unique_ptr<QPdfWriter> pdf;
 };
 
+namespace {
+
+// A new file named `prefix` and six random characters, set up for one page of
+// `paper` at the measuring resolution with no margins, so that the painter's
+// origin is the paper's corner.
+std::unique_ptr<PdfPageWriter> OpenPdfPage(const std::string& prefix, mode_t mode, const QPageSize& paper,
+                                           int orientation, const std::string& title, std::string& error)
+{
+    auto w = std::make_unique<PdfPageWriter>();
+    const int fd = CreateUniqueFile(prefix, w->path, mode);
+    if (fd < 0) {
+        w->path.clear();
+        error = "no file can be written in " + FolderFromPath(prefix) + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    ::close(fd);
+    w->pdf = std::make_unique<QPdfWriter>(QString::fromStdString(w->path));
+    QPdfWriter& pdf = *w->pdf;
+    pdf.setResolution(MEASURE_DPI);
+    pdf.setCreator(QStringLiteral("Kesta"));
+    pdf.setTitle(QString::fromStdString(title));
+    pdf.setPageLayout(QPageLayout(paper,
+                                  orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                  QMarginsF(0, 0, 0, 0)));
+    return w;
+}
+
+}  // namespace
+
+// ---- PdfPrintDevice ----
+
 PdfPrintDevice::PdfPrintDevice(std::string folder) : folder_(std::move(folder)) {}
+PdfPrintDevice::~PdfPrintDevice() = default;
 
 std::string PdfPrintDevice::ListedName() const
 {
     return PdfPrinterEntry(folder_, HomeFolder());
-}
-PdfPrintDevice::~PdfPrintDevice()
-{
-    if (!tempPath_.empty()) std::remove(tempPath_.c_str());
 }
 
 PaperArea PdfPrintDevice::Area(int orientation) const
@@ -253,58 +294,47 @@ QPaintDevice* PdfPrintDevice::Start(int orientation, const std::string& title, s
     // Written under a hidden name first, so that a half-written document is
     // never mistaken for a finished one. Made as any new file is (0666 less
     // the umask): the finished document is this very file under its own name.
-    std::string temp;
-    const int fd = CreateUniqueFile(folder_ + "/.kesta-", temp);
-    if (fd < 0) {
-        error = "no file can be written in " + folder_ + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    ::close(fd);
-    tempPath_ = temp;
-    writer_ = std::make_unique<Writer>(QString::fromStdString(tempPath_));
-    QPdfWriter& pdf = writer_->pdf;
-    pdf.setResolution(MEASURE_DPI);
-    pdf.setCreator(QStringLiteral("Kesta"));
-    pdf.setTitle(QString::fromStdString(title));
-    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter),
-                                  orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                  QMarginsF(0, 0, 0, 0)));
-    return &pdf;
+    writer_ = OpenPdfPage(folder_ + "/.kesta-", 0666, QPageSize(QPageSize::Letter), orientation, title, error);
+    return writer_ ? writer_->pdf.get() : nullptr;
 }
 
 DocumentResult PdfPrintDevice::Finish(bool painted)
 {
-    writer_.reset();  // closes the file
-    const std::string temp = std::exchange(tempPath_, std::string());
-    if (!painted) {
-        std::remove(temp.c_str());
-        return {false, folder_, "the PDF file could not be written"};
-    }
+    const std::unique_ptr<PdfPageWriter> writer = std::move(writer_);  // removes the hidden file at the end
+    if (!writer) return {false, folder_, "the PDF file could not be written"};
+    writer->Close();
+    if (!painted) return {false, folder_, "the PDF file could not be written"};
     // A new name for every document: link() refuses to replace a file.
     const std::string base = PdfFileName(Now(), title_);
     const std::string stem = base.substr(0, base.size() - 4);
     for (int n = 1; n < 1000; ++n) {
         const std::string path = folder_ + "/" + (n == 1 ? base : stem + " (" + std::to_string(n) + ").pdf");
-        if (::link(temp.c_str(), path.c_str()) == 0) {
-            std::remove(temp.c_str());
-            return {true, path, {}};
-        }
-        if (errno != EEXIST) {
-            const std::string why = std::strerror(errno);
-            std::remove(temp.c_str());
-            return {false, path, why};
-        }
+        if (::link(writer->path.c_str(), path.c_str()) == 0) return {true, path, {}};
+        if (errno != EEXIST) return {false, path, std::strerror(errno)};
     }
-    std::remove(temp.c_str());
     return {false, folder_, "no free file name"};
 }
 
 // ---- CupsPrintDevice ----
 
-struct CupsPrintDevice::Job {
-    explicit Job(const QPrinterInfo& info) : printer(info, QPrinter::HighResolution) {}
-    QPrinter printer;
-};
+namespace {
+
+// The queue's default paper as Qt reads it from the queue's driver, Letter
+// when the queue names none; `known` says whether it named one.
+QPageSize QueuePaper(const QPrinterInfo& info, bool& known)
+{
+    known = !info.isNull() && info.defaultPageSize().isValid();
+    return known ? info.defaultPageSize() : QPageSize(QPageSize::Letter);
+}
+
+// Where the job files are made: $TMPDIR, else /tmp.
+std::string JobFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+}  // namespace
 
 CupsPrintDevice::CupsPrintDevice(const QString& queue) : queue_(queue) {}
 CupsPrintDevice::~CupsPrintDevice() = default;
@@ -314,7 +344,8 @@ PaperArea CupsPrintDevice::Area(int orientation) const
     const bool landscape = orientation == ORIENTATION_LANDSCAPE;
     if (auto& known = areas_[landscape ? 1 : 0]) return *known;
     const QPrinterInfo info = QPrinterInfo::printerInfo(queue_);
-    QPageLayout layout(info.defaultPageSize().isValid() ? info.defaultPageSize() : QPageSize(QPageSize::Letter),
+    bool named = false;
+    QPageLayout layout(QueuePaper(info, named),
                        orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(0, 0, 0, 0));
     const QMarginsF m = info.isNull() ? QMarginsF() : QPrinter(info).pageLayout().margins(QPageLayout::Point);
@@ -329,31 +360,25 @@ PaperArea CupsPrintDevice::Area(int orientation) const
 
 QPaintDevice* CupsPrintDevice::Start(int orientation, const std::string& title, std::string& error)
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(queue_);
-    if (info.isNull()) {
-        error = "the printer is not available";
-        return nullptr;
-    }
-    job_ = std::make_unique<Job>(info);
-    QPrinter& p = job_->printer;
-    p.setDocName(QString::fromStdString(title));
-    p.setPageOrientation(orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
-    p.setFullPage(true);
-    if (!p.isValid()) {
-        error = "the printer is not available";
-        job_.reset();
-        return nullptr;
-    }
-    return &p;
+    bool named = false;
+    const QPageSize paper = QueuePaper(QPrinterInfo::printerInfo(queue_), named);
+    // The job asks for the paper the page was drawn on and, as a landscape
+    // page, to be turned; a queue whose paper is unknown keeps its own.
+    media_ = named ? paper.key().toStdString() : std::string();
+    landscape_ = orientation == ORIENTATION_LANDSCAPE;
+    title_ = title;
+    // Private to the user: it holds the schedule until the server has read it.
+    writer_ = OpenPdfPage(JobFolder() + "/kesta-print-", 0600, paper, orientation, title, error);
+    return writer_ ? writer_->pdf.get() : nullptr;
 }
 
 DocumentResult CupsPrintDevice::Finish(bool painted)
 {
-    const bool ok = painted && job_ && job_->printer.printerState() != QPrinter::Error;
-    job_.reset();
-    const std::string where = "printer " + queue_.toStdString();
-    if (!ok) return {false, where, "the printer refused the job"};
-    return {true, where, {}};
+    const std::unique_ptr<PdfPageWriter> writer = std::move(writer_);  // removes the job file at the end
+    const std::string where = "printer " + DeviceName();
+    if (!writer || !painted) return {false, where, "the document could not be drawn"};
+    writer->Close();
+    return SubmitCupsJob(DeviceName(), writer->path, title_, {media_, landscape_});
 }
 
 // ---- The collection ----
@@ -362,11 +387,11 @@ void InstallQtPrinters(const std::string& pdfFolder)
 {
     if (!Printers().Members().empty()) return;
     std::vector<std::shared_ptr<PrintDevice>> devices;
-    const QString defaultName = QPrinterInfo::defaultPrinterName();
+    const CupsQueues queues = ListCupsQueues();
     int current = -1;
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) {
-        if (name == defaultName) current = static_cast<int>(devices.size());
-        devices.push_back(std::make_shared<CupsPrintDevice>(name));
+    for (const std::string& name : queues.names) {
+        if (name == queues.defaultName) current = static_cast<int>(devices.size());
+        devices.push_back(std::make_shared<CupsPrintDevice>(QString::fromStdString(name)));
     }
     if (current < 0) current = static_cast<int>(devices.size());
     devices.push_back(std::make_shared<PdfPrintDevice>(pdfFolder));

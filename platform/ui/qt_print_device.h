@@ -1,7 +1,7 @@
-// The print devices of a running program: the CUPS printers, through
-// QPrinter, and a PDF printer that always exists and writes one PDF file per
-// document into a folder, so that printing works on a machine without any
-// printer.
+// The print devices of a running program: the CUPS printers, each document
+// drawn as a PDF file and handed to its queue through libcups, and a PDF
+// printer that always exists and writes one PDF file per document into a
+// folder, so that printing works on a machine without any printer.
 #pragma once
 
 #include <QString>
@@ -19,6 +19,9 @@ class QPainter;
 class QPaintDevice;
 
 namespace kesta {
+
+// A document being drawn into a PDF file.
+struct PdfPageWriter;
 
 // The name the PDF printer has in the printers collection.
 inline constexpr const char* PDF_PRINTER_NAME = "PDF file";
@@ -84,12 +87,13 @@ protected:
 private:
     std::string folder_;
     std::string title_;
-    std::string tempPath_;
-    struct Writer;
-    std::unique_ptr<Writer> writer_;
+    std::unique_ptr<PdfPageWriter> writer_;
 };
 
-// A CUPS queue.
+// A CUPS destination ("queue" or "queue/instance"). Each document is drawn on
+// the queue's default paper into a private temporary PDF file, which is handed
+// to the queue as one job and removed; the server's answer is the document's
+// result, so a refused job is reported with the server's reason.
 class CupsPrintDevice : public QtPrintDevice {
 public:
     explicit CupsPrintDevice(const QString& queue);
@@ -104,17 +108,19 @@ protected:
 private:
     QString queue_;
     mutable std::array<std::optional<PaperArea>, 2> areas_;  // portrait, landscape
-    struct Job;
-    std::unique_ptr<Job> job_;
+    std::string title_;
+    std::string media_;
+    bool landscape_ = false;
+    std::unique_ptr<PdfPageWriter> writer_;
 };
 
 // The file name of a PDF document: "yyyy-mm-dd hh-mm-ss <title>.pdf", with
 // characters that cannot stand in a file name replaced.
 std::string PdfFileName(const LocalDateTime& now, const std::string& title);
 
-// Installs the CUPS printers, in the system's order, and the PDF printer
-// writing into `pdfFolder`; the system's default printer is current, else the
-// PDF printer. Does nothing when a collection is installed already.
+// Installs the CUPS destinations, in the server's order, and the PDF printer
+// writing into `pdfFolder`; the user's default destination is current, else
+// the PDF printer. Does nothing when a collection is installed already.
 void InstallQtPrinters(const std::string& pdfFolder);
 
 }  // namespace kesta

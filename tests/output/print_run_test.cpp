@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@ struct PrintRunTest : test::PrintFixture {
         auto report = [this](const std::string& name) {
             return [this, name](WorkingState& st, Printer& pr) {
                 ran.push_back(name);
+                pr.SetDocumentName(name);
                 seen.push_back(st.gSchedule(2, 1, 0));
                 seen.push_back(st.gSchedule(5, 1, 0));
                 SetPrinterOrientation(pr, name == "tearsheet" ? ORIENTATION_PORTRAIT : ORIENTATION_LANDSCAPE);
@@ -136,6 +139,55 @@ TEST_F(PrintRunTest, AReportThatFailsStillLeavesTheGridAndTheHubAsTheyWere)
     EXPECT_EQ(p.Orientation(), ORIENTATION_PORTRAIT);
     EXPECT_FALSE(platform.busy.IsBusy());
     EXPECT_NE(Log().find("Printing stopped: out of paper"), std::string::npos);
+}
+
+// A queue that takes no job, answering as a CUPS queue that rejects jobs does.
+struct RefusingDevice : RecordingPrintDevice {
+    using RecordingPrintDevice::RecordingPrintDevice;
+    DocumentResult EndDocument() override
+    {
+        RecordingPrintDevice::EndDocument();
+        return {false, "printer Front desk", "Destination \"Front desk\" is not accepting jobs."};
+    }
+};
+
+TEST_F(PrintRunTest, APrinterThatRefusesTheReportsIsNamedOnceWhenTheHubIsBack)
+{
+    SetWeek({1});
+    s.gPrintBoxes = {1, 1, 1, 0, 0, 0};
+    std::vector<std::string> hubAtReport;
+    bool busyAtReport = true;
+    p.SetFailureReport([&](const std::vector<PrintFailure>& failures) {
+        hubAtReport = hub.calls;
+        busyAtReport = platform.busy.IsBusy();
+        ReportPrintFailures(failures);
+    });
+
+    // Taken: nothing to tell.
+    cmdPrint_Click(s, p, Recorders());
+    EXPECT_TRUE(platform.messages.asked.empty());
+    EXPECT_EQ(printerLog.size(), 3u);
+
+    auto refusing = std::make_shared<RefusingDevice>("Front desk");
+    PrintDevicesScope frontDesk({refusing}, 0);
+    printerLog.clear();
+    hub.calls.clear();
+    cmdPrint_Click(s, p, Recorders());
+    ASSERT_EQ(platform.messages.asked.size(), 1u) << "one message for the whole run";
+    std::string text = platform.messages.asked[0].text;
+    // As read: the lines the message was wrapped into, joined again.
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    for (const char* report : {"full calendar", "office grid", "tearsheet"})
+        EXPECT_NE(text.find(std::string(report) + " on the printer Front desk: Destination \"Front desk\" is not"),
+                  std::string::npos)
+            << text;
+    EXPECT_EQ(hubAtReport.back(), "enable");
+    EXPECT_FALSE(busyAtReport);
+    const std::string reason = ": Destination \"Front desk\" is not accepting jobs.";
+    EXPECT_EQ(printerLog, (std::vector<std::string>{"full calendar could not be printed to printer Front desk" + reason,
+                                                    "office grid could not be printed to printer Front desk" + reason,
+                                                    "tearsheet could not be printed to printer Front desk" + reason}));
 }
 
 TEST(ReportCopies, TheNumberTheSettingStartsWith)

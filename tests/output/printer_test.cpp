@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/text_utils.h"
 #include "platform/recording_print_device.h"
+#include "platform/scripted_services.h"
 
 namespace kesta {
 namespace {
@@ -197,6 +199,92 @@ TEST_F(PrinterFixture, AFailedDocumentIsLoggedAndTheNextOneGoesOut)
     EXPECT_EQ(device->documents.size(), 2u);
     EXPECT_EQ(log, (std::vector<std::string>{"Tearsheet could not be printed to Recorder: disk full",
                                              "Tearsheet printed to Recorder"}));
+}
+
+TEST_F(PrinterFixture, AFailedDocumentIsReportedAtOnceOrWhenTheLastHoldEnds)
+{
+    std::vector<std::vector<PrintFailure>> reports;
+    p.SetFailureReport([&reports](const std::vector<PrintFailure>& f) { reports.push_back(f); });
+    auto refuse = [this](const std::string& document, const std::string& why) {
+        p.SetDocumentName(document);
+        p.Print("page");
+        device->failNextEnd = why;
+        p.EndDoc();
+    };
+    auto print = [this] {
+        p.Print("page");
+        p.EndDoc();
+    };
+
+    refuse("Daily shifts and times", "disk full");
+    EXPECT_EQ(reports, (std::vector<std::vector<PrintFailure>>{{{"Daily shifts and times", "Recorder", "disk full"}}}));
+
+    reports.clear();
+    {
+        HeldPrintFailures run(p);
+        {
+            HeldPrintFailures inner(p);
+            refuse("Tearsheet", "out of paper");
+        }
+        print();
+        refuse("Tearsheet", "jammed");
+        EXPECT_TRUE(reports.empty()) << "held until the run ends";
+    }
+    EXPECT_EQ(reports, (std::vector<std::vector<PrintFailure>>{
+                           {{"Tearsheet", "Recorder", "out of paper"}, {"Tearsheet", "Recorder", "jammed"}}}));
+
+    reports.clear();
+    {
+        HeldPrintFailures run(p);
+        print();
+    }
+    refuse("Office grid", "lost");
+    p.SetFailureReport(nullptr);
+    refuse("Office grid", "gone");
+    EXPECT_EQ(reports, (std::vector<std::vector<PrintFailure>>{{{"Office grid", "Recorder", "lost"}}}))
+        << "documents that printed report nothing, and a failure is reported once";
+}
+
+TEST(PrintFailureMessage, NamesEachDocumentPrinterAndReasonOnce)
+{
+    ScriptedPlatform platform;
+    const TextWidthFn width = MessageWidthFunction();
+    SetMessageWidthFunction([](std::string_view) { return 0; });  // no wrapping: the whole texts compare
+    const std::string advice =
+        "Please check the printer, or choose another one under Fonts & printer setup, and print again.";
+    const std::string refused = "Destination \"Front desk\" is not accepting jobs.";
+    struct Case {
+        std::vector<PrintFailure> failures;
+        std::string text;  // "" for no message
+    };
+    const std::vector<Case> cases{
+        {{}, ""},
+        {{{"Daily shifts and times", "Front desk", refused}},
+         "Daily shifts and times was not printed on the printer Front desk: " + refused + "  " + advice},
+        {{{"All constraints", "PDF file", "No space left on device"}},
+         "All constraints was not printed on the printer PDF file: No space left on device.  " + advice},
+        {{{"Full calendar", "Front desk", refused},
+          {"Full calendar", "Front desk", refused},
+          {"Tearsheet", "Front desk", refused},
+          {"Tearsheet", "Front desk", refused},
+          {"Tearsheet", "Front desk", refused},
+          {"Tearsheet", "PDF file", ""}},
+         "These documents were not printed:\r\n\r\nFull calendar (2 pages) on the printer Front desk: " + refused +
+             "\r\nTearsheet (3 pages) on the printer Front desk: " + refused +
+             "\r\nTearsheet on the printer PDF file: the printer did not take the document.\r\n\r\n" + advice},
+    };
+    for (const Case& c : cases) {
+        platform.messages.asked.clear();
+        ReportPrintFailures(c.failures);
+        if (c.text.empty()) {
+            EXPECT_TRUE(platform.messages.asked.empty());
+            continue;
+        }
+        ASSERT_EQ(platform.messages.asked.size(), 1u) << c.text;
+        EXPECT_EQ(platform.messages.asked[0].text, c.text);
+        EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY + MSG_EXCLAMATION);
+    }
+    SetMessageWidthFunction(width);
 }
 
 TEST(PrinterWithoutDevice, DrawsNothingAndMeasuresNothing)

@@ -1,0 +1,262 @@
+// Printing to real CUPS queues: a scheduler of the test's own, started on
+// private folders and a private socket, with one queue that takes jobs and
+// one that refuses them. The reports go out through the program's own path
+// (the printers it installs, the print command), and what the person and the
+// log are told is checked against what the server answered.
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/calendar.h"
+#include "output/print_run.h"
+#include "output/printer.h"
+#include "output/ui/printer_fonts.h"
+#include "platform/print_device.h"
+#include "tests/support/hub_fixture.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace kesta {
+namespace {
+
+std::string FindCupsd()
+{
+    for (const char* dir : {"/usr/sbin", "/usr/local/sbin", "/sbin"}) {
+        const std::string path = std::string(dir) + "/cupsd";
+        if (::access(path.c_str(), X_OK) == 0) return path;
+    }
+    return {};
+}
+
+bool Accepts(const std::string& socketPath)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A CUPS scheduler whose every file lies in a temporary folder: its
+// configuration, spool, cache, state and logs, and the local socket it
+// listens on (no network port). Queues "ok" (the default, accepting) and
+// "bad" (refusing jobs) write to /dev/null. libcups in this process talks to
+// it while the object lives; the machine's own scheduler is never asked.
+class PrivateCupsServer {
+public:
+    PrivateCupsServer()
+    {
+        cupsd_ = FindCupsd();
+        if (cupsd_.empty()) return;
+        for (const char* sub : {"root", "spool", "cache", "state", "log", "tmp", "jobs"})
+            std::filesystem::create_directories(dir_.File(sub));
+        socket_ = dir_.File("cups.sock");
+        test::WriteAll(dir_.File("root/cupsd.conf"),
+                       "LogLevel info\n"
+                       "Listen " +
+                           socket_ +
+                           "\n"
+                           "Browsing No\n"
+                           "WebInterface No\n"
+                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                           "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                           "  </Limit>\n</Policy>\n");
+        test::WriteAll(dir_.File("root/cups-files.conf"),
+                       "ServerRoot " + dir_.File("root") + "\n" + "RequestRoot " + dir_.File("spool") + "\n" +
+                           "CacheDir " + dir_.File("cache") + "\n" + "StateDir " + dir_.File("state") + "\n" +
+                           "TempDir " + dir_.File("tmp") + "\n" + "AccessLog " + dir_.File("log/access_log") + "\n" +
+                           "ErrorLog " + dir_.File("log/error_log") + "\n" + "PageLog " + dir_.File("log/page_log") +
+                           "\n" + "Printcap " + dir_.File("state/printcap") + "\n" +
+                           "FileDevice Yes\n"
+                           "SystemGroup root\n");
+        test::WriteAll(dir_.File("root/printers.conf"),
+                       "<DefaultPrinter ok>\nState Idle\nAccepting Yes\n"
+                       "DeviceURI file:///dev/null\n</DefaultPrinter>\n"
+                       "<Printer bad>\nState Idle\nAccepting No\n"
+                       "DeviceURI file:///dev/null\n</Printer>\n");
+
+        const std::string conf = dir_.File("root/cupsd.conf");
+        const std::string files = dir_.File("root/cups-files.conf");
+        std::vector<std::string> args{cupsd_, "-f", "-c", conf, "-s", files};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t io;
+        posix_spawn_file_actions_init(&io);
+        posix_spawn_file_actions_addopen(&io, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        const std::string out = dir_.File("log/output");
+        posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&io, STDOUT_FILENO, STDERR_FILENO);
+        if (posix_spawn(&pid_, cupsd_.c_str(), &io, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&io);
+        if (pid_ <= 0) return;
+
+        // Up when its socket answers; given up after a deadline, so a
+        // scheduler that cannot start fails the test instead of hanging it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!Accepts(socket_) && std::chrono::steady_clock::now() < deadline && Running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!Accepts(socket_)) return;
+        server_ = std::make_unique<test::ScopedEnv>("CUPS_SERVER", socket_);
+        cupsSetServer(nullptr);  // forget a server read before: the variable is read again
+        up_ = true;
+    }
+
+    ~PrivateCupsServer()
+    {
+        if (up_) {
+            server_.reset();
+            cupsSetServer(nullptr);
+        }
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (Running()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool Installed() const { return !cupsd_.empty(); }
+    bool Up() const { return up_; }
+    std::string Log() const
+    {
+        return test::ReadAll(dir_.File("log/output")) + test::ReadAll(dir_.File("log/error_log"));
+    }
+    // A folder of its own for the program's job files.
+    std::string JobFolder() const { return dir_.File("jobs"); }
+
+    struct Job {
+        std::string title, format;
+    };
+    std::vector<Job> Jobs(const std::string& queue) const
+    {
+        cups_job_t* jobs = nullptr;
+        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+        std::vector<Job> found;
+        for (int i = 0; i < n; ++i)
+            found.push_back({jobs[i].title ? jobs[i].title : "", jobs[i].format ? jobs[i].format : ""});
+        cupsFreeJobs(n, jobs);
+        return found;
+    }
+
+private:
+    bool Running()
+    {
+        if (exited_) return false;
+        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) exited_ = true;
+        return !exited_;
+    }
+
+    test::TempDir dir_;
+    std::string cupsd_;
+    std::string socket_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    bool up_ = false;
+    std::unique_ptr<test::ScopedEnv> server_;
+};
+
+class CupsPrintTest : public test::HubFixture {
+protected:
+    CupsPrintTest()
+    {
+        s.gCurrentMonth = 3;
+        s.gCurrentYear = 2027;
+        ComputeMonthLayout(s);
+        s.gCalendarTitle = "March 2027 Kesta Schedule";
+        s.gCalendarFont = "Times New Roman";
+        s.gCalendarCopies = "1";
+        s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
+    }
+    ~CupsPrintTest() override { ThePrinter().SetLog(nullptr); }
+
+    // Makes the named member of the installed collection current.
+    bool Choose(const std::string& name)
+    {
+        const auto& members = Printers().Members();
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i]->DeviceName() == name) {
+                Printers().MakeCurrent(static_cast<int>(i));
+                return true;
+            }
+        return false;
+    }
+
+    std::string Log() const { return test::ReadAll(s.gLogFile); }
+
+    PrivateCupsServer cups;
+};
+
+TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinted)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+
+    // The program's own collection, read from the server: both queues, the
+    // server's default current, and the PDF printer after them.
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    std::vector<std::string> names;
+    for (const auto& m : Printers().Members()) names.push_back(m->DeviceName());
+    std::sort(names.begin(), names.end() - 1);
+    EXPECT_EQ(names, (std::vector<std::string>{"bad", "ok", "PDF file"}));
+    EXPECT_EQ(ThePrinter().DeviceName(), "ok");
+
+    // Accepted: one PDF job on the queue, logged as printed, nothing said.
+    cmdPrint_Click(s);
+    EXPECT_TRUE(platform.messages.asked.empty());
+    EXPECT_NE(Log().find("Full calendar printed to printer ok (job ok-"), std::string::npos) << Log();
+    const auto jobs = cups.Jobs("ok");
+    ASSERT_EQ(jobs.size(), 1u) << cups.Log();
+    EXPECT_EQ(jobs[0].title, "Full calendar");
+    EXPECT_EQ(jobs[0].format, "application/pdf");
+
+    // Refused: the person is told which document, which printer and the
+    // server's reason, once; the log says the same and never "printed to".
+    ASSERT_TRUE(Choose("bad"));
+    cmdPrint_Click(s);
+    ASSERT_EQ(platform.messages.asked.size(), 1u);
+    const RecordedMessage& m = platform.messages.asked[0];
+    EXPECT_EQ(m.style, MSG_OK_ONLY + MSG_EXCLAMATION);
+    std::string text = m.text;
+    // As read: the lines the message was wrapped into, joined again.
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_NE(text.find("Full calendar was not printed on the printer bad:"), std::string::npos) << m.text;
+    EXPECT_NE(text.find("not accepting jobs"), std::string::npos) << m.text;
+    EXPECT_NE(Log().find("Full calendar could not be printed to printer bad: "), std::string::npos) << Log();
+    EXPECT_NE(Log().find("not accepting jobs"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Full calendar printed to printer bad"), std::string::npos) << Log();
+    EXPECT_TRUE(cups.Jobs("bad").empty());
+
+    // No job file is left behind, taken or refused.
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+}  // namespace
+}  // namespace kesta
