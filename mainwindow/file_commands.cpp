@@ -171,9 +171,10 @@ bool OpenScheduleFile(WorkingState& s, const std::string& path)
 
 bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
 {
-    // Hidden files count like any other here: on Linux a leading dot is only
-    // a naming habit.
-    if (!FileExists(path)) return false;
+    // A file that is missing or is no file at all is said, as File Open says
+    // it: the user asked for that file, and a main window that just appears
+    // without it would look as if it had been opened. Hidden files count like
+    // any other: on Linux a leading dot is only a naming habit.
     WriteLog(s, "Program started with command switch");
     return OpenScheduleFile(s, path);
 }

@@ -62,7 +62,8 @@ bool OpenScheduleFile(WorkingState& s, const std::string& path);
 
 // The start-up's open of the schedule file named on the command line: logged
 // as started with the command switch, then opened as File Open opens a file.
-// A path that names no file is ignored (false, nothing shown or changed).
+// A path that names no file (missing, a folder) is refused with File Open's
+// message and changes nothing (false).
 bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path);
 
 // File Save As: writes the schedule file; true when it was written

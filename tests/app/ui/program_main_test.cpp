@@ -12,6 +12,8 @@
 #include "core/hub_commands.h"
 #include "core/log.h"
 #include "core/program_services.h"
+#include "core/schedule_file.h"
+#include "core/text_utils.h"
 #include "generation/ui/frmWholeCalendar.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/ui/frmMain.h"
@@ -118,7 +120,13 @@ TEST(ProgramMain, RefusedScheduleGivesTheMainWindowBackUnchanged)
         EXPECT_EQ(s.gCurrentMonth, 7);
         EXPECT_FALSE(platform.busy.IsBusy());
     }
-    EXPECT_EQ(platform.messages.asked.size(), 1u);  // only the version refusal
+    // Each is refused with File Open's message: a file the user named on the
+    // command line is not passed over in silence.
+    ASSERT_EQ(platform.messages.asked.size(), 3u);
+    for (const auto& asked : platform.messages.asked) {
+        EXPECT_EQ(asked.text, WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE));
+        EXPECT_EQ(asked.style, MSG_OK_ONLY | MSG_CRITICAL);
+    }
     EXPECT_FALSE(test::ReadAll(dir.File("Kesta40.log")).empty());
     EXPECT_TRUE(test::ReadAll(s.gIniFile).empty());  // the working file was not rewritten
 }

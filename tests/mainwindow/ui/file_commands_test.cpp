@@ -421,6 +421,7 @@ TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
     WriteAll(home.File("july 2001.kst"), ReadAll(kJuly2001));
     WriteAll(home.File("v41.kst"), v41);
     WriteAll(home.File("binary.kst"), std::string("\0\1\2\3garbage", 11));
+    ::mkdir(home.File("a folder.kst").c_str(), 0700);
     const std::string commandSwitch = "Program started with command switch";
 
     struct Outcome {
@@ -454,7 +455,11 @@ TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
     const struct {
         const char* file;
         bool opened;
-    } cases[] = {{"july 2001.kst", true}, {"v41.kst", false}, {"binary.kst", false}};
+    } cases[] = {{"july 2001.kst", true},
+                 {"v41.kst", false},
+                 {"binary.kst", false},
+                 {"missing.kst", false},
+                 {"a folder.kst", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const Outcome menu = open(home.File(c.file), false);
