@@ -75,7 +75,7 @@ std::string WithScheduleExtension(const std::string& name)
 
 std::string FileTitleOf(const std::string& path)
 {
-    return " [" + ProperCase(FileNameFromPath(path)) + "]";
+    return " [" + FileNameFromPath(path) + "]";
 }
 
 namespace {
@@ -144,7 +144,7 @@ void FileOpen(WorkingState& s)
 bool OpenScheduleFile(WorkingState& s, const std::string& path)
 {
     StatusDisplay("Opening a kesta schedule . . .");
-    WriteLog(s, "Opening kesta schedule " + ProperCase(path));
+    WriteLog(s, "Opening kesta schedule " + path);
     // A refused or unreadable file changes nothing: no file title, no rewrite
     // of the working file, gDirty as it was, no calendar view.
     if (!LoadSchedule(s, path)) {
@@ -202,7 +202,7 @@ bool FileSaveAs(WorkingState& s)
         s.gSaveCompleted = 0;
         return false;
     }
-    WriteLog(s, "Saving kesta schedule " + ProperCase(name));
+    WriteLog(s, "Saving kesta schedule " + name);
     if (!SaveSchedule(s, name)) {
         Hub().EnableMainWindow();
         SetBusyPointer(false);

@@ -32,7 +32,8 @@ std::string ProposedScheduleName(const WorkingState& s);
 // characters that does not end in ".kst" (in any case).
 std::string WithScheduleExtension(const std::string& name);
 
-// The caption's file title: " [" + the proper-cased file part of the path + "]".
+// The caption's file title: " [" + the file part of the path, as it is, + "]".
+// Paths are shown with their own case: another case names another file.
 std::string FileTitleOf(const std::string& path);
 
 // The folder the schedule dialogs start in: the folder of the last schedule

@@ -166,7 +166,7 @@ TEST_F(FileCommandsTest, DirtyStateMachine)
          DirtyState::Clean,
          false,
          true,
-         {"Saving kesta schedule " + ProperCase(target)},
+         {"Saving kesta schedule " + target},
          {}},
         {"Save As cancelled",
          DirtyState::Dirty,
@@ -279,7 +279,7 @@ TEST_F(FileCommandsTest, DirtyStateMachine)
         EXPECT_EQ(s.gCalendarNotes.empty(), c.erased);
         EXPECT_EQ(s.gAgentCount, 2);  // New keeps the agents
         EXPECT_EQ(FileExists(target), c.scheduleFile);
-        EXPECT_EQ(s.gFileTitle, c.scheduleFile ? std::string(" [Saved.kst]") : std::string(NOT_SAVED_TITLE));
+        EXPECT_EQ(s.gFileTitle, c.scheduleFile ? std::string(" [saved.kst]") : std::string(NOT_SAVED_TITLE));
         const std::string log = Log();
         for (const auto& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line;
         for (const auto& line : c.notLogged) EXPECT_EQ(log.find(line), std::string::npos) << line;
@@ -314,10 +314,10 @@ TEST_F(FileCommandsTest, SaveAsNamesTheFileAndTheCaption)
         const char* written;
         const char* title;
     } cases[] = {
-        {"plan", "plan.kst", " [Plan]"},
-        {"plan.KST", "plan.KST", " [Plan.kst]"},
-        {"week.kst.bak", "week.kst.bak.kst", " [Week.kst.bak]"},
-        {"my plan.kst", "my plan.kst", " [My Plan.kst]"},
+        {"plan", "plan.kst", " [plan]"},
+        {"plan.KST", "plan.KST", " [plan.KST]"},
+        {"week.kst.bak", "week.kst.bak.kst", " [week.kst.bak]"},
+        {"my plan.kst", "my plan.kst", " [my plan.kst]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -372,14 +372,14 @@ TEST_F(FileCommandsTest, OpenMakesTheFileTheWorkingStateAndShowsItsSchedule)
     FileOpen(s);
     EXPECT_EQ(Messages(), std::vector<std::string>{OPEN_SCHEDULE_QUESTION});
     EXPECT_EQ(s.gDirty, DirtyState::Clean);
-    EXPECT_EQ(s.gFileTitle, " [July 2001.kst]");
+    EXPECT_EQ(s.gFileTitle, " [july 2001.kst]");
     EXPECT_EQ(s.gCurrentMonth, 7);
     EXPECT_EQ(s.gAgentLastName(1), "Adams");
     EXPECT_EQ(calendarViews, 1);
     const std::string ini = ReadAll(s.gIniFile);
     EXPECT_NE(ini.find("1=Adams|Ann|"), std::string::npos);
     EXPECT_EQ(ini.find("[Schedule]"), std::string::npos);
-    EXPECT_NE(Log().find("Opening kesta schedule " + ProperCase(kst)), std::string::npos);
+    EXPECT_NE(Log().find("Opening kesta schedule " + kst + "\r\n"), std::string::npos);
     EXPECT_EQ(platform.files.requests.back().title, "Open kesta schedule...");
 }
 
