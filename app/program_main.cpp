@@ -73,7 +73,7 @@ int Main(int argc, char** argv)
     QApplication::setWindowIcon(ProgramIcon());
     // Both programs hold every window: the name the program was started
     // under (a link's own name included) makes it the wizard or the main
-    // program, with that program's title, lock and hub window.
+    // program, with that program's title and hub window.
     const std::string exeName = ExecutableNameFromArgv0(argc > 0 ? argv[0] : "");
     const bool setupProgram = IsWizardName(exeName);
     QtPlatform platform(setupProgram ? SETUP_TITLE : APP_TITLE);
@@ -93,8 +93,10 @@ int Main(int argc, char** argv)
     // 1. Failing statements never stop the program.
     s.gDebugMode = false;
 
-    // 2. One running copy of each program.
-    InstanceLock instance(DataFolder(), setupProgram ? "Kesta40Setup" : "Kesta40");
+    // 2. One program at a time on the data folder, the main program or the
+    // wizard: each rewrites the whole working file from what it holds, so a
+    // second one would undo the first one's changes.
+    InstanceLock instance(DataFolder());
     if (instance.OtherInstanceRunning()) {
         MsgBox(WrapMessage(kOneInstance), MSG_OK_ONLY + MSG_CRITICAL);
         return 1;

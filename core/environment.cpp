@@ -67,12 +67,6 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-std::string EnvOr(const char* name, const std::string& fallback)
-{
-    const char* v = std::getenv(name);
-    return v && *v ? std::string(v) : fallback;
-}
-
 // The mount point of the file system that holds the path: the highest folder
 // above it on the same device.
 std::string MountPoint(const std::string& path)
@@ -335,7 +329,7 @@ std::string GetSpecialFolderPath(int csidl)
         case CSIDL_STARTMENU:
         case CSIDL_COMMON_STARTMENU:
             // The menu entries of this user, where the program's own entry goes.
-            folder = JoinPath(EnvOr("XDG_DATA_HOME", JoinPath(home, ".local/share")), "applications");
+            folder = JoinPath(DataHome(), "applications");
             break;
         default:
             return {};

@@ -87,8 +87,10 @@ void OpenLog(const WorkingState& s)
     WriteLog(s, "Windows drive is " + s.gWindowsDrive);
     WriteLog(s, "Windows directory is " + s.gWindowsDir);
     WriteLog(s, "System directory is " + s.gSystemDir);
-    WriteLog(s, "Desktop directory is " + ProperCase(s.gDesktopDir));
-    WriteLog(s, "Start Menu directory is " + ProperCase(s.gStartMenuDir));
+    // Folders and the command line as they are: another case would name
+    // another file.
+    WriteLog(s, "Desktop directory is " + s.gDesktopDir);
+    WriteLog(s, "Start Menu directory is " + s.gStartMenuDir);
     WriteLog(s, "Machine name is " + s.gMachineName);
     WriteLog(s, "IP address is " + OrNotFound(s.gIpAddress));
     WriteLog(s, "Account is " + s.gAccountName);
@@ -99,10 +101,10 @@ void OpenLog(const WorkingState& s)
     WriteLog(s, "Default MAPI profile is " + OrNotFound(s.gMapiProfile));
     WriteLog(s, s.gOutlookInstalled ? "Outlook is installed" : "Outlook is not installed");
     WriteLog(s, "Software build is " + version);
-    WriteLog(s, "Software path is " + ProperCase(s.gAppPath));
+    WriteLog(s, "Software path is " + s.gAppPath);
     WriteLog(s, "Software base registry key is HKLM\\" + s.gRegistryBaseKey);
     WriteLog(s, s.gCommandLine.empty() ? std::string("Software startup switch not present")
-                                       : "Software startup switch is " + ProperCase(s.gCommandLine));
+                                       : "Software startup switch is " + s.gCommandLine);
 }
 
 void CloseLog(const WorkingState& s)

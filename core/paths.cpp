@@ -69,16 +69,23 @@ std::string DataFolder()
     return folder;
 }
 
+std::string XdgFolderFromEnv(const char* name)
+{
+    std::string folder = Env(name);
+    if (folder.empty() || folder.front() != '/') return {};
+    return folder;
+}
+
 std::string DataHome()
 {
-    std::string base = Env("XDG_DATA_HOME");
+    std::string base = XdgFolderFromEnv("XDG_DATA_HOME");
     if (base.empty()) base = JoinPath(HomeFolder(), ".local/share");
     return base;
 }
 
 std::string ConfigHome()
 {
-    std::string base = Env("XDG_CONFIG_HOME");
+    std::string base = XdgFolderFromEnv("XDG_CONFIG_HOME");
     if (base.empty()) base = JoinPath(HomeFolder(), ".config");
     return base;
 }

@@ -102,7 +102,7 @@ void ReadWorkingStateAtStart(WorkingState& s)
 
 std::string ScheduleToOpenAtStart(const WorkingState& s)
 {
-    if (IsWizardName(s.gExeName) || s.gCommandLine.empty() || !FileExists(s.gCommandLine)) return {};
+    if (IsWizardName(s.gExeName)) return {};
     return s.gCommandLine;
 }
 
@@ -152,14 +152,15 @@ int OpenLockFile(const std::string& path)
 
 // The lock file kept for a data folder in the user's runtime folder
 // ($XDG_RUNTIME_DIR: the user's own, private), named for the folder's real
-// path so that every copy of the program working on that folder meets the
-// same file; "" when there is no usable runtime folder.
-std::string RuntimeLockFile(const std::string& folder, const std::string& name)
+// path so that both programs working on that folder meet the same file; ""
+// when there is no usable runtime folder.
+std::string RuntimeLockFile(const std::string& folder)
 {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || runtime[0] != '/') return {};
+    const std::string runtime = XdgFolderFromEnv("XDG_RUNTIME_DIR");
+    if (runtime.empty()) return {};
     struct stat st {};
-    if (::stat(runtime, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)
+    if (::stat(runtime.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 022) != 0)
         return {};
     std::string key = folder;
     if (char* real = ::realpath(folder.c_str(), nullptr)) {
@@ -173,18 +174,22 @@ std::string RuntimeLockFile(const std::string& folder, const std::string& name)
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return JoinPath(runtime, "kesta40-" + std::string(hex) + "-" + name + ".lock");
+    return JoinPath(runtime, "kesta40-" + std::string(hex) + ".lock");
 }
+
+// The lock this program took on its data folder, for ReleaseInstanceLock:
+// the first one held.
+InstanceLock* heldLock = nullptr;
 
 }  // namespace
 
-InstanceLock::InstanceLock(const std::string& folder, const std::string& name)
+InstanceLock::InstanceLock(const std::string& folder)
 {
-    fd_ = OpenLockFile(JoinPath(folder, name + ".lock"));
+    fd_ = OpenLockFile(JoinPath(folder, "Kesta40.lock"));
     if (fd_ < 0) {
         // No lock file can be had in the data folder: the runtime folder
-        // stands in, so that a second copy is refused all the same.
-        const std::string fallback = RuntimeLockFile(folder, name);
+        // stands in, so that a second program is refused all the same.
+        const std::string fallback = RuntimeLockFile(folder);
         if (!fallback.empty()) fd_ = OpenLockFile(fallback);
     }
     if (fd_ < 0) return;
@@ -192,12 +197,30 @@ InstanceLock::InstanceLock(const std::string& folder, const std::string& name)
         otherRunning_ = errno == EWOULDBLOCK;
         ::close(fd_);
         fd_ = -1;
+        return;
     }
+    if (!heldLock) heldLock = this;
 }
 
 InstanceLock::~InstanceLock()
 {
-    if (fd_ >= 0) ::close(fd_);
+    Release();
+}
+
+void InstanceLock::Release()
+{
+    if (fd_ < 0) return;
+    // Unlocked before the close: the lock belongs to the open file, which a
+    // program being started shares until it has become its own program.
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+    if (heldLock == this) heldLock = nullptr;
+}
+
+void ReleaseInstanceLock()
+{
+    if (heldLock) heldLock->Release();
 }
 
 }  // namespace kesta

@@ -34,29 +34,38 @@ std::string CommandLineFromArgs(int argc, const char* const* argv);
 void ReadWorkingStateAtStart(WorkingState& s);
 
 // The schedule file the start-up opens after showing the main window: the
-// command line when it names an existing file and the executable takes the
-// main path; "" otherwise (nothing is opened).
+// command line, as it is, when the executable takes the main path; "" on the
+// wizard path or with an empty command line (nothing is opened). A command
+// line that names no file is opened all the same, so that the user is told.
 std::string ScheduleToOpenAtStart(const WorkingState& s);
 
-// The single-instance lock of one program: held for the life of the object.
+// The lock of one data folder: both programs, the main program and the
+// wizard, take the same one, so only one program at a time works on the
+// folder's working file (each rewrites it whole from what it holds).
 class InstanceLock {
 public:
-    // Tries to take the lock file "<folder>/<name>.lock"; Held() says whether
+    // Tries to take the lock file "<folder>/Kesta40.lock"; Held() says whether
     // it got it. Where no lock file can be made or opened in the folder (a
     // read-only data folder), the lock is taken on a file for that folder in
     // $XDG_RUNTIME_DIR instead.
-    InstanceLock(const std::string& folder, const std::string& name);
+    explicit InstanceLock(const std::string& folder);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
     bool Held() const { return fd_ >= 0; }
-    // True only when another running copy holds the lock. A lock file that
-    // cannot be had anywhere does not stop the program.
+    // True only when another running program holds the lock. A lock file
+    // that cannot be had anywhere does not stop the program.
     bool OtherInstanceRunning() const { return otherRunning_; }
+    // Gives the lock up before the object ends.
+    void Release();
 
 private:
     int fd_ = -1;
     bool otherRunning_ = false;
 };
+
+// Gives up the data folder's lock this program holds, if it holds one: the
+// wizard does so before it starts Kesta40 on the same folder, which takes it.
+void ReleaseInstanceLock();
 
 }  // namespace kesta

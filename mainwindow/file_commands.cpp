@@ -76,7 +76,7 @@ std::string WithScheduleExtension(const std::string& name)
 
 std::string FileTitleOf(const std::string& path)
 {
-    return " [" + ProperCase(FileNameFromPath(path)) + "]";
+    return " [" + FileNameFromPath(path) + "]";
 }
 
 namespace {
@@ -145,7 +145,7 @@ void FileOpen(WorkingState& s)
 bool OpenScheduleFile(WorkingState& s, const std::string& path)
 {
     StatusDisplay("Opening a kesta schedule . . .");
-    WriteLog(s, "Opening kesta schedule " + ProperCase(path));
+    WriteLog(s, "Opening kesta schedule " + path);
     // A refused or unreadable file changes nothing: no file title, no rewrite
     // of the working file, gDirty as it was, no calendar view.
     if (!LoadSchedule(s, path)) {
@@ -172,9 +172,10 @@ bool OpenScheduleFile(WorkingState& s, const std::string& path)
 
 bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
 {
-    // Hidden files count like any other here: on Linux a leading dot is only
-    // a naming habit.
-    if (!FileExists(path)) return false;
+    // A file that is missing or is no file at all is said, as File Open says
+    // it: the user asked for that file, and a main window that just appears
+    // without it would look as if it had been opened. Hidden files count like
+    // any other: on Linux a leading dot is only a naming habit.
     WriteLog(s, "Program started with command switch");
     return OpenScheduleFile(s, path);
 }
@@ -202,7 +203,7 @@ bool FileSaveAs(WorkingState& s)
         s.gSaveCompleted = 0;
         return false;
     }
-    WriteLog(s, "Saving kesta schedule " + ProperCase(name));
+    WriteLog(s, "Saving kesta schedule " + name);
     if (!SaveSchedule(s, name)) {
         Hub().EnableMainWindow();
         SetBusyPointer(false);

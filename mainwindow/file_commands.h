@@ -32,7 +32,8 @@ std::string ProposedScheduleName(const WorkingState& s);
 // characters that does not end in ".kst" (in any case).
 std::string WithScheduleExtension(const std::string& name);
 
-// The caption's file title: " [" + the proper-cased file part of the path + "]".
+// The caption's file title: " [" + the file part of the path, as it is, + "]".
+// Paths are shown with their own case: another case names another file.
 std::string FileTitleOf(const std::string& path);
 
 // The folder the schedule dialogs start in: the folder of the last schedule
@@ -62,7 +63,8 @@ bool OpenScheduleFile(WorkingState& s, const std::string& path);
 
 // The start-up's open of the schedule file named on the command line: logged
 // as started with the command switch, then opened as File Open opens a file.
-// A path that names no file is ignored (false, nothing shown or changed).
+// A path that names no file (missing, a folder) is refused with File Open's
+// message and changes nothing (false).
 bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path);
 
 // File Save As: writes the schedule file; true when it was written

@@ -1,7 +1,5 @@
 #include "output/pdf_folder.h"
 
-#include <cstdlib>
-
 #include "core/environment.h"
 #include "core/paths.h"
 #include "core/text_file.h"
@@ -10,8 +8,7 @@ namespace kesta {
 
 std::string PdfFolder()
 {
-    std::string documents;
-    if (const char* env = std::getenv("XDG_DOCUMENTS_DIR"); env && *env) documents = env;
+    std::string documents = XdgFolderFromEnv("XDG_DOCUMENTS_DIR");
     if (documents.empty()) {
         const auto dirs = ReadTextFile(JoinPath(ConfigHome(), "user-dirs.dirs"));
         if (dirs) documents = UserDirFromText(*dirs, "DOCUMENTS", HomeFolder());

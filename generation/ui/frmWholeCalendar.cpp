@@ -149,6 +149,10 @@ frmWholeCalendar* frmWholeCalendar::Open(WorkingState& s)
 {
     auto* w = new frmWholeCalendar(s);
     OpenOverHub(w, [w] { w->Form_Load(); });
+    // The caption names the file whose month is on screen. The hub's own
+    // caption catches up only when the hub is active again, so a file opened
+    // a moment ago would otherwise show under the previous file's name.
+    w->setWindowTitle(ToQ(HubCaption(s)));
     w->Form_Activate();
     return w;
 }

@@ -39,38 +39,46 @@ void WaitForStartup(const std::string& errFile)
     ASSERT_TRUE(WaitFor(errFile, "START-UP COMPLETE")) << ReadAll(errFile);
 }
 
-TEST(StartupEndToEnd, OneInstanceOfEachProgram)
+// The main program and the wizard take the data folder's one lock: while
+// either runs, another copy of it and the other program are refused, each
+// under its own title, before they log, load or save anything.
+TEST(StartupEndToEnd, OneProgramAtATimeOnADataFolder)
 {
-    TempDir home;
-    const std::string log = home.File("Kesta40.log");
-    Program first(kApp + "Kesta40", home.path(), {}, home.File("first.err"));
-    WaitForStartup(home.File("first.err"));
-    ASSERT_TRUE(first.Running());
-    EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 1u);
+    const struct {
+        const char* program;
+        const char* title;
+    } programs[] = {{"Kesta40", "Kesta for Windows rev 4.0"}, {"Kesta40Setup", "Kesta for Windows rev 4.0 Setup"}};
+    for (const auto& running : programs) {
+        SCOPED_TRACE(running.program);
+        TempDir home;
+        const std::string log = home.File("Kesta40.log");
+        Program first(kApp + running.program, home.path(), {}, home.File("first.err"));
+        WaitForStartup(home.File("first.err"));
+        ASSERT_TRUE(first.Running());
+        EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 1u);
+        const std::string ini = ReadAll(home.File("Kesta40.ini"));
 
-    // A second copy is refused before it logs or loads anything.
-    Program second(kApp + "Kesta40", home.path(), {}, home.File("second.err"));
-    EXPECT_EQ(second.Wait(), 1);
-    EXPECT_NE(ReadAll(home.File("second.err"))
-                  .find("MESSAGE [Kesta for Windows rev 4.0] style 16: You may run only one instance of Kesta for "
-                        "Windows rev 4.0 at a time."),
-              std::string::npos);
-    EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 1u);
-
-    // The wizard program runs beside it and shows its window.
-    Program wizard(kApp + "Kesta40Setup", home.path(), {}, home.File("wizard.err"));
-    WaitForStartup(home.File("wizard.err"));
-    EXPECT_TRUE(wizard.Running());
-    EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 2u);
-    EXPECT_EQ(ReadAll(home.File("wizard.err")).find("only one instance"), std::string::npos);
-    EXPECT_TRUE(first.Running());
+        for (const auto& second : programs) {
+            SCOPED_TRACE(second.program);
+            Program refused(kApp + second.program, home.path(), {}, home.File("second.err"));
+            EXPECT_EQ(refused.Wait(), 1);
+            EXPECT_NE(ReadAll(home.File("second.err"))
+                          .find("MESSAGE [" + std::string(second.title) +
+                                "] style 16: You may run only one instance of Kesta for Windows rev 4.0 at a time."),
+                      std::string::npos)
+                << ReadAll(home.File("second.err"));
+        }
+        EXPECT_EQ(Count(ReadAll(log), "Opening Kesta40.log on "), 1u);
+        EXPECT_EQ(ReadAll(home.File("Kesta40.ini")), ini);
+        EXPECT_TRUE(first.Running());
+    }
 }
 
 // The name a program is started under decides what it is, also for a link:
 // a wizard name gives the wizard (which registers the schedule file type and
 // leaves the command line alone), any other name the main program (which
-// opens the schedule named on its command line). Each takes its own
-// program's lock, so the other real program runs beside it.
+// opens the schedule named on its command line). Either holds the data
+// folder, so the other real program is refused beside it.
 TEST(StartupEndToEnd, TheNameALinkIsStartedUnderChoosesTheProgram)
 {
     struct Case {
@@ -106,9 +114,8 @@ TEST(StartupEndToEnd, TheNameALinkIsStartedUnderChoosesTheProgram)
         }
 
         Program other(kApp + (c.wizard ? "Kesta40" : "Kesta40Setup"), home.path(), {}, home.File("other.err"));
-        WaitForStartup(home.File("other.err"));
-        EXPECT_TRUE(other.Running());
-        EXPECT_EQ(ReadAll(home.File("other.err")).find("only one instance"), std::string::npos);
+        EXPECT_EQ(other.Wait(), 1);
+        EXPECT_NE(ReadAll(home.File("other.err")).find("only one instance"), std::string::npos);
         EXPECT_TRUE(p.Running());
     }
 }
@@ -133,16 +140,17 @@ TEST(StartupEndToEnd, ScheduleFileOnTheCommandLine)
     EXPECT_TRUE(p.Running());
 }
 
-TEST(StartupEndToEnd, CommandLineThatIsNoScheduleChangesNothing)
+// A command line that names no schedule this program can read, a folder and
+// a missing file included, is refused with File Open's message.
+TEST(StartupEndToEnd, CommandLineThatIsNoScheduleIsRefusedAndChangesNothing)
 {
-    struct Case {
+    const struct {
         const char* name;
         std::string arg;  // relative to the home folder
-        bool refusal;
     } cases[] = {
-        {"folder", "afolder", false},
-        {"missing file", "missing.kst", false},
-        {"other version", "v41.kst", true},
+        {"folder", "afolder"},
+        {"missing file", "missing.kst"},
+        {"other version", "v41.kst"},
     };
     for (const auto& c : cases) {
         TempDir home;
@@ -161,11 +169,9 @@ TEST(StartupEndToEnd, CommandLineThatIsNoScheduleChangesNothing)
         const std::string text = ReadAll(log);
         const std::string err = ReadAll(home.File("p.err"));
         EXPECT_EQ(text.find("Viewing generated schedule"), std::string::npos) << c.name;
-        EXPECT_EQ(Count(text, "Program started with command switch"), c.refusal ? 1u : 0u) << c.name;
-        EXPECT_EQ(Count(err, "MESSAGE ["), c.refusal ? 1u : 0u) << c.name << "\n" << err;
-        if (c.refusal) {
-            EXPECT_NE(err.find("style 16"), std::string::npos) << err;
-        }
+        EXPECT_EQ(Count(text, "Program started with command switch"), 1u) << c.name;
+        EXPECT_EQ(Count(err, "MESSAGE ["), 1u) << c.name << "\n" << err;
+        EXPECT_NE(err.find("style 16: The file you are attempting"), std::string::npos) << err;
         EXPECT_EQ(ReadAll(home.File("Kesta40.ini")), before) << c.name;
     }
 }

@@ -39,25 +39,22 @@ TEST(Startup, CommandLineIsTheTextAfterTheProgramName)
     EXPECT_EQ(CommandLineFromArgs(3, quoted), "\"a b\"  c");
 }
 
-// The start-up opens the command line as a schedule only on the main path and
-// only when it names an existing file, taken exactly as passed.
-TEST(Startup, ScheduleToOpenAtStartIsAnExistingFileOnTheMainPath)
+// The start-up opens the command line as a schedule only on the main path,
+// taken exactly as passed; one that names no file is opened all the same, so
+// that the user is told it could not be.
+TEST(Startup, ScheduleToOpenAtStartIsTheCommandLineOnTheMainPath)
 {
     test::TempDir dir;
     test::WriteAll(dir.File("May 2004.kst"), "[Settings]\r\n");
-    test::WriteAll(dir.File(".hidden.kst"), "[Settings]\r\n");
-    test::WriteAll(dir.File("read-only.kst"), "[Settings]\r\n");
-    ::chmod(dir.File("read-only.kst").c_str(), 0444);
     const struct {
         const char* exe;
         std::string commandLine;
         bool opened;
     } cases[] = {
-        {"KESTA40", dir.File("May 2004.kst"), true},   {"KESTA40", dir.File(".hidden.kst"), true},
-        {"KESTA40", dir.File("read-only.kst"), true},  {"KESTA40SETUP", dir.File("May 2004.kst"), false},
-        {"_SETUP", dir.File("May 2004.kst"), false},   {"KESTA40", "", false},
-        {"KESTA40", dir.File("missing.kst"), false},   {"KESTA40", dir.path(), false},
-        {"KESTA40", dir.File("May 2004.kst "), false}, {"KESTA40", "\"" + dir.File("May 2004.kst") + "\"", false},
+        {"KESTA40", dir.File("May 2004.kst"), true},  {"KESTA40SETUP", dir.File("May 2004.kst"), false},
+        {"_SETUP", dir.File("May 2004.kst"), false},  {"KESTA40", "", false},
+        {"KESTA40", dir.File("missing.kst"), true},   {"KESTA40", dir.path(), true},
+        {"KESTA40", dir.File("May 2004.kst "), true}, {"KESTA40", "\"" + dir.File("May 2004.kst") + "\"", true},
     };
     for (const auto& c : cases) {
         WorkingState s;
@@ -67,21 +64,34 @@ TEST(Startup, ScheduleToOpenAtStartIsAnExistingFileOnTheMainPath)
     }
 }
 
-TEST(Startup, OneInstancePerProgram)
+// Both programs take the data folder's one lock: while one holds it, another
+// program on the folder is refused; given up, the next one gets it.
+TEST(Startup, OneProgramAtATimeOnADataFolder)
 {
-    test::TempDir dir;
-    InstanceLock first(dir.path(), "Kesta40");
-    ASSERT_TRUE(first.Held());
-    InstanceLock second(dir.path(), "Kesta40");
-    EXPECT_FALSE(second.Held());
-    EXPECT_TRUE(second.OtherInstanceRunning());
-    InstanceLock wizard(dir.path(), "Kesta40Setup");
-    EXPECT_TRUE(wizard.Held());
+    test::TempDir dir, other;
+    {
+        InstanceLock first(dir.path());
+        ASSERT_TRUE(first.Held());
+        InstanceLock second(dir.path());
+        EXPECT_FALSE(second.Held());
+        EXPECT_TRUE(second.OtherInstanceRunning());
+        InstanceLock elsewhere(other.path());
+        EXPECT_TRUE(elsewhere.Held());
+
+        // The wizard's hand-over: the lock this program holds given up, the
+        // program it starts gets it.
+        ReleaseInstanceLock();
+        EXPECT_FALSE(first.Held());
+        InstanceLock next(dir.path());
+        EXPECT_TRUE(next.Held());
+    }
+    EXPECT_TRUE(FileExists(dir.File("Kesta40.lock")));
+    EXPECT_FALSE(FileExists(dir.File("Kesta40Setup.lock")));
 
     // A folder where no lock file can be made, with no runtime folder to fall
     // back on, does not count as a running copy.
     test::ScopedEnv noRuntime("XDG_RUNTIME_DIR", "");
-    InstanceLock nowhere(dir.File("missing/folder"), "Kesta40");
+    InstanceLock nowhere(dir.File("missing/folder"));
     EXPECT_FALSE(nowhere.Held());
     EXPECT_FALSE(nowhere.OtherInstanceRunning());
 }
@@ -131,7 +141,7 @@ TEST(Startup, ASecondCopyIsRefusedWhenTheDataFolderIsReadOnly)
             if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
                 ::_exit(::write(report[1], &answer, 1) == 1 ? 77 : 2);
             ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-            const InstanceLock lock(data, "Kesta40");
+            const InstanceLock lock(data);
             answer = lock.Held() ? 'h' : lock.OtherInstanceRunning() ? 'o' : 'n';
             if (::write(report[1], &answer, 1) != 1) ::_exit(2);
             while (holds && ::read(hold[0], &answer, 1) > 0) {

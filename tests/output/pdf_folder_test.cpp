@@ -18,6 +18,10 @@ TEST(PdfFolder, DocumentsFolderFromTheEnvironmentTheUserDirsOrHome)
         test::ScopedEnv docs("XDG_DOCUMENTS_DIR", "/srv/docs");
         EXPECT_EQ(PdfFolder(), "/srv/docs/Kesta");
     }
+    {
+        test::ScopedEnv docs("XDG_DOCUMENTS_DIR", "Documents");  // relative: no folder
+        EXPECT_EQ(PdfFolder(), dir.File("Documents/Kesta"));
+    }
     test::ScopedEnv docs("XDG_DOCUMENTS_DIR", "");
     EXPECT_EQ(PdfFolder(), dir.File("Documents/Kesta"));
     std::filesystem::create_directories(dir.File("config"));

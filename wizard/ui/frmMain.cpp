@@ -20,6 +20,7 @@
 #include "core/agent_panel.h"
 #include "core/paths.h"
 #include "core/schedule_file.h"
+#include "core/startup.h"
 #include "core/text_utils.h"
 #include "core/unsaved_work.h"
 #include "platform/program_launcher.h"
@@ -298,6 +299,10 @@ void frmMain::AskRunMainProgram()
     if (!MayEndWithUnsavedWork(s_, [this] { return SaveWorkAsScheduleFile(s_); })) return;
     const int answer = MsgBox(WrapMessage(RUN_QUESTION), MSG_YES_NO + MSG_QUESTION);
     if (answer == ANSWER_YES) {
+        // Kesta40 works on the same data folder: it can start only once this
+        // program has given up the folder's lock. Nothing is written from here
+        // to the end.
+        ReleaseInstanceLock();
         const LaunchResult started = StartProgram(MainProgramPath(ProgramFolder()));
         // The user asked for the program: say so when it cannot start.
         if (!started.started) MsgBox(started.error, MSG_OK_ONLY + MSG_EXCLAMATION);

@@ -12,6 +12,8 @@
 #include "core/hub_commands.h"
 #include "core/log.h"
 #include "core/program_services.h"
+#include "core/schedule_file.h"
+#include "core/text_utils.h"
 #include "generation/ui/frmWholeCalendar.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/ui/frmMain.h"
@@ -118,7 +120,13 @@ TEST(ProgramMain, RefusedScheduleGivesTheMainWindowBackUnchanged)
         EXPECT_EQ(s.gCurrentMonth, 7);
         EXPECT_FALSE(platform.busy.IsBusy());
     }
-    EXPECT_EQ(platform.messages.asked.size(), 1u);  // only the version refusal
+    // Each is refused with File Open's message: a file the user named on the
+    // command line is not passed over in silence.
+    ASSERT_EQ(platform.messages.asked.size(), 3u);
+    for (const auto& asked : platform.messages.asked) {
+        EXPECT_EQ(asked.text, WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE));
+        EXPECT_EQ(asked.style, MSG_OK_ONLY | MSG_CRITICAL);
+    }
     EXPECT_FALSE(test::ReadAll(dir.File("Kesta40.log")).empty());
     EXPECT_TRUE(test::ReadAll(s.gIniFile).empty());  // the working file was not rewritten
 }
@@ -140,7 +148,7 @@ TEST(ProgramMain, OpenedScheduleShowsItsMonthInTheCalendarView)
 
     ASSERT_TRUE(OpenScheduleFromCommandLine(s, kst));
     EXPECT_EQ(s.gCurrentMonth, 7);
-    EXPECT_EQ(s.gFileTitle, " [July 2001.kst]");
+    EXPECT_EQ(s.gFileTitle, " [july 2001.kst]");
     EXPECT_EQ(s.gDirty, DirtyState::Clean);
     EXPECT_EQ(s.gScheduleExists, 1);
     // The file's empty report titles get their defaults.
@@ -166,7 +174,48 @@ TEST(ProgramMain, OpenedScheduleShowsItsMonthInTheCalendarView)
     QApplication::processEvents();
     EXPECT_TRUE(hub.isVisible());
     EXPECT_FALSE(hub.IsBusy());
-    EXPECT_NE(hub.windowTitle().toStdString().find("[July 2001.kst]"), std::string::npos);
+    EXPECT_NE(hub.windowTitle().toStdString().find("[july 2001.kst]"), std::string::npos);
+}
+
+// Paths are shown as they are, in the captions and the log: on a
+// case-sensitive system another case names another file. The calendar view
+// names the file whose month it shows, not the one the hub named before.
+TEST(ProgramMain, CaptionsAndLogNameTheOpenedFileAsItIs)
+{
+    ScriptedPlatform platform;
+    test::TempDir dir;
+    WorkingState s = StateIn(dir);
+    HubCommandsScope commands;
+    frmMain hub(s);
+    WireAllWindows(s);
+    hub.ShowHubWindow();
+    const std::string fixture = test::ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst");
+    const std::string first = dir.File("july 2001.kst"), second = dir.File("ann's plan.KST");
+    test::WriteAll(first, fixture);
+    test::WriteAll(second, fixture);
+    const auto calendarCaption = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<frmWholeCalendar*>(w); c && c->isVisible()) {
+                const std::string caption = c->windowTitle().toStdString();
+                c->cmdOK_Click();
+                QApplication::processEvents();
+                return caption;
+            }
+        return std::string("no calendar view");
+    };
+
+    // From the command line, then through File Open.
+    ASSERT_TRUE(OpenScheduleFromCommandLine(s, first));
+    EXPECT_EQ(calendarCaption(), "Kesta for Windows rev 4.0  [july 2001.kst]");
+    EXPECT_EQ(hub.windowTitle(), "Kesta for Windows rev 4.0  [july 2001.kst]");
+    platform.files.QueuePath(second);
+    FileOpen(s);
+    EXPECT_EQ(calendarCaption(), "Kesta for Windows rev 4.0  [ann's plan.KST]");
+    EXPECT_EQ(hub.windowTitle(), "Kesta for Windows rev 4.0  [ann's plan.KST]");
+
+    const std::string log = test::ReadAll(s.gLogFile);
+    EXPECT_NE(log.find("Opening kesta schedule " + first + "\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Opening kesta schedule " + second + "\r\n"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST_F(FileCommandsTest, DirtyStateMachine)
          DirtyState::Clean,
          false,
          true,
-         {"Saving kesta schedule " + ProperCase(target)},
+         {"Saving kesta schedule " + target},
          {}},
         {"Save As cancelled",
          DirtyState::Dirty,
@@ -280,7 +280,7 @@ TEST_F(FileCommandsTest, DirtyStateMachine)
         EXPECT_EQ(s.gCalendarNotes.empty(), c.erased);
         EXPECT_EQ(s.gAgentCount, 2);  // New keeps the agents
         EXPECT_EQ(FileExists(target), c.scheduleFile);
-        EXPECT_EQ(s.gFileTitle, c.scheduleFile ? std::string(" [Saved.kst]") : std::string(NOT_SAVED_TITLE));
+        EXPECT_EQ(s.gFileTitle, c.scheduleFile ? std::string(" [saved.kst]") : std::string(NOT_SAVED_TITLE));
         const std::string log = Log();
         for (const auto& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line;
         for (const auto& line : c.notLogged) EXPECT_EQ(log.find(line), std::string::npos) << line;
@@ -315,10 +315,10 @@ TEST_F(FileCommandsTest, SaveAsNamesTheFileAndTheCaption)
         const char* written;
         const char* title;
     } cases[] = {
-        {"plan", "plan.kst", " [Plan]"},
-        {"plan.KST", "plan.KST", " [Plan.kst]"},
-        {"week.kst.bak", "week.kst.bak.kst", " [Week.kst.bak]"},
-        {"my plan.kst", "my plan.kst", " [My Plan.kst]"},
+        {"plan", "plan.kst", " [plan]"},
+        {"plan.KST", "plan.KST", " [plan.KST]"},
+        {"week.kst.bak", "week.kst.bak.kst", " [week.kst.bak]"},
+        {"my plan.kst", "my plan.kst", " [my plan.kst]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -373,14 +373,14 @@ TEST_F(FileCommandsTest, OpenMakesTheFileTheWorkingStateAndShowsItsSchedule)
     FileOpen(s);
     EXPECT_EQ(Messages(), std::vector<std::string>{OPEN_SCHEDULE_QUESTION});
     EXPECT_EQ(s.gDirty, DirtyState::Clean);
-    EXPECT_EQ(s.gFileTitle, " [July 2001.kst]");
+    EXPECT_EQ(s.gFileTitle, " [july 2001.kst]");
     EXPECT_EQ(s.gCurrentMonth, 7);
     EXPECT_EQ(s.gAgentLastName(1), "Adams");
     EXPECT_EQ(calendarViews, 1);
     const std::string ini = ReadAll(s.gIniFile);
     EXPECT_NE(ini.find("1=Adams|Ann|"), std::string::npos);
     EXPECT_EQ(ini.find("[Schedule]"), std::string::npos);
-    EXPECT_NE(Log().find("Opening kesta schedule " + ProperCase(kst)), std::string::npos);
+    EXPECT_NE(Log().find("Opening kesta schedule " + kst + "\r\n"), std::string::npos);
     EXPECT_EQ(platform.files.requests.back().title, "Open kesta schedule...");
 }
 
@@ -422,6 +422,7 @@ TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
     WriteAll(home.File("july 2001.kst"), ReadAll(kJuly2001));
     WriteAll(home.File("v41.kst"), v41);
     WriteAll(home.File("binary.kst"), std::string("\0\1\2\3garbage", 11));
+    ::mkdir(home.File("a folder.kst").c_str(), 0700);
     const std::string commandSwitch = "Program started with command switch";
 
     struct Outcome {
@@ -455,7 +456,11 @@ TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
     const struct {
         const char* file;
         bool opened;
-    } cases[] = {{"july 2001.kst", true}, {"v41.kst", false}, {"binary.kst", false}};
+    } cases[] = {{"july 2001.kst", true},
+                 {"v41.kst", false},
+                 {"binary.kst", false},
+                 {"missing.kst", false},
+                 {"a folder.kst", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const Outcome menu = open(home.File(c.file), false);

@@ -15,7 +15,10 @@
 #include "core/paths.h"
 #include "core/registry.h"
 #include "core/schedule_file.h"
+#include "core/startup.h"
 #include "core/text_utils.h"
+#include "platform/program_launcher.h"
+#include "platform/services.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/hub_fixture.h"
 #include "wizard/ui/frmDay.h"
@@ -215,6 +218,43 @@ TEST_F(WizardTest, ThroughTheStepsToTheStartOfKesta40)
     EXPECT_TRUE(platform.launcher.started[0].args.empty());
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(Ini(), before);  // nothing saved at the end
+}
+
+// Kesta40 started at the end works on the wizard's data folder, which one
+// program at a time may hold: the wizard gives the folder's lock up before it
+// starts Kesta40, or Kesta40 would be refused as a second program.
+TEST_F(WizardTest, Kesta40StartedAtTheEndGetsTheDataFolder)
+{
+    // Takes the folder's lock the moment it is asked to start Kesta40, as
+    // Kesta40's start-up does.
+    struct Kesta40Starter : IProgramLauncher {
+        LaunchResult Start(const std::string&, const std::vector<std::string>&) override
+        {
+            const InstanceLock kesta40(DataFolder());
+            got.push_back(kesta40.Held());
+            return {true, {}};
+        }
+        std::string Find(const std::string&) override { return {}; }
+        std::vector<bool> got;
+    } starter;
+    PlatformServices services = Services();
+    services.launcher = &starter;
+    const ServicesScope scope(services);
+    const InstanceLock wizard(DataFolder());
+    ASSERT_TRUE(wizard.Held());
+
+    AddAgent("Ann", "Adams");
+    Click(w.get(), "cmdNext");
+    Click(w.get(), "cmdNext");
+    for (int d = 0; d < 7; ++d) {
+        FillPage(1, {"9am-5pm"});
+        Click(Page(), "cmdOK");
+    }
+    ASSERT_EQ(w->Step(), WizardStep::Final);
+    platform.messages.QueueAnswer(ANSWER_YES);
+    Click(w.get(), "cmdNext");
+    EXPECT_EQ(starter.got, std::vector<bool>{true});
+    EXPECT_EQ(ended, 1);
 }
 
 TEST_F(WizardTest, FinalQuestionAnsweredNoOrAProgramThatIsMissing)
