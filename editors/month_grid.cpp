@@ -4,7 +4,9 @@
 
 #include "core/log.h"
 #include "core/schedule_file.h"
+#include "core/text_utils.h"
 #include "editors/day_names.h"
+#include "platform/services.h"
 
 namespace kesta {
 
@@ -49,6 +51,32 @@ void StoreMarks(WorkingState& s, const DayMarksShown& shown)
                 break;
         }
     }
+}
+
+// A slot that sends someone to work: not empty and not "Leave empty".
+bool HoldsAgent(const std::string& slot)
+{
+    return !slot.empty() && slot != LEAVE_EMPTY;
+}
+
+bool DayHoldsAgents(const WorkingState& s, int day)
+{
+    const int wd = s.WeekdayOfDay(day);
+    for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
+        for (int k = 0; k <= s.gShiftStaff(wd, sh); ++k)
+            if (HoldsAgent(s.gSchedule(day, sh, k))) return true;
+    return false;
+}
+
+// "March 17", "March 17 and 24", "March 3, 17 and 24".
+std::string DayList(const WorkingState& s, const std::vector<int>& days)
+{
+    std::string list = MonthName(s);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (i > 0) list += i + 1 == days.size() ? " and" : ",";
+        list += " " + std::to_string(days[i]);
+    }
+    return list;
 }
 
 }  // namespace
@@ -147,8 +175,41 @@ bool ChooseVacationAgent(WorkingState& s, const DayMarksShown& shown, int positi
     return true;
 }
 
+std::vector<int> NewHolidaysWithAgents(const WorkingState& s, const DayMarksShown& shown)
+{
+    std::vector<int> days;
+    if (s.gHolidayFormMode != HOLIDAY_MODE_HOLIDAYS || s.gScheduleExists != 1) return days;
+    for (int d = 1; d <= MonthGridDays(s); ++d)
+        if (shown[static_cast<std::size_t>(d)] && s.gHolidayFlag(d) != 1 && DayHoldsAgents(s, d)) days.push_back(d);
+    return days;
+}
+
+std::string ClearHolidayShiftsQuestion(const WorkingState& s, const std::vector<int>& days)
+{
+    const bool one = days.size() == 1;
+    return DayList(s, days) + (one ? " is now a holiday" : " are now holidays") + ", but agents are assigned to " +
+           (one ? "it" : "them") + " in the current schedule.  Do you want to clear their shifts on " +
+           (one ? "that day?" : "those days?");
+}
+
+void ClearHolidayShifts(WorkingState& s, const std::vector<int>& days)
+{
+    for (int d : days) {
+        const int wd = s.WeekdayOfDay(d);
+        for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
+            for (int k = 0; k <= s.gShiftStaff(wd, sh); ++k)
+                if (HoldsAgent(s.gSchedule(d, sh, k))) s.gSchedule.Set(std::string(), d, sh, k);
+    }
+}
+
 void AcceptMonthGrid(WorkingState& s, const DayMarksShown& shown)
 {
+    const std::vector<int> busy = NewHolidaysWithAgents(s, shown);
+    if (!busy.empty() && MsgBox(WrapMessage(ClearHolidayShiftsQuestion(s, busy)),
+                                MSG_YES_NO | MSG_QUESTION | MSG_DEFAULT_BUTTON2) == ANSWER_YES) {
+        ClearHolidayShifts(s, busy);
+        WriteLog(s, "Cleared the shifts on " + DayList(s, busy));
+    }
     s.gDirty = DirtyState::Dirty;
     if (s.gHolidayFormMode == HOLIDAY_MODE_HOLIDAYS) WriteLog(s, "Saving holidays for " + MonthName(s));
     if (s.gHolidayFormMode == HOLIDAY_MODE_NOTED_DAYS) WriteLog(s, "Saving noted days for " + MonthName(s));

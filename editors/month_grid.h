@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/working_state.h"
 
@@ -52,8 +53,28 @@ bool PressDay(WorkingState& s, int day, bool marked);
 // StoredDayMarks anew).
 bool ChooseVacationAgent(WorkingState& s, const DayMarksShown& shown, int position);
 
+// ---- Holidays marked after the schedule was made ----
+// A holiday's agents would otherwise stay in the schedule: the reports and the
+// mail would still send them to work that day.
+
+// The days the grid marks as holidays that were none when it opened and whose
+// slots hold an agent in the current schedule. A slot left empty or holding
+// "Leave empty" holds no agent. Empty outside holiday mode or without a schedule.
+std::vector<int> NewHolidaysWithAgents(const WorkingState& s, const DayMarksShown& shown);
+
+// "March 17 is now a holiday, but agents are assigned to it in the current
+// schedule.  Do you want to clear their shifts on that day?", naming every
+// day ("March 3, 17 and 24 are now holidays, ...").
+std::string ClearHolidayShiftsQuestion(const WorkingState& s, const std::vector<int>& days);
+
+// Empties every slot of the days that holds an agent; "Leave empty" stays.
+void ClearHolidayShifts(WorkingState& s, const std::vector<int>& days);
+
 // OK: stores the shown marks into the mode's table, logs, sets gDirty and
-// saves the working file.
+// saves the working file. A holiday newly marked on a day that holds agents
+// is named in a question first (Yes/No, No the default): Yes empties those
+// slots, No keeps them, and every view of the schedule then shows the agents
+// besides the holiday.
 void AcceptMonthGrid(WorkingState& s, const DayMarksShown& shown);
 
 // Cancel: reads the working file back, dropping everything not saved.

@@ -4,20 +4,26 @@
 
 namespace kesta {
 
+namespace {
+
+// A slot that sends someone to work: not empty and not "Leave empty".
+bool HoldsAgent(const std::string& slot)
+{
+    return !slot.empty() && slot != LEAVE_EMPTY;
+}
+
+}  // namespace
+
 CellContent CalendarCellContent(const WorkingState& s, int day)
 {
     CellContent c;
-    if (s.gHolidayFlag(day) == 1) {
-        c.padding = 5;
-        c.text = s.gHolidayName(day);
-        c.hasText = true;
-        return c;
-    }
     std::string line;
+    bool agents = false;
     const int weekday = CalendarCellOfDay(s, day) % 7;
     for (int shift = 1; shift <= s.gShiftCount(weekday); ++shift) {
         const int staff = s.gShiftStaff(weekday, shift);
         for (int k = 0; k <= staff; ++k) {
+            agents = agents || HoldsAgent(s.gSchedule(day, shift, k));
             line += s.gSchedule(day, shift, k);
             if ((k == 0 && staff > 0) || (k == 2 && staff > 2)) {
                 line += '/';
@@ -27,9 +33,14 @@ CellContent CalendarCellContent(const WorkingState& s, int day)
             }
         }
     }
-    if (s.gNotedDayFlag(day) == 1) {
+    // A holiday shows its name alone, unless agents were kept on it: the
+    // reports and the mail send them to work, so the calendar shows them too,
+    // with the holiday's name where a note would stand.
+    const bool holiday = s.gHolidayFlag(day) == 1;
+    if (holiday && !agents) c.nameLines.clear();
+    if (holiday || s.gNotedDayFlag(day) == 1) {
         c.padding = std::max(0, 5 - static_cast<int>(c.nameLines.size()));
-        c.text = s.gNotedDayText(day);
+        c.text = holiday ? s.gHolidayName(day) : s.gNotedDayText(day);
         c.hasText = true;
     }
     return c;

@@ -28,14 +28,17 @@ struct CellContent {
     std::vector<std::string> nameLines;
     // Empty lines that put the holiday's name or the note on the sixth line.
     int padding = 0;
-    // The holiday's name (then there are no names) or the noted day's text.
+    // The holiday's name (then there are no names, unless agents were kept
+    // on the holiday) or the noted day's text.
     std::string text;
     bool hasText = false;
 };
 CellContent CalendarCellContent(const WorkingState& s, int day);
 
 // The text of day d's cell, lines separated by a single CR:
-//  - a holiday: five CR and the holiday's name, nothing else;
+//  - a holiday: five CR and the holiday's name, nothing else; a holiday whose
+//    slots still hold agents shows them as any day does, and the holiday's
+//    name in place of a note;
 //  - else, per shift of the day, its slots: two names of a line joined by "/",
 //    each shift ending with a line break; then a noted day's text on the sixth
 //    line (or right after the names when they already fill five lines).

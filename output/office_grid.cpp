@@ -102,8 +102,9 @@ void PrintCopy(WorkingState& s, Printer& p, const std::unordered_map<std::string
 
     p.SetFillColor(COLOR_GREY);
     p.SetFillStyle(FILL_SOLID);
+    // Holidays included: agents kept on a holiday are sent to work that day by
+    // the other reports and the mail, so the grid shows them as well.
     for (int d = 1; d <= days; ++d) {
-        if (s.gHolidayFlag(d) == 1) continue;
         const int wd = s.WeekdayOfDay(d);
         for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
             for (int slot = 0; slot <= s.gShiftStaff(wd, sh); ++slot) {

@@ -1,6 +1,7 @@
 // The tearsheet report: one block per agent with the agent's duties of the
 // working month, laid out in equal cells on portrait pages so that the sheet
-// can be torn into one piece per agent.
+// can be torn into one piece per agent. An agent with more duties than fit
+// the height of a page goes on in the next cell, under the name again.
 #pragma once
 
 #include "core/working_state.h"

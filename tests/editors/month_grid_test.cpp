@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "core/schedule_file.h"
+#include "core/text_utils.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"
 
@@ -190,6 +193,89 @@ TEST_F(MonthGridTest, OKStoresEveryDayOfTheModeLogsAndSaves)
             EXPECT_TRUE(added.empty()) << added;
         EXPECT_NE(File().find(c.fileLine), std::string::npos) << c.mode;
     }
+}
+
+// Marking a holiday on a day the schedule already gives to agents: OK says
+// so and offers to clear those shifts. "Leave empty" is nobody's shift, and a
+// day that was a holiday already is not asked about again.
+TEST_F(MonthGridTest, ANewHolidayHoldingAgentsOffersToClearTheirShifts)
+{
+    for (int wd = 0; wd <= 6; ++wd) {
+        s.gShiftCount.Set(1, wd);
+        s.gShiftStaff.Set(1, wd, 1);  // two agents
+    }
+    const auto fill = [](WorkingState& t) {
+        t.gSchedule.Reset();
+        t.gSchedule.Set(std::string("Lee"), 3, 1, 0);
+        t.gSchedule.Set(std::string(LEAVE_EMPTY), 10, 1, 0);
+        t.gSchedule.Set(std::string(LEAVE_EMPTY), 17, 1, 0);
+        t.gSchedule.Set(std::string("Moss"), 17, 1, 1);
+        t.gSchedule.Set(std::string("Lee"), 24, 1, 0);   // a holiday already
+        t.gSchedule.Set(std::string("Moss"), 25, 1, 0);  // not marked
+        t.gHolidayFlag.Set(1, 24);
+        t.gScheduleExists = 1;
+        t.gHolidayFormMode = HOLIDAY_MODE_HOLIDAYS;
+    };
+    DayMarksShown shown{};
+    shown[3] = shown[10] = shown[17] = shown[24] = true;
+    const std::string question = WrapMessage(
+        "March 3 and 17 are now holidays, but agents are assigned to them in the current schedule.  Do you want to "
+        "clear their shifts on those days?");
+
+    const struct {
+        const char* name;
+        int mode, scheduleExists;
+        std::optional<int> answer;  // none: no question
+        bool cleared;
+    } cases[] = {
+        {"Yes clears", HOLIDAY_MODE_HOLIDAYS, 1, ANSWER_YES, true},
+        {"No keeps", HOLIDAY_MODE_HOLIDAYS, 1, ANSWER_NO, false},
+        {"no schedule", HOLIDAY_MODE_HOLIDAYS, 0, std::nullopt, false},
+        {"noted days", HOLIDAY_MODE_NOTED_DAYS, 1, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingState t = s;
+        fill(t);
+        t.gHolidayFormMode = c.mode;
+        t.gScheduleExists = c.scheduleExists;
+        platform.messages.asked.clear();
+        if (c.answer) platform.messages.QueueAnswer(*c.answer);
+        const std::size_t logBefore = Log().size();
+        AcceptMonthGrid(t, shown);
+        if (c.answer) {
+            ASSERT_EQ(platform.messages.asked.size(), 1u);
+            EXPECT_EQ(platform.messages.asked[0].text, question);
+            EXPECT_EQ(platform.messages.asked[0].style, MSG_YES_NO | MSG_QUESTION | MSG_DEFAULT_BUTTON2);
+        } else {
+            EXPECT_TRUE(platform.messages.asked.empty());
+        }
+        EXPECT_EQ(t.gSchedule(3, 1, 0), c.cleared ? "" : "Lee");
+        EXPECT_EQ(t.gSchedule(17, 1, 1), c.cleared ? "" : "Moss");
+        EXPECT_EQ(t.gSchedule(17, 1, 0), LEAVE_EMPTY);
+        EXPECT_EQ(t.gSchedule(24, 1, 0), "Lee");
+        EXPECT_EQ(t.gSchedule(25, 1, 0), "Moss");
+        EXPECT_EQ(Log().find("Cleared the shifts on March 3 and 17", logBefore) != std::string::npos, c.cleared);
+        if (c.mode == HOLIDAY_MODE_HOLIDAYS) {
+            EXPECT_EQ(t.gHolidayFlag(17), 1) << "marked with either answer";
+        }
+    }
+}
+
+TEST_F(MonthGridTest, TheQuestionNamesEveryNewHoliday)
+{
+    const struct {
+        std::vector<int> days;
+        const char* text;
+    } cases[] = {
+        {{17},
+         "March 17 is now a holiday, but agents are assigned to it in the current schedule.  Do you want to clear "
+         "their shifts on that day?"},
+        {{3, 17, 24},
+         "March 3, 17 and 24 are now holidays, but agents are assigned to them in the current schedule.  Do you want "
+         "to clear their shifts on those days?"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClearHolidayShiftsQuestion(s, c.days), c.text);
 }
 
 TEST_F(MonthGridTest, ChoosingAnotherAgentStoresAndSavesTheShownDaysFirst)

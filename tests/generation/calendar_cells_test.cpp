@@ -41,8 +41,14 @@ TEST(CalendarCells, HolidaysAndNotes)
     s.gShiftCount.Set(1, 6);
     EXPECT_EQ(CalendarCellText(s, 1), "A\r\r\r\r\rAudit");
 
+    // A holiday shows its name alone, unless agents were kept on it: then
+    // they show too, the name where the note stood. The note never shows.
     s.gHolidayFlag.Set(1, 1);
     s.gHolidayName.Set(std::string("Harvest Day"), 1);
+    EXPECT_EQ(CalendarCellText(s, 1), "A\r\r\r\r\rHarvest Day");
+    s.gSchedule.Set(std::string(LEAVE_EMPTY), 1, 1, 0);  // nobody's shift
+    EXPECT_EQ(CalendarCellText(s, 1), "\r\r\r\r\rHarvest Day");
+    s.gSchedule.Set(std::string(), 1, 1, 0);
     EXPECT_EQ(CalendarCellText(s, 1), "\r\r\r\r\rHarvest Day");
 
     // Day 2 is a Sunday with no shifts: only the note.
@@ -165,6 +171,8 @@ TEST(CalendarCells, ToolTipHoldsTheWholeTextWithoutThePadding)
     EXPECT_EQ(CalendarCellToolTip(CalendarCellContent(s, 1)), "A\nA/B\nAudit");
     s.gHolidayFlag.Set(1, 1);
     s.gHolidayName.Set(std::string("Harvest Day"), 1);
+    EXPECT_EQ(CalendarCellToolTip(CalendarCellContent(s, 1)), "A\nA/B\nHarvest Day");
+    s.gShiftCount.Set(0, 6);
     EXPECT_EQ(CalendarCellToolTip(CalendarCellContent(s, 1)), "Harvest Day");
 }
 

@@ -46,7 +46,7 @@ struct OfficeGridTest : test::PrintFixture {
 };
 
 // The grey boxes are the schedule's duties: one per agent and worked day,
-// none on a holiday, none for a slot that names no agent.
+// agents kept on a holiday included, none for a slot that names no agent.
 TEST_F(OfficeGridTest, GreyBoxesAreTheDutiesOfEachAgentAndDay)
 {
     AddAgents(4);
@@ -61,12 +61,10 @@ TEST_F(OfficeGridTest, GreyBoxesAreTheDutiesOfEachAgentAndDay)
         s.gSchedule.Set(s.gAgentDisplayName(a), d, 1, 0);
         s.gSchedule.Set(s.gAgentDisplayName(b), d, 1, 1);
         s.gSchedule.Set(s.gAgentDisplayName(a), d, 2, 0);  // a works twice that day
-        if (d != 17) {
-            expected.insert({a, d});
-            expected.insert({b, d});
-        }
+        expected.insert({a, d});
+        expected.insert({b, d});
     }
-    s.gHolidayFlag.Set(1, 17);  // names stored on a holiday print nothing
+    s.gHolidayFlag.Set(1, 17);  // agents kept on a holiday work that day
     s.gSchedule.Set(std::string(10, ' '), 9, 1, 1);
     s.gSchedule.Set(std::string("Nobody"), 10, 1, 1);
     s.gSchedule.Set(std::string(), 11, 1, 1);

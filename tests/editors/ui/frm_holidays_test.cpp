@@ -14,12 +14,15 @@
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "core/schedule_file.h"
+#include "core/text_utils.h"
 #include "editors/month_grid.h"
 #include "editors/ui/frmHolidays.h"
 #include "editors/ui/wiring.h"
+#include "generation/calendar_cells.h"
 #include "generation/serial.h"
 #include "generation/shuffled.h"
 #include "generation/smart_random.h"
+#include "generation/ui/frmWholeCalendar.h"
 #include "generation/verifier.h"
 #include "tests/editors/ui/editor_windows.h"
 #include "tests/generation/month_fixture.h"
@@ -352,6 +355,50 @@ TEST_F(FrmHolidaysTest, MarksMadeHereReachTheEngines)
     test::RunEveryEngine(s, check);
 }
 
+// A holiday marked after generating: OK names the days that hold agents and
+// offers to clear their shifts. No keeps the agents, and the calendar shows
+// them beside the holiday as the reports and the mail send them; Yes empties
+// the day. A day that was a holiday already is not asked about again.
+TEST_F(FrmHolidaysTest, AHolidayMarkedAfterGeneratingOffersToClearItsShifts)
+{
+    testing::SeededRandom random(3);
+    SilentObserver observer;
+    GenerateSmartRandom(s, random, observer);
+    s.gScheduleExists = 1;
+    const std::string kept = s.gSchedule(17, 1, 0);
+    ASSERT_FALSE(kept.empty());
+
+    frmHolidays* w = Open(HOLIDAY_MODE_HOLIDAYS);
+    platform.inputs.QueueAnswer("Office Holiday");
+    platform.inputs.QueueAnswer("St. Patrick's Day");
+    Press(w, 10);
+    Press(w, 17);
+    platform.messages.QueueAnswer(ANSWER_NO);
+    test::ClickButton(w, "cmdOK");
+    ASSERT_EQ(platform.messages.asked.size(), 1u);
+    EXPECT_EQ(platform.messages.asked[0].text,
+              WrapMessage("March 10 and 17 are now holidays, but agents are assigned to them in the current schedule. "
+                          " Do you want to clear their shifts on those days?"));
+    EXPECT_EQ(platform.messages.asked[0].style, MSG_YES_NO | MSG_QUESTION | MSG_DEFAULT_BUTTON2);
+    EXPECT_EQ(s.gHolidayFlag(17), 1);
+    EXPECT_EQ(s.gSchedule(17, 1, 0), kept);
+    const CellContent cell = CalendarCellContent(s, 17);
+    ASSERT_FALSE(cell.nameLines.empty());
+    EXPECT_EQ(cell.nameLines[0], kept);
+    EXPECT_EQ(cell.text, "St. Patrick's Day");
+
+    w = Open(HOLIDAY_MODE_HOLIDAYS);
+    platform.inputs.QueueAnswer("Audit");
+    Press(w, 24);
+    platform.messages.QueueAnswer(ANSWER_YES);
+    test::ClickButton(w, "cmdOK");
+    ASSERT_EQ(platform.messages.asked.size(), 2u);
+    EXPECT_EQ(platform.messages.asked[1].text.rfind("March 24 is now a holiday,", 0), 0u);
+    for (int sh = 1; sh <= 2; ++sh) EXPECT_TRUE(s.gSchedule(24, sh, 0).empty()) << sh;
+    EXPECT_EQ(s.gSchedule(17, 1, 0), kept);
+    EXPECT_EQ(CalendarCellText(s, 24), "\r\r\r\r\rAudit");
+}
+
 TEST_F(FrmHolidaysTest, WiredToTheHubsButtons)
 {
     WireEditorsWindows(s);
@@ -380,6 +427,18 @@ TEST_F(FrmHolidaysTest, Screenshots)
         w->grab().save(QString::fromUtf8(shots) + "/" + names[mode]);
         test::ClickButton(w, "cmdCancel");
     }
+    // The calendar view: the 17th a holiday before generating, the 24th one
+    // made after generating that kept its agents.
+    testing::SeededRandom random(3);
+    SilentObserver observer;
+    GenerateSmartRandom(s, random, observer);
+    s.gScheduleExists = 1;
+    s.gHolidayFlag.Set(1, 24);
+    s.gHolidayName.Set(std::string("Audit"), 24);
+    frmWholeCalendar* calendar = frmWholeCalendar::Open(s);
+    calendar->grab().save(QString::fromUtf8(shots) + "/kesta_calendar_kept_holiday.png");
+    calendar->cmdOK_Click();
+
     SetMonth(2026, 2);
     frmHolidays* w = Open(HOLIDAY_MODE_HOLIDAYS);
     w->grab().save(QString::fromUtf8(shots) + "/kesta_holidays_five_rows.png");

@@ -180,7 +180,9 @@ TEST_F(FrmWholeCalendarTest, CellsOfTheMonthShrinkToShowEveryNameAndSayWhenTheyC
     s.gHolidayName.Set(std::string("Founders Day"), 3);
     for (int d = 1; d <= 31; ++d)
         for (int sh = 1; sh <= 2; ++sh)
-            for (int k = 0; k <= 1; ++k) s.gSchedule.Set(s.gAgentDisplayName(1 + (d + sh + k) % 4), d, sh, k);
+            for (int k = 0; k <= 1; ++k)
+                if (d != 3)  // the holiday is left empty, as generating leaves it
+                    s.gSchedule.Set(s.gAgentDisplayName(1 + (d + sh + k) % 4), d, sh, k);
     // Tuesdays: six shifts of four.
     s.gShiftCount.Set(6, 2);
     for (int sh = 1; sh <= 6; ++sh) {
