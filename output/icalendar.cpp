@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <random>
+#include <string>
 
+#include "core/convert.h"
 #include "core/shift_times.h"
+#include "platform/smtp_message.h"
 
 namespace kesta {
 
@@ -189,16 +191,20 @@ std::string FoldIcalLine(std::string_view line)
     return out;
 }
 
-std::string NewInvitationUid(std::string_view domain)
+std::string ShiftInvitationUid(std::string_view organizer, std::string_view attendee, int year, int month, int day,
+                               int shift)
 {
-    static const char HEX[] = "0123456789abcdef";
-    std::random_device device;
-    std::string uid;
-    for (int i = 0; i < 4; ++i) {
-        const auto bits = static_cast<std::uint32_t>(device());
-        for (int k = 28; k >= 0; k -= 4) uid += HEX[(bits >> k) & 0x0F];
+    const std::string key = AsciiLower(organizer) + "\n" + AsciiLower(attendee) + "\n" + std::to_string(year) + "-" +
+                            std::to_string(month) + "-" + std::to_string(day) + "\n" + std::to_string(shift);
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a, 64 bits
+    for (const unsigned char c : key) {
+        hash ^= c;
+        hash *= 1099511628211ull;
     }
-    return uid + "@" + std::string(domain.empty() ? std::string_view("localhost") : domain);
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    const std::string domain = AsciiLower(MailAddressDomain(organizer));
+    return std::string(hex) + "@" + (domain.empty() ? std::string("localhost") : domain);
 }
 
 std::string BuildInvitation(const Invitation& inv)
@@ -215,7 +221,7 @@ std::string BuildInvitation(const Invitation& inv)
     line("DTSTAMP:" + IcalUtcTime(inv.stamp));
     line("DTSTART:" + IcalUtcTime(inv.start));
     line("DTEND:" + IcalUtcTime(inv.end));
-    line("SEQUENCE:0");
+    line("SEQUENCE:" + std::to_string(inv.sequence));
     line("STATUS:CONFIRMED");
     line("SUMMARY:" + EscapeIcalText(inv.summary));
     if (!inv.description.empty()) line("DESCRIPTION:" + EscapeIcalText(inv.description));

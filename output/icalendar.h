@@ -58,13 +58,19 @@ std::string EscapeIcalText(std::string_view text);
 // octets, never inside a UTF-8 character; every line ends with CR LF.
 std::string FoldIcalLine(std::string_view line);
 
-// A new UID: 128 random bits and the sender's domain.
-std::string NewInvitationUid(std::string_view domain);
+// The UID of the invitation for one shift of one day held by one agent, sent
+// by one sender: a 64-bit FNV-1a hash of the two addresses (without regard
+// to case), the date and the shift number, in hex, and the sender's domain
+// ("localhost" without one). The same on every send and every machine, so a
+// month sent again replaces its invitations instead of adding to them.
+std::string ShiftInvitationUid(std::string_view organizer, std::string_view attendee, int year, int month, int day,
+                               int shift);
 
 // One meeting request to one attendee. Addresses must be valid bare
 // addresses (the caller checks them).
 struct Invitation {
     std::string uid;
+    int sequence = 0;       // raised on every send of the same UID
     std::time_t stamp = 0;  // when it was made
     std::time_t start = 0;
     std::time_t end = 0;

@@ -15,8 +15,14 @@ struct AddressBookEntry {
     std::string address;
 };
 
-// Every entry of the cards in the text, in file order. The name is the card's
-// FN, or its N as given name and family name when it has no FN.
+// Every entry of the cards in the file's bytes, in file order. The name is the
+// card's FN, or its N as given name and family name when it has no FN.
+//
+// Read as phones and mail programs write their cards: folded lines joined,
+// quoted-printable and base64 values decoded, each value's CHARSET converted
+// (UTF-8, or Windows-1252 for the western single-byte sets and for bytes that
+// are not UTF-8), parameters quoted with colons inside, group prefixes such as
+// item1.EMAIL, and backslash escapes.
 std::vector<AddressBookEntry> ParseVCards(std::string_view text);
 
 // The entries of a vCard file; none when it cannot be read.

@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/convert.h"
 #include "core/hub_window.h"
 #include "core/log.h"
+#include "core/registry.h"
 #include "core/shift_times.h"
 #include "core/text_utils.h"
 #include "output/export_run.h"
@@ -30,6 +32,7 @@ struct PhaseState {
     std::vector<bool> agents;
     std::set<std::pair<int, int>> shifts;  // weekday, shift
     std::optional<SmtpResult> serverFailure;
+    std::optional<int> sequence;  // taken with the first request the phase sends
 };
 
 void Report(WorkingState& s, const std::string& line, const std::string& logLine)
@@ -60,7 +63,12 @@ void ExportHeldSlot(WorkingState& s, PhaseState& phase, int agent, int day, int 
                "Failed to create Outlook appointment for " + who + "  (No recipient name entered)");
         return;
     }
-    const SmtpResult result = phase.serverFailure ? *phase.serverFailure : SendShiftAppointment(s, agent, day, *clock);
+    if (!phase.sequence && !phase.serverFailure)
+        if (const MailAccount* account = MapiSessionAccount())
+            phase.sequence = TakeInvitationSequence(s, account->from);
+    const SmtpResult result = phase.serverFailure
+                                  ? *phase.serverFailure
+                                  : SendShiftAppointment(s, agent, day, shift, *clock, phase.sequence.value_or(0));
     if (!result.ok() && !phase.serverFailure && IsServerFailure(result.error)) {
         phase.serverFailure = result;
         WriteLog(s, "The mail server cannot be used; no further Outlook appointments are tried");
@@ -91,7 +99,23 @@ int MonthCellCount(const WorkingState& s)
     return cells;
 }
 
-SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, const ShiftClock& clock)
+int TakeInvitationSequence(const WorkingState& s, const std::string& sender)
+{
+    const std::string key =
+        (s.gRegistryBaseKey.empty() ? std::string(REGISTRY_BASE_KEY) : s.gRegistryBaseKey) + "\\Invitations";
+    const std::string name = AsciiLower(sender) + " " + std::to_string(s.gCurrentYear) + "-" +
+                             (s.gCurrentMonth < 10 ? "0" : "") + std::to_string(s.gCurrentMonth);
+    // The last send left the SEQUENCE to use now. Anything but a count (a
+    // store edited by hand) starts again at 0.
+    const std::string stored = RegReadString(HKEY_LOCAL_MACHINE, key, name);
+    int sequence = 0;
+    if (!stored.empty() && stored.size() <= 9 && stored.find_first_not_of("0123456789") == std::string::npos)
+        sequence = std::stoi(stored);
+    RegWriteString(HKEY_LOCAL_MACHINE, key, name, std::to_string(sequence + 1));
+    return sequence;
+}
+
+SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, int shift, const ShiftClock& clock, int sequence)
 {
     SmtpResult result;
     // No signing on here: a profile that cannot sign on would be tried (and
@@ -109,7 +133,8 @@ SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, const Shift
         return result;
     }
     Invitation invitation;
-    invitation.uid = NewInvitationUid(MailAddressDomain(account->from));
+    invitation.uid = ShiftInvitationUid(account->from, address, s.gCurrentYear, s.gCurrentMonth, day, shift);
+    invitation.sequence = sequence;
     invitation.stamp = std::time(nullptr);
     const ShiftMoments moments = ShiftMomentsOn(s.gCurrentYear, s.gCurrentMonth, day, clock);
     invitation.start = moments.start;

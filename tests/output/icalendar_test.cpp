@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <set>
 #include <string>
 
 #include "tests/output/invitation_probe.h"
@@ -196,7 +197,7 @@ TEST(Invitation, GoldenRequestOnTheDayTheClocksChange)
     EXPECT_EQ(icalrestriction_check(cal.get()), 1);
 }
 
-TEST(Invitation, AddressesAreUrisAndUidsDiffer)
+TEST(Invitation, AddressesAreUris)
 {
     Invitation inv;
     inv.organizer = "manager@example.com";
@@ -205,13 +206,36 @@ TEST(Invitation, AddressesAreUrisAndUidsDiffer)
     EXPECT_NE(text.find("RSVP=FALSE:mailto:o'neil+desk%252%3Fx%23y%2Fz@example.com\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("DESCRIPTION"), std::string::npos);       // no body, no description
     EXPECT_NE(text.find("\r\nSUMMARY:\r\n"), std::string::npos);  // a request always has one, even empty
+}
 
-    const std::string a = NewInvitationUid("example.com");
-    const std::string b = NewInvitationUid("example.com");
-    EXPECT_NE(a, b);
-    EXPECT_EQ(a.size(), 32u + 12u);
-    EXPECT_EQ(a.substr(32), "@example.com");
-    EXPECT_EQ(NewInvitationUid("").substr(32), "@localhost");
+TEST(Invitation, OneAgentsShiftOnOneDayKeepsItsUid)
+{
+    // Worked out apart from the program: FNV-1a 64 of
+    // "manager@example.com\njohn.smith@example.com\n2024-3-10\n1".
+    const std::string uid = "a1dbabba53115f99@example.com";
+    EXPECT_EQ(ShiftInvitationUid("manager@example.com", "john.smith@example.com", 2024, 3, 10, 1), uid);
+    EXPECT_EQ(ShiftInvitationUid("Manager@Example.COM", "John.Smith@example.com", 2024, 3, 10, 1), uid);
+    struct Case {
+        const char* what;
+        const char* organizer;
+        const char* attendee;
+        int year, month, day, shift;
+    } others[] = {
+        {"another agent", "manager@example.com", "paul.smith@example.com", 2024, 3, 10, 1},
+        {"another day", "manager@example.com", "john.smith@example.com", 2024, 3, 11, 1},
+        {"another shift", "manager@example.com", "john.smith@example.com", 2024, 3, 10, 2},
+        {"another month", "manager@example.com", "john.smith@example.com", 2024, 4, 10, 1},
+        {"another year", "manager@example.com", "john.smith@example.com", 2025, 3, 10, 1},
+        {"another office", "desk@example.org", "john.smith@example.com", 2024, 3, 10, 1},
+        {"day and shift run together", "manager@example.com", "john.smith@example.com", 2024, 3, 1, 11},
+    };
+    std::set<std::string> seen{uid};
+    for (const auto& c : others) {
+        const std::string other = ShiftInvitationUid(c.organizer, c.attendee, c.year, c.month, c.day, c.shift);
+        EXPECT_TRUE(seen.insert(other).second) << c.what << ": " << other;
+        EXPECT_EQ(other.find('@'), 16u) << other;
+    }
+    EXPECT_EQ(ShiftInvitationUid("", "john.smith@example.com", 2024, 3, 10, 1).substr(16), "@localhost");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/text_utils.h"
@@ -49,6 +51,8 @@ struct MeetingRun {
                     if (s().gSchedule(day, shift, slot) == name) s().gSchedule.Set(std::string(), day, shift, slot);
     }
 
+    // A data folder of its own: the settings store counts the sends.
+    test::TempHome home;
     // New York time, so the UTC times of March 2024 are known (the clocks go
     // forward on Sunday the 10th).
     test::ScopedTimeZone zone{"America/New_York"};
@@ -273,7 +277,7 @@ TEST(MeetingRequests, AShiftInTheSkippedHourKeepsItsLength)
     const auto clock = ReadShiftClock("2:30am-3:30am");
     ASSERT_TRUE(clock);
     // Sunday 10 March 2024, when New York's clocks go from 2:00 to 3:00.
-    EXPECT_TRUE(SendShiftAppointment(run.s(), 1, 10, *clock).ok());
+    EXPECT_TRUE(SendShiftAppointment(run.s(), 1, 10, 1, *clock, 0).ok());
     EndMailRun();
     const auto mails = server.Messages();
     ASSERT_EQ(mails.size(), 1u);
@@ -283,6 +287,79 @@ TEST(MeetingRequests, AShiftInTheSkippedHourKeepsItsLength)
     ASSERT_TRUE(cal);
     EXPECT_EQ(test::EventProperty(cal.get(), ICAL_DTSTART_PROPERTY), "20240310T073000Z");
     EXPECT_EQ(test::EventProperty(cal.get(), ICAL_DTEND_PROPERTY), "20240310T083000Z");
+}
+
+TEST(MeetingRequests, AMonthSentAgainUpdatesItsInvitations)
+{
+    MailTestServer server;
+    ASSERT_TRUE(server.running());
+    MeetingRun run(server.url());
+    struct Sent {
+        std::string uid;
+        int sequence;
+    };
+    using Slot = std::pair<std::string, std::string>;  // recipient, start
+    // One run of the phase; what it sent, read back with libical.
+    auto send = [&] {
+        const std::size_t before = server.Messages().size();
+        run.platform.messages.QueueAnswer(ANSWER_NO);  // Monday's "Mornings" is reported; not shown
+        RunOutlookPhase(run.s());
+        EndMailRun();
+        std::map<Slot, Sent> sent;
+        const auto mails = server.Messages();
+        for (std::size_t i = before; i < mails.size(); ++i) {
+            const auto parts = test::MultipartParts(mails[i].data);
+            EXPECT_EQ(parts.size(), 2u);
+            if (parts.size() != 2) continue;
+            const auto cal = test::ParseIcal(parts[1].text);
+            EXPECT_TRUE(cal);
+            if (!cal) continue;
+            EXPECT_EQ(icalcomponent_count_errors(cal.get()), 0);
+            icalcomponent* event = icalcomponent_get_first_component(cal.get(), ICAL_VEVENT_COMPONENT);
+            const Slot slot{mails[i].recipients.at(0), test::EventProperty(cal.get(), ICAL_DTSTART_PROPERTY)};
+            EXPECT_TRUE(
+                sent.emplace(slot, Sent{icalcomponent_get_uid(event), icalcomponent_get_sequence(event)}).second);
+        }
+        return sent;
+    };
+    const auto first = send();
+    // The manager corrects the month: John and Paul trade places on Friday
+    // the 22nd, Paul takes Ann's place on the 1st, and John's Saturday moves
+    // from the 2nd to the 9th.
+    run.s().gSchedule.Set(std::string("Smith (J.)"), 22, 1, 0);
+    run.s().gSchedule.Set(std::string("Smith (P.)"), 22, 1, 1);
+    run.s().gSchedule.Set(std::string("Smith (P.)"), 1, 1, 1);
+    run.s().gSchedule.Set(std::string(), 2, 1, 0);
+    run.s().gSchedule.Set(std::string("Smith (J.)"), 9, 1, 0);
+    const auto second = send();
+    ASSERT_EQ(first.size(), 9u);
+    ASSERT_EQ(second.size(), 9u);
+
+    std::set<std::string> firstUids;
+    for (const auto& [slot, sent] : first) {
+        EXPECT_EQ(sent.sequence, 0) << slot.first << " " << slot.second;
+        firstUids.insert(sent.uid);
+    }
+    EXPECT_EQ(firstUids.size(), first.size());
+    std::set<std::string> secondUids;
+    for (const auto& [slot, sent] : second) {
+        SCOPED_TRACE(slot.first + " " + slot.second);
+        EXPECT_EQ(sent.sequence, 1);
+        secondUids.insert(sent.uid);
+        const auto before = first.find(slot);
+        if (before != first.end()) {
+            EXPECT_EQ(sent.uid, before->second.uid);  // the same shift: replaced in the calendar
+        } else {
+            EXPECT_EQ(firstUids.count(sent.uid), 0u);  // a shift that is new to this agent
+        }
+    }
+    EXPECT_EQ(secondUids.size(), second.size());
+    // The slots that changed hands or days are the new ones.
+    std::set<Slot> added;
+    for (const auto& [slot, sent] : second)
+        if (!first.count(slot)) added.insert(slot);
+    EXPECT_EQ(added, (std::set<Slot>{{"paul.smith@example.com", "20240301T140000Z"},
+                                     {"john.smith@example.com", "20240309T170000Z"}}));
 }
 
 TEST(MeetingRequests, NoAgentsNoRequestsNoReport)
