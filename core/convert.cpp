@@ -1,9 +1,9 @@
 #include "core/convert.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <system_error>
 
 namespace kesta {
 
@@ -50,9 +50,13 @@ double Parse(std::string_view text)
         for (const char c : text) v = v * 10 + (c - '0');
         return static_cast<double>(v);
     }
-    std::string s(text);
-    double v = std::strtod(s.c_str(), nullptr);
-    if (!std::isfinite(v)) return 0;
+    // from_chars reads the point as the decimal point whatever the locale
+    // (the desktop's one may use a comma) and takes no plus sign.
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    double v = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    (void)end;
+    if (error != std::errc() || !std::isfinite(v)) return 0;
     return v;
 }
 
@@ -90,7 +94,10 @@ std::optional<long long> StrictWholeNumber(std::string_view text)
     if (i == t.size() || t.size() - i > 18) return std::nullopt;
     for (std::size_t j = i; j < t.size(); ++j)
         if (!IsDigit(t[j])) return std::nullopt;
-    return std::strtoll(std::string(t).c_str(), nullptr, 10);
+    if (t.front() == '+') t.remove_prefix(1);
+    long long v = 0;
+    std::from_chars(t.data(), t.data() + t.size(), v);  // at most 18 digits: always in range
+    return v;
 }
 
 long long BankersRound(double x)
@@ -114,12 +121,18 @@ std::string NumberText(double v)
 {
     if (!std::isfinite(v)) return "0";
     if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    // The fewest significant digits that read back as v, in the C library's
+    // "%g" form, but with a point whatever the desktop's locale.
     char buf[64];
+    std::size_t length = 0;
     for (int prec = 1; prec <= 17; ++prec) {
-        std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-        if (std::strtod(buf, nullptr) == v) break;
+        length = static_cast<std::size_t>(
+            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, prec).ptr - buf);
+        double back = 0;
+        std::from_chars(buf, buf + length, back);
+        if (back == v) break;
     }
-    return buf;
+    return std::string(buf, length);
 }
 
 std::string AsciiUpper(std::string_view text)

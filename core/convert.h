@@ -2,6 +2,8 @@
 //
 // Values that come from files and windows are texts; arithmetic on them uses
 // these helpers so that every part of the program converts the same way.
+// Numbers are read and written in one fixed form, with a point as the decimal
+// point, whatever locale the desktop runs in: a file moves between machines.
 #pragma once
 
 #include <cstdint>

@@ -53,7 +53,10 @@ std::optional<std::pair<std::string, bool>> TakeTime(std::string& c)
 }
 
 // Minutes since midnight of "h", "hh", "h:mm" or "hh:mm" (hour 1 to 12,
-// minutes 0 to 59) on a 12-hour clock; nothing when it is no clock time.
+// minutes 00 to 59) on a 12-hour clock; nothing when it is no clock time.
+// Minutes are always two digits: a single digit after a colon is nearly
+// always the digit of another word joined to the time ("Shift 2: 9am" cleans
+// to "2:9AM"), and reading it as 2:09 AM would invite people at night.
 std::optional<int> MinutesOfDay(std::string_view clock, bool afternoon)
 {
     const auto colon = clock.find(':');
@@ -61,7 +64,9 @@ std::optional<int> MinutesOfDay(std::string_view clock, bool afternoon)
     if (!hour || *hour < 1 || *hour > 12) return std::nullopt;
     int minute = 0;
     if (colon != std::string_view::npos) {
-        const auto m = SmallNumber(clock.substr(colon + 1));
+        const std::string_view digits = clock.substr(colon + 1);
+        if (digits.size() != 2) return std::nullopt;
+        const auto m = SmallNumber(digits);
         if (!m || *m > 59) return std::nullopt;
         minute = *m;
     }

@@ -8,7 +8,9 @@ namespace kesta {
 
 // Reads texts such as "9am-11:30am", "8am-noon" or "midnight-8am". Both times
 // need their own AM or PM, and the end must lie at least a minute after the
-// start on the same day. On success start and end hold the times as
+// start on the same day. A time is an hour of 1 to 12, optionally with a
+// colon and two-digit minutes ("9", "11:30", "9:05"); anything else, such as
+// "Shift 2: 9am-5pm" whose digits run together as "2:9", is refused. On success start and end hold the times as
 // "hh:mm AM" / "hh:mm PM" (12-hour clock, always eight characters); on
 // failure both are empty.
 bool ParseShiftTimes(std::string_view text, std::string& start, std::string& end);

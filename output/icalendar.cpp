@@ -135,7 +135,7 @@ std::string IcalUtcTime(std::time_t moment)
 {
     std::tm t{};
     ::gmtime_r(&moment, &t);
-    char buf[32];
+    char buf[6 * 11 + 3];  // room for six ints of any value, "T", "Z" and the end: never cut short
     std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
                   t.tm_min, t.tm_sec);
     return buf;

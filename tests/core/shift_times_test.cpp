@@ -26,7 +26,6 @@ TEST(ShiftTimes, ReadsAndRejects)
         {"12am-12:01am", true, "12:00 AM", "12:01 AM"},
         {"11:59am-12pm", true, "11:59 AM", "12:00 PM"},
         {"9am-5pm (late)", true, "09:00 AM", "05:00 PM"},
-        {"Shift 2: 9am-5pm", true, "02:09 AM", "05:00 PM"},  // digits of other words stay
         {"09:05AM-10PM", true, "09:05 AM", "10:00 PM"},
         {"5pm-midnight", false, "", ""},  // midnight starts the day
         {"11pm-7am", false, "", ""},
@@ -43,6 +42,13 @@ TEST(ShiftTimes, ReadsAndRejects)
         {"9:60am-2pm", false, "", ""},
         {"9:00:30am-2pm", false, "", ""},
         {"9:am-2pm", false, "", ""},
+        // The digits of other words join the first time; minutes are read
+        // only as two digits, so these are refused rather than read at night.
+        {"Shift 2: 9am-5pm", false, "", ""},  // "2:9AM", not 02:09 AM
+        {"Shift 12: 9am-5pm", false, "", ""},
+        {"Desk 1: 8:30am-4pm", false, "", ""},  // "1:8:30AM"
+        {"9:5am-2pm", false, "", ""},
+        {"9:005am-2pm", false, "", ""},
     };
     for (const auto& c : cases) {
         std::string start = "old", end = "old";
