@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "core/log.h"
 #include "core/program_services.h"
@@ -74,6 +76,19 @@ public:
     bool StepFromKeyboard() const { return keyStep_; }
 
 protected:
+    // The bar is small and its style draws no focus of its own: a person
+    // working from the keyboard sees the focus frame around the arrows.
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus()) return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         const SliderAction step = KeyStep(event);
