@@ -605,11 +605,7 @@ void frmMain::changeEvent(QEvent* event)
 
 void frmMain::keyPressEvent(QKeyEvent* event)
 {
-    // Escape in the open agent panel presses its Cancel.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && fraEditAgent->isVisible()) {
-        cmdCancel->click();
-        return;
-    }
+    if (CancelPanelOnEscape(event)) return;
     QMainWindow::keyPressEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/agent_controls.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -109,6 +110,14 @@ bool AgentBoxes::ResolveName(WorkingState& s) const
     if (address.empty()) return false;
     email->setText(ToQ(address));
     SetEmailUnderlined(true);
+    return true;
+}
+
+bool AgentControls::CancelPanelOnEscape(const QKeyEvent* event) const
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier || !fraEditAgent->isVisible())
+        return false;
+    cmdCancel->click();
     return true;
 }
 

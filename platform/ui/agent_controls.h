@@ -8,6 +8,7 @@
 #include "core/agent_panel.h"
 
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -76,6 +77,10 @@ struct AgentControls {
     QPushButton* cmdCancel = nullptr;
 
     AgentBoxes Boxes() const { return AgentBoxes{txtFirstName, txtLastName, txtEmail}; }
+
+    // Escape while the agent panel is open presses its Cancel, in either
+    // program's hub window; true when the key was taken.
+    bool CancelPanelOnEscape(const QKeyEvent* event) const;
 };
 
 // Where the agent panel's controls stand in fraEditAgent, in twips (left,

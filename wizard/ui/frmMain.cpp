@@ -507,11 +507,7 @@ bool IsEnterKey(const QKeyEvent& key)
 
 void frmMain::keyPressEvent(QKeyEvent* event)
 {
-    // Escape in the open agent panel presses its Cancel, as in the main window.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && fraEditAgent->isVisible()) {
-        cmdCancel->click();
-        return;
-    }
+    if (CancelPanelOnEscape(event)) return;
     // At the final step Enter presses the button that has the focus, or else
     // the default button, OK.
     if (step_ == WizardStep::Final && IsEnterKey(*event) && !fraEditAgent->isVisible()) {
