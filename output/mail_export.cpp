@@ -59,10 +59,12 @@ void RunEmailPhase(WorkingState& s)
     s.gExportResults.clear();
 
     // Once the mail server has failed as a whole (it cannot be reached, never
-    // greets, times out, refuses the login), every further message would wait
-    // for the same timeout or refusal: nothing more is tried, and the agents
-    // left are reported as not sent rather than with a reason that was not
-    // theirs.
+    // greets or refuses to, times out, drops the connection, refuses the
+    // login), every further message would wait for the same timeout or
+    // refusal: nothing more is tried, and the agents left are reported as not
+    // sent rather than with a reason that was not theirs. A message the
+    // server refuses (a recipient, or the message once it has read it) fails
+    // that agent alone.
     std::optional<SmtpResult> serverFailure;
     for (int agent = 1; agent <= s.gAgentCount; ++agent) {
         const std::string& address = s.gAgentEmail(agent);
@@ -70,7 +72,7 @@ void RunEmailPhase(WorkingState& s)
             ReportSendFailure(s, address, NotTriedAfter(*serverFailure));
         } else if (!address.empty()) {
             const SmtpResult result = SendMapiMessage(s, address, s.gEmailSubject, ScheduleMailBody(s, agent));
-            if (!result.ok() && IsServerFailure(result.error)) {
+            if (!result.ok() && IsServerFailure(result)) {
                 serverFailure = result;
                 WriteLog(s, "The mail server cannot be used; no further e-mail messages are tried");
             }

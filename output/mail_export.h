@@ -22,10 +22,10 @@ std::string DutyLine(const WorkingState& s, int day, int shift);
 std::string ScheduleMailBody(const WorkingState& s, int agent);
 
 // Sends every agent their message, collects the failures in gExportResults
-// and offers them at the end. After a failure of the mail server as a whole
-// nothing more is tried: the agent it happened to is reported with its reason,
-// every agent after with NOT_SENT_SERVER_FAILURE. Shows its progress in the
-// hub's status panel.
+// and offers them at the end. A message the server refuses fails that agent
+// alone. After a failure of the mail server as a whole nothing more is tried:
+// the agent it happened to is reported with its reason, every agent after as
+// not sent (NotTriedAfter). Shows its progress in the hub's status panel.
 void RunEmailPhase(WorkingState& s);
 
 }  // namespace kesta

@@ -178,12 +178,15 @@ SmtpResult NotTriedAfter(const SmtpResult& serverFailure)
     SmtpResult result;
     result.error = serverFailure.error;
     // A profile that cannot sign on fails every message for the same reason;
-    // a refused login or a failed TLS handshake is the account's or the
-    // server's, so it is told, as what kept the message back.
+    // a failed TLS handshake is the server's, so it is told, as what kept the
+    // message back. The server's own words when it did answer belong to the
+    // message they came with.
     if (serverFailure.error == SMTP_ERROR_NOT_SIGNED_ON)
         result.description = serverFailure.description;
-    else if (ServerDidNotAnswer(serverFailure.error))
+    else if (ServerDidNotAnswer(serverFailure))
         result.description = NOT_SENT_SERVER_FAILURE;
+    else if (ServerRefusedSession(serverFailure))
+        result.description = NOT_SENT_SESSION_REFUSED;
     else
         result.description = "not sent: " + serverFailure.description;
     return result;

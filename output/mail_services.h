@@ -70,11 +70,14 @@ SmtpResult SendMapiMessage(WorkingState& s, const std::string& address, const st
 // had failed as a whole on an earlier one: the earlier failure's reason
 // belongs to that one message, not to the ones after it.
 inline constexpr const char* NOT_SENT_SERVER_FAILURE = "not sent: the server did not answer";
+inline constexpr const char* NOT_SENT_SESSION_REFUSED = "not sent: the server refused the session";
 // The result reported for such a message: the failure's error number, with
 // NOT_SENT_SERVER_FAILURE as its description when the server could not be
-// reached or did not answer in time, "not sent: " and the failure's own
-// description when it answered with a refusal, the failure itself when no
-// profile could be signed on with (nothing was tried for anybody).
+// reached, dropped the connection or did not answer in time,
+// NOT_SENT_SESSION_REFUSED when it refused the greeting, the hello or the
+// login, "not sent: " and the failure's own description for any other
+// failure of the server as a whole (TLS), the failure itself when no profile
+// could be signed on with (nothing was tried for anybody).
 SmtpResult NotTriedAfter(const SmtpResult& serverFailure);
 
 // The report line and the log line of a message to the address that was not

@@ -27,7 +27,8 @@ constexpr const char* ACTIVITY = "Exporting the schedule to Microsoft Outlook";
 // What the phase knows so far: what it has reported (each agent once, each
 // unreadable shift of a weekday once), and whether the mail server failed as
 // a whole. After such a failure no further request is tried: each would wait
-// for the same timeout or refusal, once for every slot of the month.
+// for the same timeout or refusal, once for every slot of the month. A
+// request the server refuses fails that one request.
 struct PhaseState {
     std::vector<bool> agents;
     std::set<std::pair<int, int>> shifts;  // weekday, shift
@@ -69,7 +70,7 @@ void ExportHeldSlot(WorkingState& s, PhaseState& phase, int agent, int day, int 
     const SmtpResult result = phase.serverFailure
                                   ? NotTriedAfter(*phase.serverFailure)
                                   : SendShiftAppointment(s, agent, day, shift, *clock, phase.sequence.value_or(0));
-    if (!result.ok() && !phase.serverFailure && IsServerFailure(result.error)) {
+    if (!result.ok() && !phase.serverFailure && IsServerFailure(result)) {
         phase.serverFailure = result;
         WriteLog(s, "The mail server cannot be used; no further Outlook appointments are tried");
     }

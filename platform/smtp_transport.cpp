@@ -53,6 +53,89 @@ std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* 
     return n;
 }
 
+// What the transfer's trace tells of the conversation: the stage it reached,
+// whether the server answered there, and the last line it said. Only the
+// first word of each command is looked at, so the login exchange (which
+// carries the password) is never kept.
+struct Conversation {
+    SmtpStage stage = SmtpStage::Connect;
+    bool answered = false;
+    std::string lastLine;
+    bool closing = false;  // QUIT sent: what follows tells nothing of the failure
+};
+
+// The longest part of a server's reply kept for a report.
+constexpr std::size_t MAX_REPLY_TEXT = 200;
+
+// libcurl writes its commands in capitals.
+std::string_view CommandWord(std::string_view line)
+{
+    return line.substr(0, std::min(line.find_first_of(" \r\n"), line.size()));
+}
+
+int TraceConversation(CURL*, curl_infotype type, char* data, std::size_t size, void* user)
+{
+    auto* talk = static_cast<Conversation*>(user);
+    const std::string_view line(data, size);
+    if (talk->closing) return 0;
+    if (type == CURLINFO_HEADER_OUT) {
+        // The lines of the login exchange stay in its stage, whatever they
+        // hold; the sender's address ends it.
+        const std::string_view word = CommandWord(line);
+        if (word == "QUIT") {
+            talk->closing = true;
+            return 0;
+        }
+        if (word == "MAIL") {
+            talk->stage = SmtpStage::Sender;
+        } else if (talk->stage != SmtpStage::Login) {
+            if (word == "EHLO" || word == "HELO") talk->stage = SmtpStage::Hello;
+            if (word == "STARTTLS") talk->stage = SmtpStage::StartTls;
+            if (word == "AUTH") talk->stage = SmtpStage::Login;
+            if (word == "RCPT") talk->stage = SmtpStage::Recipient;
+            if (word == "DATA") talk->stage = SmtpStage::Data;
+        }
+        talk->answered = false;
+    } else if (type == CURLINFO_HEADER_IN) {
+        // Control characters and bytes beyond ASCII become blanks: the text
+        // goes into a report line.
+        std::string text;
+        for (char c : line.substr(0, MAX_REPLY_TEXT)) {
+            const auto u = static_cast<unsigned char>(c);
+            text += u < 0x20 || u >= 0x7f ? ' ' : c;
+        }
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        talk->lastLine = text;
+        talk->answered = true;
+        if (talk->stage == SmtpStage::Connect) talk->stage = SmtpStage::Greeting;
+        // "Go ahead" to DATA: the message follows, and the reply that counts
+        // is the one after its end.
+        if (talk->stage == SmtpStage::Data && text.rfind("354", 0) == 0) {
+            talk->stage = SmtpStage::Message;
+            talk->answered = false;
+        }
+    }
+    return 0;
+}
+
+// libcurl's text for a failure, with the server's words when it refused:
+// libcurl names the reply code ("RCPT failed: 550"), the server's line adds
+// its reason ("RCPT failed: 550 5.1.1 Mailbox unavailable"). A refused
+// message end gets no text from libcurl, only a generic "weird reply".
+std::string FailureDescription(CURLcode code, const char* libcurlText, const Conversation& talk, long replyCode)
+{
+    std::string text = libcurlText && *libcurlText ? libcurlText : "";
+    const bool refusal = talk.answered && replyCode >= 400 && replyCode < 600;
+    const std::string codeText = std::to_string(replyCode);
+    if (refusal && talk.lastLine.rfind(codeText, 0) == 0) {
+        if (text.empty() && talk.stage == SmtpStage::Message) return "the server refused the message: " + talk.lastLine;
+        if (text.size() > codeText.size() &&
+            text.compare(text.size() - codeText.size(), codeText.size(), codeText) == 0)
+            return text + talk.lastLine.substr(codeText.size());
+    }
+    return text.empty() ? curl_easy_strerror(code) : text;
+}
+
 }  // namespace
 
 bool IsLoopbackHost(std::string_view host)
@@ -306,36 +389,74 @@ SmtpConnection::SmtpConnection(SmtpSettings settings) : impl_(std::make_unique<I
     impl_->settings = std::move(settings);
 }
 
-bool IsServerFailure(int error)
+bool IsMessageRefusal(const SmtpResult& result)
 {
-    switch (error) {
-        case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_URL_MALFORMAT:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_WEIRD_SERVER_REPLY:
-        case CURLE_OPERATION_TIMEDOUT:
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_USE_SSL_FAILED:
-        case CURLE_LOGIN_DENIED:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_AUTH_ERROR:
-        case SMTP_ERROR_NOT_SIGNED_ON:
+    if (result.ok() || result.error >= 1000 || !result.answered) return false;
+    switch (result.stage) {
+        case SmtpStage::Sender:
+        case SmtpStage::Recipient:
+        case SmtpStage::Data:
+        case SmtpStage::Message:
             return true;
         default:
             return false;
     }
 }
 
-bool ServerDidNotAnswer(int error)
+bool ServerDidNotAnswer(const SmtpResult& result)
 {
-    switch (error) {
+    switch (result.error) {
         case CURLE_COULDNT_RESOLVE_PROXY:
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT:
         case CURLE_OPERATION_TIMEDOUT:
+            return true;
+        // The connection closed or broke where a reply was due.
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+            return !IsMessageRefusal(result);
+        default:
+            return false;
+    }
+}
+
+bool ServerRefusedSession(const SmtpResult& result)
+{
+    if (result.ok() || result.error >= 1000) return false;
+    switch (result.error) {
+        case CURLE_LOGIN_DENIED:
+        case CURLE_AUTH_ERROR:
+        case CURLE_REMOTE_ACCESS_DENIED:
+            return true;
+        default:
+            break;
+    }
+    const bool refused = result.answered && result.responseCode >= 400 && result.responseCode < 600;
+    switch (result.stage) {
+        case SmtpStage::Greeting:
+        case SmtpStage::Hello:
+        case SmtpStage::StartTls:
+        case SmtpStage::Login:
+            return refused;
+        default:
+            return false;
+    }
+}
+
+bool IsServerFailure(const SmtpResult& result)
+{
+    if (result.ok() || IsMessageRefusal(result)) return false;
+    if (ServerDidNotAnswer(result) || ServerRefusedSession(result)) return true;
+    switch (result.error) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CACERT_BADFILE:
+        case SMTP_ERROR_NOT_SIGNED_ON:
             return true;
         default:
             return false;
@@ -407,6 +528,12 @@ SmtpResult SmtpConnection::Send(const std::string& envelopeFrom, const std::stri
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, s.connectTimeoutSeconds);
     curl_easy_setopt(c, CURLOPT_TIMEOUT, s.transferTimeoutSeconds);
+    // The trace tells which step of the conversation failed; it goes to
+    // TraceConversation alone, never to a stream.
+    Conversation talk;
+    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, TraceConversation);
+    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &talk);
+    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     // A login only when the profile names a user; its password is the one
     // given, else the one ~/.netrc holds for this server and user.
     std::string password;
@@ -421,9 +548,11 @@ SmtpResult SmtpConnection::Send(const std::string& envelopeFrom, const std::stri
     curl_slist_free_all(recipients);
     // The password must not outlive the transfer in memory we own.
     std::fill(password.begin(), password.end(), '\0');
+    result.stage = talk.stage;
+    result.answered = talk.answered;
     if (code != CURLE_OK) {
         result.error = static_cast<int>(code);
-        result.description = impl_->errorBuffer[0] ? impl_->errorBuffer : curl_easy_strerror(code);
+        result.description = FailureDescription(code, impl_->errorBuffer, talk, result.responseCode);
     }
     return result;
 }

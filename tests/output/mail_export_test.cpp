@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ std::size_t Occurrences(const std::string& text, const std::string& what)
 // The small month with e-mail ticked: Smith (J.) has an address, Smith (P.)
 // has none, Jones has one the server refuses.
 struct EmailRun {
-    explicit EmailRun(const std::string& url) : mail(url)
+    explicit EmailRun(const std::string& url, const std::string& profileLines = {})
+        : mail(url, "manager@example.com", profileLines)
     {
         test::SmallMonth(mail.state);
         s().gPrintBoxes = {0, 0, 0, 1, 0, 0};
@@ -232,6 +234,99 @@ TEST(EmailExport, ASilentServerIsWaitedForOnceAndEveryAgentReportedOnce)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].text, WrapMessage(report));
     EXPECT_EQ(run.hub.calls.back(), "hide progress");
+}
+
+// The report's lines, without the line break before each.
+std::vector<std::string> ReportLines(const std::string& report)
+{
+    std::vector<std::string> lines;
+    for (auto at = report.find("\r\n"); at != std::string::npos;) {
+        const auto next = report.find("\r\n", at + 2);
+        lines.push_back(report.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+        at = next;
+    }
+    return lines;
+}
+
+TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase)
+{
+    const std::string john = "john.smith@example.com";
+    const std::string head = "Failed to send e-mail to ";
+    // John comes first; Paul and Ann after him.
+    struct Case {
+        const char* what;
+        test::MailServerOptions server;
+        std::vector<std::string> lines;     // the report; "" stands for libcurl's own text
+        std::vector<std::string> received;  // recipients, in order
+        int connections;                    // 0: not counted
+    } cases[] = {
+        {"recipient refused",
+         {{john}, {}, {}, {}, false, false},
+         {head + john + "  (RCPT failed: 550 5.1.1 Mailbox unavailable)"},
+         {"paul.smith@example.com", "ann.jones@example.com"},
+         0},
+        {"message refused after its end",
+         {{}, {john}, {}, {}, false, false},
+         {head + john + "  (the server refused the message: 554 5.7.1 Message refused by content filter)"},
+         {"paul.smith@example.com", "ann.jones@example.com"},
+         0},
+        {"greeting refused",
+         {{}, {}, {}, {}, true, false},
+         {head + john + "  (Got unexpected smtp-server response: 554 5.3.2 No SMTP service here)",
+          head + "paul.smith@example.com  (not sent: the server refused the session)",
+          head + "ann.jones@example.com  (not sent: the server refused the session)"},
+         {},
+         1},
+        {"login refused",
+         {{}, {}, "manager", "right", false, false},
+         {head + john + "  ", head + "paul.smith@example.com  (not sent: the server refused the session)",
+          head + "ann.jones@example.com  (not sent: the server refused the session)"},
+         {},
+         1},
+        {"connection dropped",
+         {{}, {}, {}, {}, false, true},
+         {head + john + "  ", head + "paul.smith@example.com  (not sent: the server did not answer)",
+          head + "ann.jones@example.com  (not sent: the server did not answer)"},
+         {},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MailTestServer server(c.server);
+        ASSERT_TRUE(server.running());
+        EmailRun run(server.url(), c.server.user.empty() ? "" : "User=" + c.server.user + "\r\n");
+        test::ScopedEnv password(SMTP_PASSWORD_VARIABLE, "wrong");
+        run.s().gAgentEmail.Set(std::string("paul.smith@example.com"), 2);
+        run.platform.messages.QueueAnswer(ANSWER_NO);  // results not shown
+        RunEmailPhase(run.s());
+        EndMailRun();
+
+        std::vector<std::string> received;
+        for (const auto& m : server.Messages())
+            received.insert(received.end(), m.recipients.begin(), m.recipients.end());
+        EXPECT_EQ(received, c.received);
+        const auto lines = ReportLines(run.s().gExportResults);
+        EXPECT_EQ(lines.size(), c.lines.size()) << run.s().gExportResults;
+        for (std::size_t i = 0; i < std::min(lines.size(), c.lines.size()); ++i) {
+            if (c.lines[i].back() == ' ') {
+                // libcurl's reason for the agent it happened to, whatever its words
+                EXPECT_EQ(lines[i].rfind(c.lines[i] + "(", 0), 0u) << lines[i];
+                EXPECT_EQ(lines[i].find("not sent"), std::string::npos) << lines[i];
+            } else {
+                EXPECT_EQ(lines[i], c.lines[i]);
+            }
+        }
+        if (c.connections) {
+            EXPECT_EQ(server.Connections(), c.connections);
+        }
+        const std::string log = run.mail.Log();
+        EXPECT_EQ(Occurrences(log, "The mail server cannot be used; no further e-mail messages are tried\r\n"),
+                  c.lines.size() > 1 ? 1u : 0u)
+            << log;
+        EXPECT_EQ(Occurrences(log, "Failed to send MAPI message to "), c.lines.size()) << log;
+        EXPECT_EQ(run.platform.messages.asked.size(), 1u);
+        for (const auto& asked : run.platform.messages.asked) EXPECT_EQ(asked.style, 52);
+    }
 }
 
 }  // namespace

@@ -57,21 +57,40 @@ struct ReceivedMail {
     }
 };
 
+// How a MailTestServer behaves where it does not simply take the mail.
+struct MailServerOptions {
+    std::vector<std::string> refuseAtRcpt;     // refused with 550 at RCPT TO
+    std::vector<std::string> refuseAfterData;  // read whole, then refused with 554
+    std::string user, password;                // with a user: AUTH required
+    bool refuseGreeting = false;               // greets with 554 and closes
+    bool dropAtMail = false;                   // closes without a reply at MAIL FROM
+};
+
 class MailTestServer {
 public:
     // reject: recipients refused with 550; with a user and password the
     // server requires AUTH.
     explicit MailTestServer(const std::vector<std::string>& reject = {}, const std::string& user = {},
                             const std::string& password = {})
+        : MailTestServer(MailServerOptions{reject, {}, user, password})
     {
-        std::string rejectList;
-        for (const auto& r : reject) rejectList += (rejectList.empty() ? "" : ",") + r;
+    }
+    explicit MailTestServer(const MailServerOptions& options)
+    {
+        auto list = [](const std::vector<std::string>& addresses) {
+            std::string text;
+            for (const auto& a : addresses) text += (text.empty() ? "" : ",") + a;
+            return text;
+        };
         const std::string script = std::string(KESTA_FIXTURES) + "/../output/mail_test_server.py";
-        std::vector<std::string> args = {"/usr/bin/python3", script, dir_.path(), rejectList};
-        if (!user.empty()) {
-            args.push_back(user);
-            args.push_back(password);
+        std::vector<std::string> args = {"/usr/bin/python3", script, dir_.path(), list(options.refuseAtRcpt)};
+        if (!options.user.empty()) {
+            args.push_back(options.user);
+            args.push_back(options.password);
         }
+        if (!options.refuseAfterData.empty()) args.push_back("--refuse-data=" + list(options.refuseAfterData));
+        if (options.refuseGreeting) args.push_back("--refuse-greeting");
+        if (options.dropAtMail) args.push_back("--drop-at-mail");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -147,6 +166,13 @@ public:
 
     // "PLAIN ok" and the like, one per login attempt.
     std::string Logins() const { return ReadAll(dir_.File("logins")); }
+
+    // The connections taken so far.
+    int Connections() const
+    {
+        const std::string lines = ReadAll(dir_.File("connections"));
+        return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+    }
 
 private:
     TempDir dir_;

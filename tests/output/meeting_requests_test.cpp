@@ -268,6 +268,96 @@ TEST(MeetingRequests, AServerThatRefusesTheLoginIsTriedOnce)
     EXPECT_EQ(Occurrences(run.mail.Log(), " with error 67 ("), 2u) << run.mail.Log();
 }
 
+TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsThePhase)
+{
+    const std::string john = "john.smith@example.com";
+    const std::string head = "Failed to create an Outlook appointment for ";
+    const std::string mornings = "Failed to interpret the first shift on Monday  (Mornings)";
+    // John's five slots come first; Paul's two and Ann's two after them (Ann
+    // also holds Monday's "Mornings").
+    const std::vector<std::string> others = {"paul.smith@example.com", "paul.smith@example.com",
+                                             "ann.jones@example.com", "ann.jones@example.com"};
+    struct Case {
+        const char* what;
+        test::MailServerOptions server;
+        std::vector<std::string> lines;     // the report; ending in "  " stands for libcurl's own text
+        std::vector<std::string> received;  // recipients, in order
+        int connections;                    // 0: not counted
+    } cases[] = {
+        {"recipient refused",
+         {{john}, {}, {}, {}, false, false},
+         {head + john + "  (RCPT failed: 550 5.1.1 Mailbox unavailable)", mornings},
+         others,
+         0},
+        {"request refused after its end",
+         {{}, {john}, {}, {}, false, false},
+         {head + john + "  (the server refused the message: 554 5.7.1 Message refused by content filter)", mornings},
+         others,
+         0},
+        {"greeting refused",
+         {{}, {}, {}, {}, true, false},
+         {head + john + "  (Got unexpected smtp-server response: 554 5.3.2 No SMTP service here)",
+          head + "paul.smith@example.com  (not sent: the server refused the session)",
+          head + "ann.jones@example.com  (not sent: the server refused the session)", mornings},
+         {},
+         1},
+        {"login refused",
+         {{}, {}, "manager", "right", false, false},
+         {head + john + "  ", head + "paul.smith@example.com  (not sent: the server refused the session)",
+          head + "ann.jones@example.com  (not sent: the server refused the session)", mornings},
+         {},
+         1},
+        {"connection dropped",
+         {{}, {}, {}, {}, false, true},
+         {head + john + "  ", head + "paul.smith@example.com  (not sent: the server did not answer)",
+          head + "ann.jones@example.com  (not sent: the server did not answer)", mornings},
+         {},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MailTestServer server(c.server);
+        ASSERT_TRUE(server.running());
+        MeetingRun run(server.url(), c.server.user.empty() ? "" : "User=" + c.server.user + "\r\n");
+        ScopedEnv password(SMTP_PASSWORD_VARIABLE, "wrong");
+        run.platform.messages.QueueAnswer(ANSWER_NO);  // results not shown
+        RunOutlookPhase(run.s());
+        EndMailRun();
+
+        std::vector<std::string> received;
+        for (const auto& m : server.Messages())
+            received.insert(received.end(), m.recipients.begin(), m.recipients.end());
+        EXPECT_EQ(received, c.received);
+        const std::string& report = run.s().gExportResults;
+        std::vector<std::string> lines;
+        for (auto at = report.find("\r\n"); at != std::string::npos;) {
+            const auto next = report.find("\r\n", at + 2);
+            lines.push_back(report.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+            at = next;
+        }
+        EXPECT_EQ(lines.size(), c.lines.size()) << report;
+        for (std::size_t i = 0; i < std::min(lines.size(), c.lines.size()); ++i) {
+            if (c.lines[i].back() == ' ') {
+                // libcurl's reason for the agent it happened to, whatever its words
+                EXPECT_EQ(lines[i].rfind(c.lines[i] + "(", 0), 0u) << lines[i];
+                EXPECT_EQ(lines[i].find("not sent"), std::string::npos) << lines[i];
+            } else {
+                EXPECT_EQ(lines[i], c.lines[i]);
+            }
+        }
+        if (c.connections) {
+            EXPECT_EQ(server.Connections(), c.connections);
+        }
+        const std::string log = run.mail.Log();
+        EXPECT_EQ(Occurrences(log, "The mail server cannot be used; no further Outlook appointments are tried\r\n"),
+                  c.received.empty() ? 1u : 0u)
+            << log;
+        EXPECT_EQ(Occurrences(log, "Failed to create Outlook appointment for "), c.lines.size() - 1) << log;
+        EXPECT_EQ(run.platform.messages.asked.size(), 1u);
+        for (const auto& asked : run.platform.messages.asked) EXPECT_EQ(asked.style, 52);
+    }
+}
+
 TEST(MeetingRequests, AShiftInTheSkippedHourKeepsItsLength)
 {
     MailTestServer server;
