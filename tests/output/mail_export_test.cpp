@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -209,12 +208,7 @@ TEST(EmailExport, ASilentServerIsWaitedForOnceAndEveryAgentReportedOnce)
     // reason, every later one as not sent; the one without an address keeps
     // their own.
     const std::string& report = s.gExportResults;
-    std::vector<std::string> lines;
-    for (auto at = report.find("\r\n"); at != std::string::npos;) {
-        const auto next = report.find("\r\n", at + 2);
-        lines.push_back(report.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
-        at = next;
-    }
+    const auto lines = test::ReportLines(report);
     ASSERT_EQ(lines.size(), 60u) << report;
     const std::string head = "Failed to send e-mail to agent1@example.com  ";
     ASSERT_EQ(lines[0].rfind(head + "(", 0), 0u) << lines[0];
@@ -236,18 +230,6 @@ TEST(EmailExport, ASilentServerIsWaitedForOnceAndEveryAgentReportedOnce)
     EXPECT_EQ(run.hub.calls.back(), "hide progress");
 }
 
-// The report's lines, without the line break before each.
-std::vector<std::string> ReportLines(const std::string& report)
-{
-    std::vector<std::string> lines;
-    for (auto at = report.find("\r\n"); at != std::string::npos;) {
-        const auto next = report.find("\r\n", at + 2);
-        lines.push_back(report.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
-        at = next;
-    }
-    return lines;
-}
-
 TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase)
 {
     const std::string john = "john.smith@example.com";
@@ -256,7 +238,7 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
     struct Case {
         const char* what;
         test::MailServerOptions server;
-        std::vector<std::string> lines;     // the report; "" stands for libcurl's own text
+        std::vector<std::string> lines;     // the report (see ExpectReportLines)
         std::vector<std::string> received;  // recipients, in order
         int connections;                    // 0: not counted
     } cases[] = {
@@ -305,17 +287,7 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
         for (const auto& m : server.Messages())
             received.insert(received.end(), m.recipients.begin(), m.recipients.end());
         EXPECT_EQ(received, c.received);
-        const auto lines = ReportLines(run.s().gExportResults);
-        EXPECT_EQ(lines.size(), c.lines.size()) << run.s().gExportResults;
-        for (std::size_t i = 0; i < std::min(lines.size(), c.lines.size()); ++i) {
-            if (c.lines[i].back() == ' ') {
-                // libcurl's reason for the agent it happened to, whatever its words
-                EXPECT_EQ(lines[i].rfind(c.lines[i] + "(", 0), 0u) << lines[i];
-                EXPECT_EQ(lines[i].find("not sent"), std::string::npos) << lines[i];
-            } else {
-                EXPECT_EQ(lines[i], c.lines[i]);
-            }
-        }
+        test::ExpectReportLines(run.s().gExportResults, c.lines);
         if (c.connections) {
             EXPECT_EQ(server.Connections(), c.connections);
         }

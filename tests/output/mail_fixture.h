@@ -2,9 +2,12 @@
 // folder, a log in a temporary data folder, and a fresh mail session.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/mail_profile.h"
 #include "core/working_state.h"
@@ -44,5 +47,35 @@ private:
     TempDir userHome_;
     ScopedEnv homeEnv_{"HOME", userHome_.path()};
 };
+
+// The lines of an export report, without the line break before each.
+inline std::vector<std::string> ReportLines(const std::string& report)
+{
+    std::vector<std::string> lines;
+    for (auto at = report.find("\r\n"); at != std::string::npos;) {
+        const auto next = report.find("\r\n", at + 2);
+        lines.push_back(report.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
+        at = next;
+    }
+    return lines;
+}
+
+// Checks an export report line by line. An expected line ending in two
+// blanks stands for itself and the transport's own reason in parentheses,
+// whatever its words, as long as it is not one of "not sent".
+inline void ExpectReportLines(const std::string& report, const std::vector<std::string>& expected)
+{
+    const auto lines = ReportLines(report);
+    EXPECT_EQ(lines.size(), expected.size()) << report;
+    for (std::size_t i = 0; i < std::min(lines.size(), expected.size()); ++i) {
+        if (expected[i].size() > 2 && expected[i].compare(expected[i].size() - 2, 2, "  ") == 0) {
+            EXPECT_EQ(lines[i].rfind(expected[i] + "(", 0), 0u) << lines[i];
+            EXPECT_EQ(lines[i].back(), ')') << lines[i];
+            EXPECT_EQ(lines[i].find("not sent"), std::string::npos) << lines[i];
+        } else {
+            EXPECT_EQ(lines[i], expected[i]);
+        }
+    }
+}
 
 }  // namespace kesta::test

@@ -222,12 +222,7 @@ TEST(MeetingRequests, FailuresAreReportedOnceAndOnlyForHeldSlots)
         RunOutlookPhase(run.s());
 
         const std::string& report = run.s().gExportResults;
-        std::vector<std::string> lines;
-        for (auto at = report.find("\r\n"); at != std::string::npos;) {
-            const auto next = report.find("\r\n", at + 2);
-            lines.push_back(report.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
-            at = next;
-        }
+        const auto lines = test::ReportLines(report);
         ASSERT_EQ(lines.size(), c.lines.size()) << report;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (c.lines[i].back() == '(') {
@@ -280,7 +275,7 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
     struct Case {
         const char* what;
         test::MailServerOptions server;
-        std::vector<std::string> lines;     // the report; ending in "  " stands for libcurl's own text
+        std::vector<std::string> lines;     // the report (see ExpectReportLines)
         std::vector<std::string> received;  // recipients, in order
         int connections;                    // 0: not counted
     } cases[] = {
@@ -328,23 +323,7 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
         for (const auto& m : server.Messages())
             received.insert(received.end(), m.recipients.begin(), m.recipients.end());
         EXPECT_EQ(received, c.received);
-        const std::string& report = run.s().gExportResults;
-        std::vector<std::string> lines;
-        for (auto at = report.find("\r\n"); at != std::string::npos;) {
-            const auto next = report.find("\r\n", at + 2);
-            lines.push_back(report.substr(at + 2, next == std::string::npos ? std::string::npos : next - at - 2));
-            at = next;
-        }
-        EXPECT_EQ(lines.size(), c.lines.size()) << report;
-        for (std::size_t i = 0; i < std::min(lines.size(), c.lines.size()); ++i) {
-            if (c.lines[i].back() == ' ') {
-                // libcurl's reason for the agent it happened to, whatever its words
-                EXPECT_EQ(lines[i].rfind(c.lines[i] + "(", 0), 0u) << lines[i];
-                EXPECT_EQ(lines[i].find("not sent"), std::string::npos) << lines[i];
-            } else {
-                EXPECT_EQ(lines[i], c.lines[i]);
-            }
-        }
+        test::ExpectReportLines(run.s().gExportResults, c.lines);
         if (c.connections) {
             EXPECT_EQ(server.Connections(), c.connections);
         }
