@@ -4,11 +4,9 @@
 // repaints itself every half second; the warning may not sink under it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -92,18 +90,22 @@ TEST_F(FirstStartOnADesktop, TheMissingConfigurationWarningStaysInFrontOfTheSpla
     });
     ASSERT_FALSE(splash.empty());
 
-    // Several ticks of the splash go by while the person reads, until the
-    // splash closes itself (it plays for seven seconds).
+    // The splash ticks on while the person reads, until it closes itself (it
+    // plays for seven seconds): looked at over and over until then, the
+    // warning is above it every time.
     int looks = 0;
-    for (; looks < 12; ++looks) {
-        SCOPED_TRACE(looks);
+    int sunk = 0;
+    const std::string closed = Until([&] {
         const std::vector<std::string> stack = Stack();  // one look at both
         const int splashLevel = Level(stack, splash);
-        if (splashLevel < 0) break;
-        EXPECT_GT(Level(stack, warning), splashLevel);
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
+        if (splashLevel < 0) return std::string("closed");
+        ++looks;
+        if (Level(stack, warning) < splashLevel) ++sunk;
+        return std::string();
+    });
+    EXPECT_FALSE(closed.empty()) << "the splash did not close itself";
     EXPECT_GE(looks, 3) << "the splash closed before it ticked under the warning";
+    EXPECT_EQ(sunk, 0) << "the warning was under the splash at " << sunk << " of " << looks << " looks";
 
     // Answered from the keyboard, the start goes on to the main window.
     Xdo({"windowfocus", "--sync", warning});

@@ -171,11 +171,10 @@ TEST_F(PastingIntoKesta40, AFormFeedPastedIntoTheAgentPanelIsRefusedAndTheOffice
     ASSERT_TRUE(WaitFor(home.File("clipboard.err"), "READY")) << ReadAll(home.File("clipboard.err"));
 
     // Add (a click acts at once), the name pasted, the last name typed, Enter.
-    Xdo({"windowfocus", "--sync", window});
+    ASSERT_TRUE(Focus(window));
     const int menu = MenuBarHeight(window);
     ASSERT_GT(menu, 0);
-    Xdo({"mousemove", "--window", window, std::to_string((180 + 2535 + 1335 / 2) / 15),
-         std::to_string(menu + (165 + 360 + 375 / 2) / 15), "click", "1"});
+    ASSERT_TRUE(Click(window, (180 + 2535 + 1335 / 2) / 15, menu + (165 + 360 + 375 / 2) / 15));
     Keys("ctrl+v");
     Keys("Tab");
     Type("Zeller");

@@ -13,9 +13,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "core/calendar.h"
@@ -45,14 +43,6 @@ protected:
     {
         return Until([&] { return FirstWindow(search); });
     }
-    // The window with the keyboard focus once it is another than `old`.
-    std::string WaitForFocusAway(const std::string& old)
-    {
-        return Until([&] {
-            const std::string now = Xdo({"getwindowfocus"});
-            return now != old ? now : std::string();
-        });
-    }
     // The visible window of the programs' caption once it is another than
     // `old` (a window that took the hub's place, or the hub back again).
     std::string WaitForOtherWindow(const std::string& old)
@@ -63,24 +53,10 @@ protected:
         });
     }
     std::string VisibleWindows() { return SearchWindows({"--classname", "."}); }
-    // A window that shows and is not among `before` (a menu that opened), or "".
-    std::string WaitForNewWindow(const std::string& before)
-    {
-        return Until([&] {
-            std::stringstream now(VisibleWindows());
-            for (std::string id; std::getline(now, id);)
-                if (before.find(id) == std::string::npos) return id;
-            return std::string();
-        });
-    }
-    void Focus(const std::string& window) { Xdo({"windowfocus", "--sync", window}); }
     // A click at a place given in twips from the window's top left corner.
-    void ClickAt(const std::string& window, int leftTwips, int topTwips)
+    bool ClickAt(const std::string& window, int leftTwips, int topTwips)
     {
-        // No --sync: it waits in vain when the pointer is already there. The
-        // server keeps the move and the click in order all the same.
-        Xdo({"mousemove", "--window", window, std::to_string(leftTwips / 15), std::to_string(topTwips / 15), "click",
-             "1"});
+        return Click(window, leftTwips / 15, topTwips / 15);
     }
 };
 
@@ -124,9 +100,9 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
     const std::vector<std::pair<std::string, std::string>> agents{{"Ann", "Adams"},  {"Bo", "Baker"},  {"Cyra", "Cole"},
                                                                   {"Dan", "Dorn"},   {"Eve", "Ellis"}, {"Fay", "Fox"},
                                                                   {"John", "Smith"}, {"Jane", "Smith"}};
-    Focus(window);
+    ASSERT_TRUE(Focus(window));
     for (const auto& [first, last] : agents) {
-        ClickAt(window, ADD_BUTTON_LEFT, ADD_BUTTON_TOP);
+        ASSERT_TRUE(ClickAt(window, ADD_BUTTON_LEFT, ADD_BUTTON_TOP));
         Type(first);
         Keys("Tab");
         Type(last);
@@ -136,39 +112,42 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
     }
     EXPECT_NE(ReadAll(home.File("Kesta40.ini")).find("7=Smith|Jane|\r\n8=Smith|John|"), std::string::npos);
 
-    // The shift step, then the weekday pages.
-    ClickAt(window, NEXT_LEFT, BUTTON_ROW_TOP);
-    ClickAt(window, NEXT_LEFT, BUTTON_ROW_TOP);
-    std::string page = WaitForFocusAway(window);
-    ASSERT_FALSE(page.empty());
+    // The shift step, then the weekday pages: each a window of its own that
+    // takes the keyboard focus once it shows.
+    const pid_t wizardPid = wizard.Pid();
+    ASSERT_TRUE(ClickAt(window, NEXT_LEFT, BUTTON_ROW_TOP));
+    ASSERT_TRUE(ClickAt(window, NEXT_LEFT, BUTTON_ROW_TOP));
+    std::string seen = window + "\n";
+    std::string page = WaitForFocusOnNewWindow(wizardPid, seen);
+    ASSERT_FALSE(page.empty()) << "no Sunday page";
     // Sunday: two shifts, the second with two agents.
-    ClickAt(page, CountLeft(2), COUNT_TOP);
-    ClickAt(page, ShiftLeft(1) + 600, ShiftTop(1) + 450);
+    ASSERT_TRUE(ClickAt(page, CountLeft(2), COUNT_TOP));
+    ASSERT_TRUE(ClickAt(page, ShiftLeft(1) + 600, ShiftTop(1) + 450));
     Type("9am-5pm");
-    ClickAt(page, ShiftLeft(2) + 600, ShiftTop(2) + 450);
+    ASSERT_TRUE(ClickAt(page, ShiftLeft(2) + 600, ShiftTop(2) + 450));
     Type("5pm-11pm");
-    ClickAt(page, ShiftLeft(2) + 975 + 855 + 105, ShiftTop(2) + 675 + 120);
-    ClickAt(page, NEXT_LEFT, BUTTON_ROW_TOP);
+    ASSERT_TRUE(ClickAt(page, ShiftLeft(2) + 975 + 855 + 105, ShiftTop(2) + 675 + 120));
+    ASSERT_TRUE(ClickAt(page, NEXT_LEFT, BUTTON_ROW_TOP));
     // Monday to Friday take the day before; Saturday has one shift of its own.
     for (int day = 1; day <= 6; ++day) {
-        page = WaitForFocusAway(page);
+        seen += page + "\n";
+        page = WaitForFocusOnNewWindow(wizardPid, seen);
         ASSERT_FALSE(page.empty()) << "page " << day;
         if (day < 6) {
-            ClickAt(page, USE_LAST_LEFT, BUTTON_ROW_TOP);
+            ASSERT_TRUE(ClickAt(page, USE_LAST_LEFT, BUTTON_ROW_TOP)) << "page " << day;
         } else {
-            ClickAt(page, CountLeft(1), COUNT_TOP);
-            ClickAt(page, ShiftLeft(1) + 600, ShiftTop(1) + 450);
+            ASSERT_TRUE(ClickAt(page, CountLeft(1), COUNT_TOP));
+            ASSERT_TRUE(ClickAt(page, ShiftLeft(1) + 600, ShiftTop(1) + 450));
             Type("10am-4pm");
         }
-        ClickAt(page, NEXT_LEFT, BUTTON_ROW_TOP);
+        ASSERT_TRUE(ClickAt(page, NEXT_LEFT, BUTTON_ROW_TOP)) << "page " << day;
     }
     ASSERT_TRUE(test::WaitFor(home.File("Kesta40.ini"), "[Saturday Shifts]\r\n1=10am-4pm|1"))
         << ReadAll(home.File("Kesta40.ini"));
 
     // The final step: the keyboard is back on the wizard window, where Enter
     // presses OK, and the run question's default Yes starts Kesta40.
-    const pid_t wizardPid = wizard.Pid();
-    ASSERT_EQ(WaitForFocusAway(page), window);
+    ASSERT_TRUE(WaitForFocus(window));
     Keys("Return");
     EXPECT_EQ(wizard.Wait(), 0) << ReadAll(home.File("wizard.err"));
     const std::string err = ReadAll(home.File("wizard.err"));
@@ -200,24 +179,24 @@ TEST_F(WizardToKesta40, TheWizardsOfficeIsGeneratedInKesta40AndPassesTheVerifier
 
     // Generate (SmartRandom, the engine list's first choice): the calendar
     // view takes the hub's place; its OK gives the hub back.
-    Focus(hub);
+    ASSERT_TRUE(Focus(hub));
     Keys("alt+t");
     const std::string calendar = WaitForOtherWindow(hub);
     ASSERT_FALSE(calendar.empty()) << "no calendar view";
-    Focus(calendar);
+    ASSERT_TRUE(Focus(calendar));
     Keys("alt+o");
     ASSERT_EQ(WaitForOtherWindow(calendar), hub);
 
     // File > Save kesta schedule as..., under the name the dialog proposes in
     // the home folder.
-    Focus(hub);
+    ASSERT_TRUE(Focus(hub));
     const std::string before = VisibleWindows();
     Keys("alt+f");
-    ASSERT_FALSE(WaitForNewWindow(before).empty()) << "no File menu";
+    ASSERT_FALSE(WaitForNewWindow({"--classname", "."}, before).empty()) << "no File menu";
     Keys("s");
     const std::string dialog = WaitForWindow({"--name", "^Save kesta schedule as\\.\\.\\.$"});
     ASSERT_FALSE(dialog.empty()) << "no file dialog";
-    Focus(dialog);
+    ASSERT_TRUE(Focus(dialog));
     Keys("Return");
     // Both programs start in the month after today's, which the wizard saved.
     const std::string kst =
