@@ -2,7 +2,6 @@
 
 #include "core/title_keys.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,15 @@
 
 namespace kesta {
 
-const char* const INI_NOT_FOUND_MESSAGE =
-    "The Kesta for Windows configuration file, Kesta40.ini, could not be found in the program directory.  The "
-    "program will still run, but some configuration data may be lost.";
-
 namespace {
+
+// The warning about a missing working file, naming the folder it was looked
+// for in: the data folder.
+std::string IniNotFoundMessage(const std::string& folder)
+{
+    return "The Kesta for Windows configuration file, Kesta40.ini, could not be found in the data folder " + folder +
+           ".  The program will still run, but some configuration data may be lost.";
+}
 
 // The keys of the old configuration, in the order they are erased.
 const char* const OLD_KEYS[] = {"\\Agents",   "\\Log",    "\\Holidays", "\\Noted Days", "\\Restrictions",
@@ -57,29 +60,22 @@ int MonthLength(int month, int year)
     return InRange(month, 1, 12) ? DAYS[month] : 0;
 }
 
-// The old store kept a month without its year. The year taken is the one that
-// puts that month nearest to the month the program is about to work on.
+// The old store kept a month without its year. The year taken puts that month
+// last at or before the month the program is about to work on: without a year
+// nothing tells a month planned ahead from one long over, so only the month
+// about to be worked on keeps its marks, and any other is cleared as stale.
 int YearForMonth(int month)
 {
     const LocalDateTime today = Now();
     const int next = today.year * 12 + today.month;  // (year, month + 1) counted from month 0
-    int best = today.year;
-    int bestDistance = 1 << 30;
-    for (int y = today.year - 1; y <= today.year + 1; ++y) {
-        const int distance = std::abs(y * 12 + (month - 1) - next);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = y;
-        }
-    }
-    return best;
+    return (next - (month - 1)) / 12;
 }
 
 // Writes the working file from what was taken over; false when it could not
 // be written. The old month's marks are written under that month, so the
 // start-up keeps them when it is the month about to be worked on and clears
-// them as for any other stale month when it is not; without a month they could
-// not be written at all.
+// them as for any month that is over when it is not; without a month they
+// could not be written at all.
 bool SaveTakenOver(WorkingState& s)
 {
     const int month = OldNumber(s.gSavedMonth);
@@ -246,7 +242,7 @@ void CheckConfiguration(WorkingState& s, const RegistryStore& store)
 
     if (!FileExists(s.gIniFile) && !IsWizardName(s.gExeName)) {
         WriteLog(s, "INI file not found at " + s.gIniFile);
-        MsgBox(WrapMessage(INI_NOT_FOUND_MESSAGE), MSG_OK_ONLY | MSG_CRITICAL);
+        MsgBox(WrapMessage(IniNotFoundMessage(FolderFromPath(s.gIniFile))), MSG_OK_ONLY | MSG_CRITICAL);
     }
 }
 

@@ -18,9 +18,6 @@ namespace kesta {
 // that could not be erased are not taken over again at the next start.
 inline constexpr const char* LEGACY_IMPORT_MARKER = "Previous Configuration Taken Over";
 
-// The warning about a missing working file (main program only).
-extern const char* const INI_NOT_FOUND_MESSAGE;
-
 // The start-up step, on the program's store.
 void CheckConfiguration(WorkingState& s);
 void CheckConfiguration(WorkingState& s, const RegistryStore& store);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <optional>
 #include <vector>
 
 #include "core/calendar.h"
@@ -43,6 +44,34 @@ void InitGlobals(WorkingState& s)
     s.gShiftTimeWarnings = 0;
 }
 
+namespace {
+
+// The working file's month or year as the start-up compares it: its leading
+// number, without the fraction; 0 for a number too large to be either.
+int MonthOrYearNumber(const std::string& text)
+{
+    const double v = LeadingNumber(text);
+    return v > -1e9 && v < 1e9 ? static_cast<int>(v) : 0;
+}
+
+struct MonthOfYear {
+    int month, year;
+};
+
+// The month the working file was saved on when it comes after the working
+// month: a month the user moved on to and planned ahead, whose data is not
+// stale. Only a month and year the writer could have written count.
+std::optional<MonthOfYear> SavedMonthAhead(const WorkingState& s)
+{
+    const auto month = StrictWholeNumber(s.gSavedMonth);
+    const auto year = StrictWholeNumber(s.gSavedYear);
+    if (!month || !year || *month < 1 || *month > 12 || *year < 1000 || *year > 9999) return std::nullopt;
+    if (*year * 12 + *month <= static_cast<long long>(s.gCurrentYear) * 12 + s.gCurrentMonth) return std::nullopt;
+    return MonthOfYear{static_cast<int>(*month), static_cast<int>(*year)};
+}
+
+}  // namespace
+
 void CheckMonthRollover(WorkingState& s)
 {
     const LocalDateTime today = Now();
@@ -55,10 +84,20 @@ void CheckMonthRollover(WorkingState& s)
     if (s.gSavedMonth.empty()) s.gSavedMonth = std::to_string(today.month);
     if (s.gSavedYear.empty()) s.gSavedYear = std::to_string(today.year);
 
-    const int savedMonth = static_cast<int>(LeadingNumber(s.gSavedMonth));
-    const int savedYear = static_cast<int>(LeadingNumber(s.gSavedYear));
+    const int savedMonth = MonthOrYearNumber(s.gSavedMonth);
+    const int savedYear = MonthOrYearNumber(s.gSavedYear);
     WriteLog(s, "Saved month is " + s.gMonthName(savedMonth) + " " + s.gSavedYear);
     WriteLog(s, "Next month is " + s.gMonthName(s.gCurrentMonth) + " " + std::to_string(s.gCurrentYear));
+
+    // A month planned ahead survives the start: the program starts on it, with
+    // its holidays, noted days, vacation days and titles. Only a month that is
+    // over (or the current one) gives way to the month after today.
+    if (const auto ahead = SavedMonthAhead(s)) {
+        s.gCurrentMonth = ahead->month;
+        s.gCurrentYear = ahead->year;
+        WriteLog(s, "Saved month is later than next month--keeping the saved month and its month-specific data");
+        return;
+    }
 
     if (savedMonth != s.gCurrentMonth || savedYear != s.gCurrentYear) {
         WriteLog(s, "Month number has changed since program was last used--resetting month-specific data");

@@ -10,8 +10,10 @@ namespace kesta {
 // First values of the working state: version, paths, flags.
 void InitGlobals(WorkingState& s);
 
-// Moves to the working month (the month after today) and clears the month's
-// data when the working file was saved for another month.
+// Moves to the working month and clears the month's data when the working
+// file was saved for another month. The working month is the month after
+// today, unless the working file was saved on a later month: that month is
+// kept, with its data.
 void CheckMonthRollover(WorkingState& s);
 
 // The running program's name as the start-up compares it: the file name of

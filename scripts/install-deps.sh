@@ -10,6 +10,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev clang-format
   libcurl4-openssl-dev python3-aiosmtpd libical-dev tzdata
   desktop-file-utils shared-mime-info xdotool
+  xdg-utils libfile-mimeinfo-perl
   libcups2-dev
   cups-daemon
   locales

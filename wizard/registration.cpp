@@ -1,5 +1,8 @@
 #include "wizard/registration.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 
@@ -70,6 +73,24 @@ bool WriteOwnFile(const std::string& folder, const std::string& name, const std:
     return WriteFileAtomic(JoinPath(folder, name), content) == WriteResult::Ok;
 }
 
+// Makes the link point at the target, replacing a link that is there (never
+// a file that is no link); true when it points there afterwards.
+bool PointLinkAt(const std::string& link, const std::string& target)
+{
+    struct stat st {};
+    if (::lstat(link.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) return false;
+    MakeFolders(FolderFromPath(link));
+    // Made beside it and renamed over it: the link is never missing.
+    const std::string fresh = link + ".new-" + std::to_string(::getpid());
+    ::unlink(fresh.c_str());
+    if (::symlink(target.c_str(), fresh.c_str()) != 0) return false;
+    if (::rename(fresh.c_str(), link.c_str()) != 0) {
+        ::unlink(fresh.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Starts a freedesktop helper on a folder, when the helper is installed.
 void Refresh(const std::string& helper, const std::string& folder)
 {
@@ -111,21 +132,35 @@ std::string MimePackageXml()
            "</mime-info>\n";
 }
 
-std::optional<std::string> QuoteExecArgument(const std::string& argument)
+bool NeedsExecQuotes(const std::string& argument)
+{
+    return argument.empty() || argument.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
+}
+
+std::optional<std::string> ExecArgument(const std::string& argument)
 {
     if (!IsValidUtf8(argument)) return std::nullopt;
-    // Quoting first: inside double quotes, " ` $ and \ take a backslash.
-    std::string quoted = "\"";
-    for (const char c : argument) {
+    for (const char c : argument)
         if (IsControlCharacter(c)) return std::nullopt;
-        if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-        quoted += c;
+    // Quoting only where a reserved character makes it needed: a quoted
+    // argument is more than some openers read (the generic xdg-open takes the
+    // quotes for part of the program's name). Inside double quotes, " ` $ and
+    // \ take a backslash.
+    std::string arg;
+    if (NeedsExecQuotes(argument)) {
+        arg = "\"";
+        for (const char c : argument) {
+            if (c == '"' || c == '`' || c == '$' || c == '\\') arg += '\\';
+            arg += c;
+        }
+        arg += '"';
+    } else {
+        arg = argument;
     }
-    quoted += '"';
     // Then the string value's own escape, which a reader undoes first: every
     // backslash doubled. A percent sign would start a field code.
     std::string value;
-    for (const char c : quoted) {
+    for (const char c : arg) {
         if (c == '\\')
             value += "\\\\";
         else if (c == '%')
@@ -136,9 +171,9 @@ std::optional<std::string> QuoteExecArgument(const std::string& argument)
     return value;
 }
 
-std::optional<std::string> DesktopEntryText(const std::string& programFolder)
+std::optional<std::string> DesktopEntryText(const std::string& program)
 {
-    const auto exec = QuoteExecArgument(MainProgramPath(programFolder));
+    const auto exec = ExecArgument(program);
     if (!exec) return std::nullopt;
     return std::string(
                "[Desktop Entry]\n"
@@ -154,6 +189,11 @@ std::optional<std::string> DesktopEntryText(const std::string& programFolder)
            SCHEDULE_MIME_TYPE +
            ";\n"
            "Categories=Office;\n";
+}
+
+std::string ProgramLinkPath(const RegistrationFolders& folders)
+{
+    return JoinPath(JoinPath(JoinPath(folders.dataHome, "kesta40"), "bin"), MAIN_PROGRAM_NAME);
 }
 
 std::string SetDefaultApplication(const std::string& mimeappsText, const std::string& mimeType,
@@ -208,8 +248,18 @@ RegistrationResult ScheduleFileAssociation(const std::string& programFolder, con
     const std::string mimeFolder = JoinPath(folders.dataHome, "mime");
     result.mimePackage = WriteOwnFile(JoinPath(mimeFolder, "packages"), MIME_PACKAGE_FILE, MimePackageXml());
 
+    // A program path that would have to be quoted is named through a link
+    // whose path needs no quotes, so that every opener, the generic xdg-open
+    // of a plain window manager included, starts it; where no such link can be
+    // had, the quoted path serves the desktops that read quotes.
+    const std::string program = MainProgramPath(programFolder);
+    std::string execProgram = program;
+    if (ExecArgument(program) && NeedsExecQuotes(program)) {
+        const std::string link = ProgramLinkPath(folders);
+        if (!NeedsExecQuotes(link) && PointLinkAt(link, program)) execProgram = link;
+    }
     const std::string applications = JoinPath(folders.dataHome, "applications");
-    if (const auto entry = DesktopEntryText(programFolder))
+    if (const auto entry = DesktopEntryText(execProgram))
         result.desktopEntry = WriteOwnFile(applications, DESKTOP_ENTRY_ID, *entry);
 
     // The default is set only for an entry that exists: a default naming a

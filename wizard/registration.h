@@ -6,7 +6,8 @@
 //     ($XDG_DATA_HOME/mime/packages), followed by a refresh of the user's
 //     mime database;
 //   - a desktop entry for Kesta40 that opens files of that type
-//     ($XDG_DATA_HOME/applications);
+//     ($XDG_DATA_HOME/applications), naming Kesta40 by a link of ours when
+//     its path holds a blank or another character an Exec line must quote;
 //   - the type's default application in $XDG_CONFIG_HOME/mimeapps.list,
 //     every other line of that file kept as it was.
 // Besides, the three strings the settings store has always held for the type
@@ -44,15 +45,21 @@ std::vector<RegistryRow> RegistrationRows(const std::string& programFolder);
 // The shared-mime-info package of the type.
 std::string MimePackageXml();
 
-// One argument of a desktop entry's Exec line: quoted whole, with the quoting
-// rule's escapes and then the string value's, and "%" doubled so that it is
-// never read as a field code. Nothing for a text that cannot stand in a
-// desktop entry (not UTF-8, or holding a control character).
-std::optional<std::string> QuoteExecArgument(const std::string& argument);
+// True when the desktop entry specification wants the argument quoted in an
+// Exec line: it is empty or holds a reserved character (blank, tab, line
+// end, " ' \\ > < ~ | & ; $ * ? # ( ) `).
+bool NeedsExecQuotes(const std::string& argument);
 
-// The desktop entry that opens schedule files with Kesta40 of the folder;
-// nothing when the folder's path cannot stand in a desktop entry.
-std::optional<std::string> DesktopEntryText(const std::string& programFolder);
+// One argument of a desktop entry's Exec line: as it is when it holds no
+// reserved character, else quoted whole with the quoting rule's escapes; then
+// the string value's escapes, and "%" doubled so that it is never read as a
+// field code. Nothing for a text that cannot stand in a desktop entry (not
+// UTF-8, or holding a control character).
+std::optional<std::string> ExecArgument(const std::string& argument);
+
+// The desktop entry that opens schedule files with the program; nothing when
+// the program's path cannot stand in a desktop entry.
+std::optional<std::string> DesktopEntryText(const std::string& program);
 
 // mimeapps.list with the type's default application set to the desktop entry:
 // the line in every [Default Applications] group replaced or added (the group
@@ -66,6 +73,10 @@ struct RegistrationFolders {
     std::string configHome;  // $XDG_CONFIG_HOME
 };
 RegistrationFolders UserRegistrationFolders();
+
+// The link to Kesta40 that the desktop entry names when Kesta40's own path
+// would have to be quoted: $XDG_DATA_HOME/kesta40/bin/Kesta40.
+std::string ProgramLinkPath(const RegistrationFolders& folders);
 
 // What was written; a part that failed leaves its old file as it was.
 struct RegistrationResult {

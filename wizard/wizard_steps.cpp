@@ -26,8 +26,8 @@ const char* const SETUP_SHIFTS_TEXT =
 
 const char* const SETUP_COMPLETE_TEXT =
     "Congratulations, Kesta for Windows Configuration is complete!  "
-    "To run the software, go to the Start Menu and click on the Kesta for Windows icon "
-    "in the Kesta for Windows rev 4.0 folder.";
+    "To run the software, open your desktop's application menu and click on "
+    "Kesta for Windows rev 4.0 among the Office programs.";
 
 #undef PARAGRAPH
 

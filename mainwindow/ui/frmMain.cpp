@@ -129,9 +129,10 @@ private:
 frmMain::frmMain(WorkingState& state, QWidget* parent) : QMainWindow(parent), s_(state), hubScope_(*this)
 {
     setObjectName(QStringLiteral("frmMain"));
-    // A single fixed border with minimise and maximise buttons.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // A single fixed border with the minimise and close buttons; no maximise
+    // button, since the window keeps its size.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(ProgramIcon());
     setWindowTitle(QString::fromUtf8(APP_TITLE));
     // The window's own font measures message texts; its controls use the

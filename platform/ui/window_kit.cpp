@@ -57,6 +57,8 @@ void SetUpFixedWindow(QWidget* window, const char* name, int widthTwips, int hei
 {
     window->setObjectName(QString::fromLatin1(name));
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // The buttons are spelled out (CustomizeWindowHint): left to the desktop,
+    // a window would get a maximise button too, useless at a fixed size.
     window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);
     window->setFont(ControlFont());

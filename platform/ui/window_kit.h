@@ -62,7 +62,8 @@ QFont ControlFont();
 // Makes a top-level window of the given client size (twips) that cannot be
 // resized, named, in the controls' font, with Close removed: it is left only
 // through its own buttons (CloseByOwnButton, platform/ui/window_utils.h).
-// The window deletes itself when it closes.
+// Its title bar offers the minimise button and no maximise button, which
+// would have nothing to grow into. The window deletes itself when it closes.
 void SetUpFixedWindow(QWidget* window, const char* name, int widthTwips, int heightTwips);
 
 // ---- Controls ----

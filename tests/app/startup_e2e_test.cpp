@@ -104,7 +104,7 @@ TEST(StartupEndToEnd, TheNameALinkIsStartedUnderChoosesTheProgram)
         ASSERT_TRUE(p.Running());
         const std::string entry = ReadAll(home.File("data/applications/kesta40.desktop"));
         if (c.wizard) {
-            EXPECT_NE(entry.find("Exec=\"" + kApp + "Kesta40\" %f"), std::string::npos) << entry;
+            EXPECT_NE(entry.find("Exec=" + kApp + "Kesta40 %f"), std::string::npos) << entry;
             EXPECT_EQ(ReadAll(log).find("Program started with command switch"), std::string::npos);
             EXPECT_EQ(ReadAll(home.File("Kesta40.ini")).find("Adams|Ann"), std::string::npos);
         } else {

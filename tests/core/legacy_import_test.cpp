@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "core/calendar.h"
 #include "core/log.h"
+#include "core/schedule_file.h"
 #include "core/startup.h"
 #include "core/text_file.h"
 #include "core/text_utils.h"
@@ -95,6 +97,42 @@ TEST(LegacyImport, OlderConfigurationIsTakenOverOnceIntoTheWorkingFile)
     EXPECT_EQ(again.gAgentCount, 0);
     EXPECT_EQ(Count(ReadAll(s.gLogFile), "Found version of software predating 4.0.7"), 1);
     EXPECT_TRUE(platform.messages.asked.empty());
+}
+
+// The old store kept no year: its month is taken as the month about to be
+// worked on or one before it, never as a month planned ahead, so a start keeps
+// the old marks only for the month after today, as it always did.
+TEST(LegacyImport, AnOldMonthIsNeverTakenForAMonthPlannedAhead)
+{
+    const struct {
+        const char* month;
+        const char* written;
+        bool kept;
+    } cases[] = {
+        {"1", "Current Month=1\r\nCurrent Year=2027\r\n", true},
+        {"3", "Current Month=3\r\nCurrent Year=2026\r\n", false},
+        {"12", "Current Month=12\r\nCurrent Year=2026\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.month);
+        TempHome home;
+        ScriptedPlatform platform;  // 14 December 2026: the next month is January 2027
+        std::string store = Fixture("legacy_store.registry");
+        store.replace(store.find("\"Current Month\"=\"1\""), 17, std::string("\"Current Month\"=\"") + c.month + "\"");
+        WriteAll(home.File("Kesta40.registry"), store);
+        WorkingState s = StartedState();
+        InitCalendarTables(s);
+        CheckConfiguration(s);
+        EXPECT_NE(ReadAll(s.gIniFile).find(c.written), std::string::npos) << ReadAll(s.gIniFile);
+
+        WorkingState next = StartedState();
+        InitCalendarTables(next);
+        ASSERT_TRUE(LoadSchedule(next, ""));
+        CheckMonthRollover(next);
+        EXPECT_EQ(next.gCurrentMonth, 1);
+        EXPECT_EQ(next.gCurrentYear, 2027);
+        EXPECT_EQ(next.gHasNotedDays, c.kept ? 1 : 0);
+    }
 }
 
 TEST(LegacyImport, AnOlderConfigurationIsRecognisedByItsData)
@@ -203,7 +241,12 @@ TEST(LegacyImport, MissingWorkingFileWarnsTheMainProgramOnly)
         EXPECT_EQ(log.find("     INI file not found at " + s.gIniFile + "\r\n") != std::string::npos, c.warned);
         ASSERT_EQ(platform.messages.asked.size(), c.warned ? 1u : 0u);
         if (c.warned) {
-            EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(INI_NOT_FOUND_MESSAGE));
+            // The file is looked for in the data folder, and the message says so.
+            EXPECT_EQ(
+                platform.messages.asked[0].text,
+                WrapMessage("The Kesta for Windows configuration file, Kesta40.ini, could not be found in the "
+                            "data folder " +
+                            home.path() + ".  The program will still run, but some configuration data may be lost."));
             EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_CRITICAL);
         }
         EXPECT_EQ(FileExists(s.gIniFile), c.fileThere);

@@ -172,6 +172,7 @@ TEST(Startup, ASecondCopyIsRefusedWhenTheDataFolderIsReadOnly)
 
 #include "core/calendar.h"
 #include "core/log.h"
+#include "core/schedule_file.h"
 #include "platform/scripted_services.h"
 
 namespace kesta {
@@ -191,9 +192,23 @@ TEST(Startup, MonthRollover)
         {{2026, 12, 14}, "1", "2027", 1, 2027, false},  // December: January of the next year
         {{2026, 12, 14}, "", "", 1, 2027, true},        // first start: saved month is today's month
         {{2026, 6, 3}, "7", "2026", 7, 2026, false},    // same month as the last save: marks stay
-        {{2026, 6, 3}, "8", "2026", 7, 2026, true},     // saved while the selector was moved on
         {{2026, 6, 3}, "7", "2025", 7, 2026, true},
         {{2026, 6, 3}, "July", "2026", 7, 2026, true},  // no leading number reads as 0
+        // Saved while the selector was moved on: that month is planned ahead,
+        // the start stays on it with its data.
+        {{2026, 6, 3}, "8", "2026", 8, 2026, false},
+        {{2026, 12, 14}, "3", "2027", 3, 2027, false},
+        {{2026, 6, 3}, "2", "2031", 2, 2031, false},
+        // A month that is over, or the current one, gives way to next month.
+        {{2026, 6, 3}, "5", "2026", 7, 2026, true},
+        {{2026, 6, 3}, "6", "2026", 7, 2026, true},
+        {{2027, 1, 2}, "12", "2026", 2, 2027, true},
+        {{2026, 6, 3}, "12", "2025", 7, 2026, true},
+        // No month the writer could have written is ever planned ahead.
+        {{2026, 6, 3}, "13", "2026", 7, 2026, true},
+        {{2026, 6, 3}, "8", "99999", 7, 2026, true},
+        {{2026, 6, 3}, "8", "2026x", 7, 2026, true},
+        {{2026, 6, 3}, "9", "1e300", 7, 2026, true},
     };
     for (const auto& c : cases) {
         ScriptedPlatform p;
@@ -224,7 +239,14 @@ TEST(Startup, MonthRollover)
         EXPECT_EQ(s.gCurrentMonth, c.month) << c.savedMonth;
         EXPECT_EQ(s.gCurrentYear, c.year) << c.savedMonth;
         EXPECT_EQ(log.find("Month number has changed") != std::string::npos, c.reset) << c.savedMonth;
-        EXPECT_NE(log.find("Next month is " + s.gMonthName(c.month) + " " + std::to_string(c.year)), std::string::npos);
+        const bool ahead = c.month != c.today.month % 12 + 1;
+        EXPECT_EQ(log.find("Saved month is later than next month--keeping the saved month and its month-specific "
+                           "data\r\n") != std::string::npos,
+                  ahead)
+            << c.savedMonth;
+        const int next = c.today.month % 12 + 1;
+        const int nextYear = c.today.year + (next == 1 ? 1 : 0);
+        EXPECT_NE(log.find("Next month is " + s.gMonthName(next) + " " + std::to_string(nextYear)), std::string::npos);
         EXPECT_EQ(s.gVacation(5, 2), c.reset ? 0 : 1);
         EXPECT_EQ(s.gHolidayFlag(4), c.reset ? 0 : 1);
         EXPECT_EQ(s.gHolidayName(4), c.reset ? "" : "Fair");
@@ -253,6 +275,91 @@ TEST(Startup, FirstStartLogsTodaysMonthAsSaved)
     const std::string log = test::ReadAll(s.gLogFile);
     EXPECT_NE(log.find("Saved month is December 2026\r\n"), std::string::npos);
     EXPECT_NE(log.find("Next month is January 2027\r\n"), std::string::npos);
+}
+
+// A working file as the program leaves it: agents, one holiday, one noted
+// day, one vacation day and the calendar's title, saved on the given month.
+std::string WorkingFileSavedOn(const std::string& month, const std::string& year)
+{
+    return "[Agents]\r\n1=Adams|Ann|\r\n2=Baker|Bob|\r\n\r\n"
+           "[Monday Shifts]\r\n1=9am-5pm|2\r\n\r\n"
+           "[Holidays]\r\n17=Founders' Day\r\n\r\n"
+           "[Noted Days]\r\n5=Inventory\r\n\r\n"
+           "[Vacations]\r\n1=2|20\r\n\r\n"
+           "[Restrictions]\r\n1=1|1|1\r\n\r\n"
+           "[Titles]\r\nCalendar Title=Spring rota\r\nCalendar Notes=Keys at the desk\r\n\r\n"
+           "[Settings]\r\nVersion=4.0.10\r\nCurrent Month=" +
+           month + "\r\nCurrent Year=" + year + "\r\nPrinter Format=111000\r\nScheduling Engine=0\r\n";
+}
+
+// Through the start-up's reading of the working file, started in December
+// 2026: a month the user moved on to before closing is where the next start
+// begins, with everything entered for it; a month that is over is cleared.
+TEST(Startup, AMonthPlannedAheadSurvivesTheNextStart)
+{
+    const struct {
+        const char* name;
+        const char* month;
+        const char* year;
+        int startMonth, startYear;
+        bool kept;
+        bool ahead;  // logged as planned ahead
+    } cases[] = {
+        {"planned ahead", "3", "2027", 3, 2027, true, true},
+        {"next month", "1", "2027", 1, 2027, true, false},
+        {"over", "11", "2026", 1, 2027, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempHome home;
+        ScriptedPlatform p;
+        p.clock.now = {2026, 12, 14};
+        WorkingState s;
+        s.gExeName = "KESTA40";
+        InitGlobals(s);
+        InitCalendarTables(s);
+        test::WriteAll(s.gIniFile, WorkingFileSavedOn(c.month, c.year));
+
+        ReadWorkingStateAtStart(s);
+
+        EXPECT_EQ(s.gCurrentMonth, c.startMonth);
+        EXPECT_EQ(s.gCurrentYear, c.startYear);
+        WorkingState layout;
+        InitCalendarTables(layout);
+        layout.gCurrentMonth = c.startMonth;
+        layout.gCurrentYear = c.startYear;
+        ComputeMonthLayout(layout);
+        EXPECT_EQ(s.gFirstWeekday, layout.gFirstWeekday);
+        EXPECT_EQ(s.gHolidayName(17), c.kept ? "Founders' Day" : "");
+        EXPECT_EQ(s.gNotedDayText(5), c.kept ? "Inventory" : "");
+        EXPECT_EQ(s.gVacation(20, 2), c.kept ? 1 : 0);
+        EXPECT_EQ(s.gCalendarTitle, c.kept ? "Spring rota" : "");
+        EXPECT_EQ(s.gHasHolidays + s.gHasNotedDays + s.gHasVacations, c.kept ? 3 : 0);
+        // What belongs to no month stays in every case.
+        EXPECT_EQ(s.gAgentCount, 2);
+        EXPECT_EQ(s.gRestriction(1, 1, 1), 1);
+        EXPECT_EQ(s.gCalendarNotes, "Keys at the desk");
+
+        const std::string log = test::ReadAll(s.gLogFile);
+        EXPECT_NE(log.find("Saved month is " + s.gMonthName(std::stoi(c.month)) + " " + c.year + "\r\n"),
+                  std::string::npos);
+        EXPECT_NE(log.find("Next month is January 2027\r\n"), std::string::npos);
+        EXPECT_EQ(log.find("Saved month is later than next month--keeping the saved month and its month-specific "
+                           "data\r\n") != std::string::npos,
+                  c.ahead);
+        EXPECT_EQ(log.find("Month number has changed since program was last used--resetting month-specific "
+                           "data\r\n") != std::string::npos,
+                  !c.kept);
+        EXPECT_TRUE(p.messages.asked.empty());
+
+        // The next save keeps the month the program started on, and its marks.
+        ASSERT_TRUE(SaveSchedule(s, ""));
+        const std::string ini = test::ReadAll(s.gIniFile);
+        EXPECT_NE(ini.find("Current Month=" + std::to_string(c.startMonth) +
+                           "\r\nCurrent Year=" + std::to_string(c.startYear) + "\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(ini.find("17=Founders' Day") != std::string::npos, c.kept);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,12 @@ using test::TempDir;
 using test::TempHome;
 using test::WriteAll;
 
+const std::string RESERVED = " \"'\\><~|&;$*?#()`";
+
 // What a desktop reads back from an Exec argument: the string value's escapes
-// undone first, then the double quotes with their backslash escapes, then the
-// doubled percent signs.
+// undone first, then the double quotes with their backslash escapes (an
+// argument without quotes holds no reserved character), then the doubled
+// percent signs.
 std::string ReadExecArgument(const std::string& value)
 {
     std::string unescaped;
@@ -33,13 +37,18 @@ std::string ReadExecArgument(const std::string& value)
             unescaped += value[i];
         }
     }
-    EXPECT_GE(unescaped.size(), 2u);
-    EXPECT_EQ(unescaped.front(), '"');
-    EXPECT_EQ(unescaped.back(), '"');
+    const bool quoted = !unescaped.empty() && unescaped.front() == '"';
+    if (quoted) {
+        EXPECT_GE(unescaped.size(), 2u);
+        EXPECT_EQ(unescaped.back(), '"');
+        unescaped = unescaped.substr(1, unescaped.size() - 2);
+    }
     std::string arg;
-    for (std::size_t i = 1; i + 1 < unescaped.size(); ++i) {
+    for (std::size_t i = 0; i < unescaped.size(); ++i) {
         char c = unescaped[i];
-        if (c == '\\') {
+        if (!quoted) {
+            EXPECT_EQ(RESERVED.find(c), std::string::npos) << "an unquoted " << c << " in " << value;
+        } else if (c == '\\') {
             c = unescaped[++i];
             EXPECT_NE(std::string("\"`$\\").find(c), std::string::npos) << "a stray backslash in " << value;
         } else {
@@ -54,32 +63,55 @@ std::string ReadExecArgument(const std::string& value)
     return arg;
 }
 
-TEST(Registration, ExecArgumentReadsBackAsThePath)
+// The program named in an entry's Exec line, as a desktop reads it.
+std::string ExecProgram(const std::string& entry)
+{
+    const auto exec = entry.find("Exec=");
+    if (exec == std::string::npos) return {};
+    const std::string line = entry.substr(exec + 5, entry.find('\n', exec) - exec - 5);
+    EXPECT_GE(line.size(), 3u);
+    EXPECT_EQ(line.substr(line.size() - 3), " %f");
+    return ReadExecArgument(line.substr(0, line.size() - 3));
+}
+
+TEST(Registration, ExecArgumentIsQuotedOnlyWhenItMustBe)
 {
     struct Case {
         std::string path;
         std::string written;  // "" when only the round trip is checked
     } cases[] = {
-        {"/opt/kesta/Kesta40", "\"/opt/kesta/Kesta40\""},
+        {"/opt/kesta/Kesta40", "/opt/kesta/Kesta40"},
+        {"/t\xc3\xa9l\xc3\xa9/a=b+c,d@e!f[g]{h}/Kesta40", "/t\xc3\xa9l\xc3\xa9/a=b+c,d@e!f[g]{h}/Kesta40"},
+        {"/50%/Kesta40", "/50%%/Kesta40"},
+        {"/opt/my kesta/Kesta40", "\"/opt/my kesta/Kesta40\""},
         {"/home/pat/my $ folder/Kesta40", "\"/home/pat/my \\\\$ folder/Kesta40\""},
         {"/a\\b/Kesta40", "\"/a\\\\\\\\b/Kesta40\""},
         {"/50% off/Kesta40", "\"/50%% off/Kesta40\""},
         {"/it's \"quoted\" `here`/Kesta40", ""},
-        {"/t\xc3\xa9l\xc3\xa9/~#&;|<>()*?/Kesta40", ""},
     };
     for (const auto& c : cases) {
-        const auto value = QuoteExecArgument(c.path);
+        const auto value = ExecArgument(c.path);
         ASSERT_TRUE(value) << c.path;
         if (!c.written.empty()) {
             EXPECT_EQ(*value, c.written) << c.path;
         }
         EXPECT_EQ(ReadExecArgument(*value), c.path);
     }
+    // Every reserved character, and only those, asks for quotes.
+    for (const char c : RESERVED) {
+        const std::string path = std::string("/a") + c + "b/Kesta40";
+        EXPECT_TRUE(NeedsExecQuotes(path)) << path;
+        const auto value = ExecArgument(path);
+        ASSERT_TRUE(value) << path;
+        EXPECT_EQ(value->front(), '"') << path;
+        EXPECT_EQ(ReadExecArgument(*value), path);
+    }
+    EXPECT_FALSE(NeedsExecQuotes("/opt/kesta-4.0_1/Kesta40"));
     // A path a desktop entry cannot hold gives no entry at all.
-    EXPECT_FALSE(QuoteExecArgument("/a\nb/Kesta40"));
-    EXPECT_FALSE(QuoteExecArgument("/a\tb/Kesta40"));
-    EXPECT_FALSE(QuoteExecArgument("/caf\xe9/Kesta40"));
-    EXPECT_FALSE(DesktopEntryText("/caf\xe9"));
+    EXPECT_FALSE(ExecArgument("/a\nb/Kesta40"));
+    EXPECT_FALSE(ExecArgument("/a\tb/Kesta40"));
+    EXPECT_FALSE(ExecArgument("/caf\xe9/Kesta40"));
+    EXPECT_FALSE(DesktopEntryText("/caf\xe9/Kesta40"));
 }
 
 TEST(Registration, DefaultApplicationLineKeepsEveryOtherLine)
@@ -139,17 +171,17 @@ TEST_F(RegistrationInTempHome, ScheduleFilesOpenWithKesta40OfTheProgramFolder)
     EXPECT_TRUE(r.desktopEntry);
     EXPECT_TRUE(r.defaultApplication);
 
-    // The desktop entry is valid and starts Kesta40 of that folder with the file.
+    // The desktop entry is valid and starts Kesta40 of that folder with the
+    // file: the folder's name holds a blank, so the entry names it by a link
+    // whose path needs no quotes.
     const auto validate = RunProgram({"/usr/bin/desktop-file-validate", DesktopFile()});
     EXPECT_EQ(validate.exitCode, 0) << validate.output;
     EXPECT_EQ(validate.output, "");
-    const std::string entry = ReadAll(DesktopFile());
-    const auto exec = entry.find("Exec=");
-    ASSERT_NE(exec, std::string::npos);
-    const std::string line = entry.substr(exec + 5, entry.find('\n', exec) - exec - 5);
-    ASSERT_GE(line.size(), 3u);
-    EXPECT_EQ(line.substr(line.size() - 3), " %f");
-    EXPECT_EQ(ReadExecArgument(line.substr(0, line.size() - 3)), programFolder + "/Kesta40");
+    const std::string link = ProgramLinkPath(folders);
+    EXPECT_EQ(link, folders.dataHome + "/kesta40/bin/Kesta40");
+    EXPECT_EQ(ExecProgram(ReadAll(DesktopFile())), link);
+    EXPECT_NE(ReadAll(DesktopFile()).find("Exec=" + link + " %f\n"), std::string::npos);
+    EXPECT_EQ(std::filesystem::read_symlink(link), programFolder + "/Kesta40");
 
     // The unrelated default survives beside ours.
     const std::string list = ReadAll(MimeAppsList());
@@ -188,10 +220,44 @@ TEST_F(RegistrationInTempHome, WritingAgainChangesNothingAndAnotherFolderTakesOv
     EXPECT_EQ(ReadAll(MimeAppsList()), list);
 
     ScheduleFileAssociation("/opt/other", folders);
-    EXPECT_NE(ReadAll(DesktopFile()).find("Exec=\"/opt/other/Kesta40\" %f\n"), std::string::npos);
+    EXPECT_NE(ReadAll(DesktopFile()).find("Exec=/opt/other/Kesta40 %f\n"), std::string::npos);
     EXPECT_EQ(RegReadString(HKEY_CLASSES_ROOT, "Kesta for Windows rev 4.0\\Shell\\Open\\Command", ""),
               "\"/opt/other/Kesta40\" %1");
     EXPECT_EQ(ReadAll(MimeAppsList()), list);
+}
+
+// Where the program's path needs no quotes the entry names it as it is; where
+// a link cannot be had without quotes, or the link's place holds something
+// else, the quoted path stands in the entry (read by the desktops that read
+// quotes), and nothing of the user's is replaced.
+TEST_F(RegistrationInTempHome, TheEntryNamesTheProgramOrALinkToIt)
+{
+    const std::string plain = xdg.File("programs");
+    ASSERT_TRUE(ScheduleFileAssociation(plain, folders).desktopEntry);
+    EXPECT_EQ(ExecProgram(ReadAll(DesktopFile())), plain + "/Kesta40");
+    EXPECT_NE(ReadAll(DesktopFile()).find("Exec=" + plain + "/Kesta40 %f\n"), std::string::npos);
+
+    // The link follows the folder the wizard runs from.
+    ASSERT_TRUE(ScheduleFileAssociation(programFolder, folders).desktopEntry);
+    const std::string link = ProgramLinkPath(folders);
+    EXPECT_EQ(std::filesystem::read_symlink(link), programFolder + "/Kesta40");
+    const std::string moved = xdg.File("moved (copy)");
+    ASSERT_TRUE(ScheduleFileAssociation(moved, folders).desktopEntry);
+    EXPECT_EQ(std::filesystem::read_symlink(link), moved + "/Kesta40");
+    EXPECT_EQ(ExecProgram(ReadAll(DesktopFile())), link);
+
+    // A file of the user's where the link would go stays as it is.
+    ::unlink(link.c_str());
+    WriteAll(link, "mine");
+    ASSERT_TRUE(ScheduleFileAssociation(programFolder, folders).desktopEntry);
+    EXPECT_EQ(ReadAll(link), "mine");
+    EXPECT_EQ(ExecProgram(ReadAll(DesktopFile())), programFolder + "/Kesta40");
+
+    // A data folder whose own path needs quotes gives no link either.
+    const RegistrationFolders blank{xdg.File("my data"), folders.configHome};
+    ASSERT_TRUE(ScheduleFileAssociation(programFolder, blank).desktopEntry);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(ProgramLinkPath(blank))));
+    EXPECT_EQ(ExecProgram(ReadAll(blank.dataHome + "/applications/kesta40.desktop")), programFolder + "/Kesta40");
 }
 
 TEST_F(RegistrationInTempHome, AFolderNoEntryCanNameSetsNoDefault)

@@ -206,6 +206,17 @@ TEST_F(WizardTest, ThroughTheStepsToTheStartOfKesta40)
     EXPECT_FALSE(Shown("labCheck3"));
     EXPECT_TRUE(Shown("labCheck2"));
     EXPECT_TRUE(On<QListWidget>(w.get(), "lstAgents")->isEnabled());
+    // The page sends the user to where the registration put Kesta40: the
+    // desktop entry's name among the Office programs of the application menu.
+    auto* complete = On<QLabel>(w.get(), "labSetupComplete");
+    const std::string entry = ReadAll(xdg.File("data/applications/kesta40.desktop"));
+    EXPECT_NE(entry.find("\nName=Kesta for Windows rev 4.0\n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nCategories=Office;\n"), std::string::npos) << entry;
+    EXPECT_EQ(complete->text(),
+              "Congratulations, Kesta for Windows Configuration is complete!  To run the software, "
+              "open your desktop's application menu and click on Kesta for Windows rev 4.0 among "
+              "the Office programs.");
+    EXPECT_LE(complete->heightForWidth(complete->width()), complete->height());
 
     // Back to the shift step and forward again is possible; here: OK, Yes.
     const std::string before = Ini();
