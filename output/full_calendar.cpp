@@ -25,6 +25,11 @@ constexpr double GRID_TOP = 1.05;
 constexpr double GRID_HEIGHT = 6.75;
 constexpr double NOTES_TOP = 7.865;
 constexpr double DAY_BOX = 0.25;
+// Room kept between a day's text and its cell's right and bottom lines.
+constexpr double CELL_MARGIN = 0.02;
+// Steps a day whose lines are taller than its cell takes towards the
+// smallest size at the most.
+constexpr int MAX_HEIGHT_STEPS = 40;
 
 struct Cell {
     double left, right, top, bottom;
@@ -37,6 +42,126 @@ Cell CellOfDay(const WorkingState& s, int day, double w, double h)
     const int c = ((p % 7) + 7) % 7;
     const int r = p / 7;
     return {LEFT + c * w, LEFT + (c + 1) * w, GRID_TOP + r * h, GRID_TOP + (r + 1) * h, r};
+}
+
+// One line of a day's shifts: the shift's time text on its first line, and
+// one or two names.
+struct ShiftLine {
+    bool first = false;
+    std::string time;
+    std::string names;
+    double advance = 0;  // to the next line, at the mode's size
+};
+
+// A day's lines placed in its cell.
+struct DayLayout {
+    double size = 0;        // the time texts', and the names' unless a line shrank
+    double timeColumn = 0;  // width of the widest time text and a blank
+    std::vector<double> y;
+    std::vector<double> nameSize;
+    bool fits = true;
+    double smallest = 0;  // the smallest size a line is printed at
+};
+
+std::vector<ShiftLine> DayLines(const WorkingState& s, int day, int perLine, double inside, double afterShift,
+                                bool hideTimes)
+{
+    const int wd = s.WeekdayOfDay(day);
+    std::vector<ShiftLine> lines;
+    for (int sh = 1; sh <= s.gShiftCount(wd); ++sh) {
+        std::vector<std::string> names;
+        for (int slot = 0; slot <= s.gShiftStaff(wd, sh); ++slot)
+            names.push_back(modGetDesiredName(s, s.gSchedule(day, sh, slot)));
+        for (std::size_t i = 0; i < names.size(); i += static_cast<std::size_t>(perLine)) {
+            ShiftLine line{i == 0, i == 0 && !hideTimes ? s.gShiftText(wd, sh) : std::string(), names[i], inside};
+            if (perLine == 2 && i + 1 < names.size()) line.names += " / " + names[i + 1];
+            lines.push_back(std::move(line));
+        }
+        if (!names.empty()) lines.back().advance = afterShift;
+    }
+    return lines;
+}
+
+// Lays out a day's lines at the size times `scale`, the advances scaled
+// alike; a name line wider than the room between its start and the cell's
+// right line (the day-number box's left side, for the lines beside it) gets
+// smaller on its own, down to the smallest size.
+DayLayout PlaceDay(const WorkingState& s, Printer& p, int day, const Cell& c, double top, double size, double scale,
+                   const std::vector<ShiftLine>& lines, bool hideTimes)
+{
+    DayLayout l;
+    l.size = size * scale;
+    p.SetFontSize(l.size);
+    const int wd = s.WeekdayOfDay(day);
+    if (!hideTimes)
+        for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
+            l.timeColumn = std::max(l.timeColumn, p.TextWidth(s.gShiftText(wd, sh)));
+    l.timeColumn += p.TextWidth(" ");
+    const double nameX = c.left + 0.1 + l.timeColumn;
+    double offset = 0;
+    l.smallest = l.size;
+    for (const ShiftLine& line : lines) {
+        const double y = top + offset;
+        offset += line.advance * scale;
+        p.SetFontSize(l.size);
+        const double room = c.right - CELL_MARGIN - (y < c.top + DAY_BOX ? DAY_BOX : 0) - nameX;
+        ShrinkToFit(p, line.names, room);
+        // A size between whole points above the smallest: the smallest itself.
+        if (p.TextWidth(line.names) >= room) p.SetFontSize(std::min(p.FontSize(), MIN_SHRINK_POINTS));
+        l.fits = l.fits && p.TextWidth(line.names) < room && y + p.TextHeight(line.names) <= c.bottom - CELL_MARGIN;
+        l.y.push_back(y);
+        l.nameSize.push_back(p.FontSize());
+        l.smallest = std::min(l.smallest, p.FontSize());
+    }
+    return l;
+}
+
+// The layout of a day at the mode's size when all its lines fit there;
+// otherwise the size goes down, for the whole day while its lines are taller
+// than the cell, and for each line that is too wide on its own.
+DayLayout FitDay(const WorkingState& s, Printer& p, int day, const Cell& c, double top, double size,
+                 const std::vector<ShiftLine>& lines, bool hideTimes)
+{
+    double scale = 1;
+    DayLayout l = PlaceDay(s, p, day, c, top, size, scale, lines, hideTimes);
+    const double smallestScale = std::min(1.0, MIN_SHRINK_POINTS / size);
+    for (int step = 0; step < MAX_HEIGHT_STEPS && !l.fits && scale > smallestScale && !l.y.empty(); ++step) {
+        p.SetFontSize(l.size);
+        const double lastBottom = l.y.back() + p.TextHeight(lines.back().names);
+        const double tallest = c.bottom - CELL_MARGIN - top;
+        if (lastBottom - top <= tallest) break;  // only too wide: the lines have shrunk on their own
+        scale = std::max(smallestScale, std::min(scale * 0.95, scale * tallest / (lastBottom - top)));
+        l = PlaceDay(s, p, day, c, top, size, scale, lines, hideTimes);
+    }
+    return l;
+}
+
+// A day's lines as the mode sets them when they fit there. Otherwise, of the
+// layouts that fit, the one with the largest smallest line: two names to a
+// line or one, from the cell's top; and only when neither fits, from below
+// the day-number box, where every line has the cell's full width.
+DayLayout ChooseDayLayout(const WorkingState& s, Printer& p, int day, const Cell& c, double top,
+                          const CalendarFontMode& fm, double inside, bool hideTimes, std::vector<ShiftLine>& lines)
+{
+    lines = DayLines(s, day, fm.namesPerLine, inside, fm.afterShift, hideTimes);
+    DayLayout best = FitDay(s, p, day, c, top, fm.cellSize, lines, hideTimes);
+    if (best.fits && best.smallest == fm.cellSize) return best;
+    const double belowBox = top + DAY_BOX;
+    std::vector<int> perLines{fm.namesPerLine};
+    if (fm.namesPerLine > 1) perLines.push_back(1);
+    for (const double start : {top, belowBox}) {
+        if (start == belowBox && best.fits) break;
+        for (const int perLine : perLines) {
+            if (start == top && perLine == fm.namesPerLine) continue;  // the first try
+            std::vector<ShiftLine> other = DayLines(s, day, perLine, inside, fm.afterShift, hideTimes);
+            DayLayout l = FitDay(s, p, day, c, start, fm.cellSize, other, hideTimes);
+            if ((l.fits && !best.fits) || (l.fits == best.fits && l.smallest > best.smallest)) {
+                lines = std::move(other);
+                best = std::move(l);
+            }
+        }
+    }
+    return best;
 }
 
 void PrintCopy(WorkingState& s, Printer& p)
@@ -78,7 +203,6 @@ void PrintCopy(WorkingState& s, Printer& p)
     const int days = s.DaysInWorkingMonth();
     for (int d = 1; d <= days; ++d) {
         const Cell c = CellOfDay(s, d, w, h);
-        const int wd = s.WeekdayOfDay(d);
         // The outline as joined strokes: nothing inside is painted.
         p.Line(c.left, c.top, c.right, c.top);
         p.LineTo(c.right, c.bottom);
@@ -98,33 +222,18 @@ void PrintCopy(WorkingState& s, Printer& p)
         if (s.gNotedDayFlag(d) == 1) printMark(s.gNotedDayText(d), 0.105);
 
         p.SetFontSize(fm.cellSize);
-        const int shifts = s.gShiftCount(wd);
-        double timeColumn = 0;
-        if (!hideTimes)
-            for (int sh = 1; sh <= shifts; ++sh) timeColumn = std::max(timeColumn, p.TextWidth(s.gShiftText(wd, sh)));
-        timeColumn += p.TextWidth(" ");
-        double offset = 0;
         p.SetFillStyle(FILL_TRANSPARENT);
+        const double inside = fm.insideAdvance > 0 ? fm.insideAdvance : p.FontSize() / 72;
+        const double top = GRID_TOP + 0.05 + 0.0005 + c.row * h;
+        std::vector<ShiftLine> lines;
+        const DayLayout l = ChooseDayLayout(s, p, d, c, top, fm, inside, hideTimes, lines);
 
-        for (int sh = 1; sh <= shifts; ++sh) {
-            const std::string timeText = hideTimes ? std::string() : s.gShiftText(wd, sh);
-            p.SetFontSize(fm.cellSize);
-            std::vector<std::string> names;
-            for (int slot = 0; slot <= s.gShiftStaff(wd, sh); ++slot)
-                names.push_back(modGetDesiredName(s, s.gSchedule(d, sh, slot)));
-            std::vector<std::string> lines;
-            for (std::size_t i = 0; i < names.size(); i += static_cast<std::size_t>(fm.namesPerLine)) {
-                std::string line = names[i];
-                if (fm.namesPerLine == 2 && i + 1 < names.size()) line += " / " + names[i + 1];
-                lines.push_back(line);
-            }
-            const double inside = fm.insideAdvance > 0 ? fm.insideAdvance : p.FontSize() / 72;
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                const double y = GRID_TOP + 0.05 + 0.0005 + c.row * h + offset;
-                if (i == 0) PrintAt(p, c.left + 0.03 + timeColumn - p.TextWidth(timeText), y, timeText);
-                PrintAt(p, c.left + 0.1 + timeColumn, y, lines[i]);
-                offset += i + 1 < lines.size() ? inside : fm.afterShift;
-            }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            p.SetFontSize(l.size);
+            if (lines[i].first)
+                PrintAt(p, c.left + 0.03 + l.timeColumn - p.TextWidth(lines[i].time), l.y[i], lines[i].time);
+            p.SetFontSize(l.nameSize[i]);
+            PrintAt(p, c.left + 0.1 + l.timeColumn, l.y[i], lines[i].names);
         }
     }
 

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "tests/output/busy_calendar.h"
 #include "tests/output/print_fixture.h"
 
 namespace kesta {
@@ -86,13 +91,20 @@ TEST_F(FullCalendarTest, NineAgentsADayPrintTwoNamesALineAtSixPoints)
     s.gCalendarCopies = "2";
     Print();
     ASSERT_EQ(device->documents.size(), 2u);
-    const auto pair = Texts(test::SlotName(10, 1, 0) + " / " + test::SlotName(10, 1, 1));
-    const auto third = Texts(test::SlotName(10, 1, 2));
+    const auto pair = Texts(test::SlotName(5, 1, 0) + " / " + test::SlotName(5, 1, 1));
+    const auto third = Texts(test::SlotName(5, 1, 2));
     ASSERT_EQ(pair.size(), 1u);
     ASSERT_EQ(third.size(), 1u);
     EXPECT_EQ(pair[0].font.size, 6);
     EXPECT_NEAR(U(third[0].y1 - pair[0].y1), 8.0 / 72, EPS);
     EXPECT_NEAR(third[0].x1, pair[0].x1, EPS);
+    // From day 10 on, a pair beside the day-number box would run under it
+    // (0.03 wide): those days print one name a line, still at 6 points.
+    EXPECT_TRUE(Texts(test::SlotName(10, 1, 0) + " / " + test::SlotName(10, 1, 1)).empty());
+    const RecordedOp first = Line(10, 1, 0), second = Line(10, 1, 1);
+    EXPECT_EQ(first.font.size, 6);
+    EXPECT_EQ(second.font.size, 6);
+    EXPECT_NEAR(U(second.y1 - first.y1), 8.0 / 72, EPS);
     const std::string log = Log();
     std::size_t count = 0;
     for (std::size_t at = 0;
@@ -105,7 +117,7 @@ TEST_F(FullCalendarTest, FourAgentsInModeTwoMakeTwoPairs)
 {
     SetWeek({4, 4, 1});  // L 9
     Print();
-    const auto second = Texts(test::SlotName(10, 1, 2) + " / " + test::SlotName(10, 1, 3));
+    const auto second = Texts(test::SlotName(5, 1, 2) + " / " + test::SlotName(5, 1, 3));
     ASSERT_EQ(second.size(), 1u);
 }
 
@@ -309,6 +321,117 @@ TEST_F(FullCalendarTest, StatusAndLog)
     EXPECT_EQ(hub.calls, std::vector<std::string>{"status Printing the full calendar . . ."});
     EXPECT_NE(Log().find("Printing the full calendar"), std::string::npos);
     EXPECT_EQ(printerLog, std::vector<std::string>{"Full calendar printed to Recorder"});
+}
+
+// Months whose lines fit their cells print as they always have: every
+// operation of these pages, as recorded, hashes to the value the layout gave
+// before text was fitted to the cells. On a mismatch the pages are written to
+// KESTA_CALENDAR_DUMP when it is set, to be compared with an older build.
+TEST_F(FullCalendarTest, MonthsThatFitPrintAsBefore)
+{
+    std::string dump;
+    const auto record = [&] {
+        for (const auto& doc : device->documents)
+            for (const RecordedOp& op : doc.ops) {
+                char line[512];
+                std::snprintf(line, sizeof line, "%d %.6f %.6f %.6f %.6f %s %.4f %d %d %d %d %d %d|", op.kind, op.x1,
+                              op.y1, op.x2, op.y2, op.font.name.c_str(), op.font.size, op.font.bold, op.font.italic,
+                              op.filled, op.fill.r, op.fill.g, op.fill.b);
+                dump += line + op.text + "\n";
+            }
+        device->documents.clear();
+    };
+    // Short names: "K<slot><shift>".
+    const auto shortNames = [&] {
+        for (int d = 1; d <= s.DaysInWorkingMonth(); ++d) {
+            const int wd = s.WeekdayOfDay(d);
+            for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
+                for (int k = 0; k <= s.gShiftStaff(wd, sh); ++k)
+                    s.gSchedule.Set("K" + std::to_string(k) + std::to_string(sh), d, sh, k);
+        }
+    };
+
+    SetWeek({2, 2, 2});  // mode 0, five rows
+    Print();
+    record();
+
+    SetMonth(1, 2027);  // six rows
+    SetWeek({4, 4});    // mode 1
+    s.gHolidayFlag.Set(1, 12);
+    s.gHolidayName.Set(std::string("Feast"), 12);
+    Print();
+    record();
+
+    SetWeek({3, 3, 3});  // mode 2
+    shortNames();
+    s.gNotedDayFlag.Set(1, 20);
+    s.gNotedDayText.Set(std::string("Audit"), 20);
+    Print();
+    record();
+
+    SetMonth(3, 2027);
+    SetWeek({3, 2});  // times hidden: mode -1
+    s.gCalendarHideTimeText = "1";
+    Print();
+    record();
+
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const unsigned char ch : dump) hash = (hash ^ ch) * 1099511628211ull;
+    if (const char* out = std::getenv("KESTA_CALENDAR_DUMP")) test::WriteAll(out, dump);
+    EXPECT_EQ(hash, 10974779979819119063ull) << "the pages of months that fit have changed";
+}
+
+// The busy month on the recorder: every name of a day and every time text is
+// printed whole in that day's cell, left of its right line, clear of the
+// day-number box and above its bottom line, no smaller than 4 points.
+TEST_F(FullCalendarTest, EveryNameOfABusyMonthStaysInsideItsCell)
+{
+    test::FillBusyMonth(s);
+    const double h = 6.75 / 6;
+    for (const char* hide : {"0", "1"}) {
+        SCOPED_TRACE(std::string("times hidden: ") + hide);
+        device->documents.clear();
+        s.gCalendarHideTimeText = hide;
+        Print();
+        ASSERT_EQ(device->documents.size(), 1u);
+        std::map<int, std::vector<std::string>> printed;
+        std::map<int, int> times;
+        for (const RecordedOp& op : device->documents[0].ops) {
+            if (op.kind != RecordedOp::Text || op.font.size == 12) continue;  // title, heads and day numbers
+            const double x = U(op.x1), y = U(op.y1);
+            if (y < 1.05 || y >= 1.05 + 6.75) continue;  // the notes
+            const int column = static_cast<int>((x - 0.25) / W), row = static_cast<int>((y - 1.05) / h);
+            const int day = row * 7 + column - s.gFirstWeekday + 1;
+            const double left = 0.25 + column * W, right = left + W, top = 1.05 + row * h, bottom = top + h;
+            const double width = U(FixedTextWidth(op.font, op.text)), height = U(FixedLineHeight(op.font));
+            SCOPED_TRACE(op.text);
+            EXPECT_GE(op.font.size, 4);
+            EXPECT_GE(x, left);
+            EXPECT_LE(x + width, right);
+            EXPECT_LE(y + height, bottom);
+            const bool besideBox = y < top + 0.25;
+            if (besideBox) {
+                EXPECT_LE(x + width, right - 0.25);
+            }
+            if (op.text.find("am-") != std::string::npos || op.text.find("pm-") != std::string::npos) {
+                ++times[day];
+                continue;
+            }
+            for (std::size_t at = 0;;) {
+                const std::size_t slash = op.text.find(" / ", at);
+                printed[day].push_back(op.text.substr(at, slash - at));
+                if (slash == std::string::npos) break;
+                at = slash + 3;
+            }
+        }
+        for (auto [day, names] : test::NamesByDay(s)) {
+            SCOPED_TRACE(day);
+            std::sort(names.begin(), names.end());
+            std::sort(printed[day].begin(), printed[day].end());
+            EXPECT_EQ(printed[day], names);
+            EXPECT_EQ(times[day], *hide == '1' ? 0 : 3);
+        }
+    }
 }
 
 }  // namespace
