@@ -670,7 +670,9 @@ TEST_F(FileCommandsTest, TheCommandLineAsksBeforeReplacingWorkTheFileLacks)
         EXPECT_EQ(platform.messages.asked[0].style, MSG_YES_NO_CANCEL | MSG_QUESTION);
         EXPECT_TRUE(platform.files.paths.empty());
         EXPECT_EQ(FileExists(saved), c.dialog.has_value());
-        if (c.dialog) EXPECT_NE(ReadAll(saved).find("1=Agent101|Pat|"), std::string::npos);
+        if (c.dialog) {
+            EXPECT_NE(ReadAll(saved).find("1=Agent101|Pat|"), std::string::npos);
+        }
         EXPECT_EQ(s.gAgentLastName(1), c.opened ? "Adams" : "Agent101");
         EXPECT_EQ(s.gRestriction(2, 1, 2), c.opened ? 0 : 1);
         EXPECT_EQ(calendarViews, c.opened ? 1 : 0);
