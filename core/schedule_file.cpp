@@ -555,7 +555,11 @@ std::string KeepAsideUnreadableWorkingFile(WorkingState& s)
     return kept;
 }
 
-bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named)
+namespace {
+
+// The reader; `quiet` keeps a refused file from being reported (the caller
+// only looks at what the file holds).
+bool ReadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named, bool quiet)
 {
     BlankControlsKeepingLines(text);
     IniDocument doc = IniDocument::FromText(std::move(text));
@@ -567,7 +571,7 @@ bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path
         const auto month = WholeIn(doc.Value("Settings", "Current Month"), 1, 12);
         const auto year = WholeIn(doc.Value("Settings", "Current Year"), 1000, 9999);
         if (!version || version->rfind("4.0.", 0) != 0 || !month || !year) {
-            Refuse();
+            if (!quiet) Refuse();
             return false;
         }
         fileMonth = *month;
@@ -669,8 +673,8 @@ bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path
     s.gSchedulingEngine = engine ? *engine : ENGINE_SMART_RANDOM;
     // The engine list shows the loaded engine, whatever was picked there
     // before: Generate runs what the list shows and the calendar view takes
-    // its controls from it.
-    Hub().ChooseEngine(s.gSchedulingEngine);
+    // its controls from it. A quiet look at a file leaves the list alone.
+    if (!quiet) Hub().ChooseEngine(s.gSchedulingEngine);
 
     if (named) {
         s.gCurrentMonth = fileMonth;
@@ -723,6 +727,19 @@ bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path
         s.gScheduleExists = 1;
     }
     return true;
+}
+
+}  // namespace
+
+bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named)
+{
+    return ReadScheduleText(s, std::move(text), path, named, false);
+}
+
+bool ReadScheduleFileQuietly(WorkingState& into, const std::string& path)
+{
+    const std::optional<std::string> text = ReadTextFile(path);
+    return text && ReadScheduleText(into, *text, path, true, true);
 }
 
 }  // namespace kesta

@@ -92,4 +92,10 @@ std::string KeepAsideUnreadableWorkingFile(WorkingState& s);
 // write-back into the working file.
 bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named);
 
+// Reads a saved schedule file into `into` as Open reads it, but without a
+// message and without choosing the file's engine in the hub: false when Open
+// would refuse the file (`into` is then unchanged). For a look at what a file
+// holds before it replaces the working state.
+bool ReadScheduleFileQuietly(WorkingState& into, const std::string& path);
+
 }  // namespace kesta

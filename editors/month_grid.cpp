@@ -217,9 +217,20 @@ void AcceptMonthGrid(WorkingState& s, const DayMarksShown& shown)
     SaveSchedule(s, "");
 }
 
-void CancelMonthGrid(WorkingState& s)
+DayNamesKept KeepDayNames(const WorkingState& s)
 {
-    LoadSchedule(s, "");
+    DayNamesKept kept{};
+    if (s.gHolidayFormMode == HOLIDAY_MODE_VACATIONS) return kept;
+    const Table1<std::string>& names = s.gHolidayFormMode == HOLIDAY_MODE_HOLIDAYS ? s.gHolidayName : s.gNotedDayText;
+    for (int d = 1; d <= MAX_DAY; ++d) kept[static_cast<std::size_t>(d)] = names(d);
+    return kept;
+}
+
+void CancelMonthGrid(WorkingState& s, const DayNamesKept& kept)
+{
+    if (s.gHolidayFormMode == HOLIDAY_MODE_VACATIONS) return;
+    Table1<std::string>& names = s.gHolidayFormMode == HOLIDAY_MODE_HOLIDAYS ? s.gHolidayName : s.gNotedDayText;
+    for (int d = 1; d <= MAX_DAY; ++d) names.Set(kept[static_cast<std::size_t>(d)], d);
 }
 
 }  // namespace kesta

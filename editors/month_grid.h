@@ -4,8 +4,9 @@
 // While the grid is open the marks live on screen (DayMarksShown); the shared
 // tables change only at OK and, for vacation days, when another agent is
 // chosen. A holiday's or noted day's name is the exception: it is stored as
-// soon as the user confirms it (day_names.h), and the grid's Cancel undoes it
-// by reading the working file back.
+// soon as the user confirms it (day_names.h), and the grid's Cancel puts back
+// the names it held when the grid opened. Cancel never reads the working
+// file: it may lack changes that are only in memory (a save that failed).
 #pragma once
 
 #include <array>
@@ -77,7 +78,15 @@ void ClearHolidayShifts(WorkingState& s, const std::vector<int>& days);
 // besides the holiday.
 void AcceptMonthGrid(WorkingState& s, const DayMarksShown& shown);
 
-// Cancel: reads the working file back, dropping everything not saved.
-void CancelMonthGrid(WorkingState& s);
+// The day names of the grid's mode (holiday names or noted-day texts, by
+// day) as they stand when the grid opens.
+using DayNamesKept = std::array<std::string, MAX_DAY + 1>;
+DayNamesKept KeepDayNames(const WorkingState& s);
+
+// Cancel: puts back the names the grid's prompts wrote, from `kept`. Nothing
+// else of the state changes: the marks were only on screen, the vacation days
+// an agent switch stored stay stored, and every other unsaved change, the
+// failed-save state included, stays as it was.
+void CancelMonthGrid(WorkingState& s, const DayNamesKept& kept);
 
 }  // namespace kesta

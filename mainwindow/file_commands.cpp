@@ -1,5 +1,7 @@
 #include "mainwindow/file_commands.h"
 
+#include <vector>
+
 #include "core/convert.h"
 #include "core/display_names.h"
 #include "core/hub_commands.h"
@@ -9,6 +11,7 @@
 #include "core/schedule_file.h"
 #include "core/text_file.h"
 #include "core/text_utils.h"
+#include "core/title_keys.h"
 #include "core/unsaved_work.h"
 #include "generation/day_editor.h"
 #include "platform/services.h"
@@ -33,13 +36,13 @@ void BackToWork()
     SetBusyPointer(false);
 }
 
-// The question before New and Open: true when the command may go on. A Yes
-// whose Save As did not complete stops the command, so nothing is erased or
-// replaced that the user wanted kept.
-bool SaveFirstIfWanted(WorkingState& s, const char* question, int icon, bool& logErase)
+// The question before New and Open, asked when `ask`: true when the command
+// may go on. A Yes whose Save As did not complete stops the command, so
+// nothing is erased or replaced that the user wanted kept.
+bool SaveFirstIfWanted(WorkingState& s, bool ask, const char* question, int icon, bool& logErase)
 {
     logErase = true;
-    if (s.gDirty != DirtyState::Dirty) return true;
+    if (!ask) return true;
     switch (MsgBox(WrapMessage(question), MSG_YES_NO_CANCEL | icon)) {
         case ANSWER_YES:
             return FileSaveAs(s);
@@ -106,10 +109,22 @@ bool SaveAsOffered(const WorkingState& s)
     return s.gDirty != DirtyState::None;
 }
 
+bool NewErasesUnsavedWork(const WorkingState& s)
+{
+    if (s.gDirty == DirtyState::Dirty) return true;
+    if (s.gDirty == DirtyState::Clean) return false;
+    // No value: nothing was opened or saved in this run (or New erased it
+    // all), so what the working state holds may be in no schedule file.
+    WorkingState probe = s;
+    ScheduleFileText(probe, false);
+    return probe.gHasRestrictions == 1 || probe.gHasVacations == 1 || probe.gHasHolidays == 1 ||
+           probe.gHasNotedDays == 1;
+}
+
 void FileNew(WorkingState& s)
 {
     bool logErase = true;
-    if (!SaveFirstIfWanted(s, NEW_SCHEDULE_QUESTION, MSG_EXCLAMATION, logErase)) return;
+    if (!SaveFirstIfWanted(s, NewErasesUnsavedWork(s), NEW_SCHEDULE_QUESTION, MSG_EXCLAMATION, logErase)) return;
     if (logErase) WriteLog(s, "Erasing existing schedule");
 
     s.ResetVacations();
@@ -129,7 +144,7 @@ void FileNew(WorkingState& s)
 void FileOpen(WorkingState& s)
 {
     bool unused = true;
-    if (!SaveFirstIfWanted(s, OPEN_SCHEDULE_QUESTION, MSG_QUESTION, unused)) return;
+    if (!SaveFirstIfWanted(s, s.gDirty == DirtyState::Dirty, OPEN_SCHEDULE_QUESTION, MSG_QUESTION, unused)) return;
 
     SetBusyPointer(false);
     const auto path = Services().fileDialog ? Services().fileDialog->Open(ScheduleRequest("Open kesta schedule...", ""))
@@ -170,6 +185,78 @@ bool OpenScheduleFile(WorkingState& s, const std::string& path)
     return true;
 }
 
+namespace {
+
+struct IniEntry {
+    std::string section, key, value;
+};
+
+// The entries of a text the schedule writer wrote, with their sections.
+std::vector<IniEntry> IniEntries(const std::string& text)
+{
+    std::vector<IniEntry> entries;
+    std::string section;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
+            section = line.substr(1, line.size() - 2);
+        } else if (const std::size_t eq = line.find('='); eq != std::string::npos) {
+            entries.push_back({section, line.substr(0, eq), line.substr(eq + 1)});
+        }
+    }
+    return entries;
+}
+
+// The working configuration as the working file holds it.
+std::string ConfigurationText(const WorkingState& s)
+{
+    WorkingState copy = s;
+    return ScheduleFileText(copy, false);
+}
+
+}  // namespace
+
+bool OpeningReplacesWork(const WorkingState& s, const std::string& path)
+{
+    WorkingState opened = s;
+    if (!ReadScheduleFileQuietly(opened, path)) return false;  // Open refuses it and changes nothing
+    const std::vector<IniEntry> working = IniEntries(ConfigurationText(s));
+    const std::vector<IniEntry> file = IniEntries(ConfigurationText(opened));
+    // What a configuration nobody touched holds: the print settings' and the
+    // working month's default titles.
+    WorkingState untouched;
+    untouched.gMonthName = s.gMonthName;
+    untouched.gCurrentMonth = s.gCurrentMonth;
+    untouched.gCurrentYear = s.gCurrentYear;
+    for (const auto& d : kTitleDefaults) untouched.*(d.value) = d.text;
+    SetDefaultMonthTitles(untouched);
+    const std::vector<IniEntry> defaults = IniEntries(ConfigurationText(untouched));
+    const auto holds = [](const std::vector<IniEntry>& entries, const IniEntry& e, bool numbered) {
+        for (const IniEntry& f : entries)
+            if (f.section == e.section && f.value == e.value && (numbered || f.key == e.key)) return true;
+        return false;
+    };
+    const bool otherMonth = s.gCurrentMonth != opened.gCurrentMonth || s.gCurrentYear != opened.gCurrentYear;
+    for (const IniEntry& w : working) {
+        // Nothing to lose: an empty value, a default, the program's version,
+        // the month itself (its marks are looked at below).
+        if (w.value.empty() || holds(defaults, w, false)) continue;
+        if (w.section == "Settings" && (w.key == "Version" || w.key == "Current Month" || w.key == "Current Year"))
+            continue;
+        const bool monthMark = w.section == "Holidays" || w.section == "Noted Days" || w.section == "Vacations";
+        if (monthMark && otherMonth) return true;
+        // Vacation days and restrictions are numbered in the order written:
+        // the same one may carry another number in the file.
+        if (!holds(file, w, w.section == "Vacations" || w.section == "Restrictions")) return true;
+    }
+    return false;
+}
+
 bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
 {
     // A file that is missing or is no file at all is said, as File Open says
@@ -177,6 +264,15 @@ bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
     // without it would look as if it had been opened. Hidden files count like
     // any other: on Linux a leading dot is only a naming habit.
     WriteLog(s, "Program started with command switch");
+    // At start nothing tells whether the working configuration is in a
+    // schedule file: the question comes when the file would replace
+    // something of it that the file does not hold.
+    bool unused = true;
+    if (!SaveFirstIfWanted(s, OpeningReplacesWork(s, path), OPEN_SCHEDULE_QUESTION, MSG_QUESTION, unused)) {
+        WriteLog(s, "Kept the working configuration; not opening kesta schedule " + path);
+        BackToWork();
+        return false;
+    }
     return OpenScheduleFile(s, path);
 }
 

@@ -46,6 +46,12 @@ void SetScheduleFolder(const std::string& folder);
 // Save As is offered only while there is something to save (gDirty 0 or 1).
 bool SaveAsOffered(const WorkingState& s);
 
+// Whether New asks first: after a change (gDirty 1), and while nothing was
+// opened or saved in this run (gDirty without a value) when it would erase
+// restrictions, vacation days, holidays or noted days, which may then be in
+// no schedule file. Right after an Open or a Save As (gDirty 0) it does not.
+bool NewErasesUnsavedWork(const WorkingState& s);
+
 // File New: after the optional save, the month's data, the constraints and
 // the schedule are erased; the agents, shifts and settings stay.
 void FileNew(WorkingState& s);
@@ -61,8 +67,20 @@ void FileOpen(WorkingState& s);
 // refused or unreadable file changes nothing and gives the main window back.
 bool OpenScheduleFile(WorkingState& s, const std::string& path);
 
+// Whether opening the schedule file at `path` would replace something of the
+// working configuration that the file does not hold: an agent, a shift, a
+// restriction, a title or setting, or a holiday, noted day or vacation day
+// of the working month (any of them when the file is of another month).
+// Empty values and defaults (the print settings', the working month's
+// titles) are nothing to lose. False for a file Open would refuse.
+bool OpeningReplacesWork(const WorkingState& s, const std::string& path);
+
 // The start-up's open of the schedule file named on the command line: logged
 // as started with the command switch, then opened as File Open opens a file.
+// When the file would replace work it does not hold, File Open's question
+// comes first, with its answers: Yes saves with Save As and opens once that
+// saved, No opens, Cancel (or a Save As that did not complete) keeps the
+// working configuration and opens nothing (false).
 // A path that names no file (missing, a folder) is refused with File Open's
 // message and changes nothing (false).
 bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path);

@@ -100,6 +100,7 @@ void frmHolidays::Form_Load()
     }
 
     marks_ = StoredDayMarks(s_);
+    namesAtOpen_ = KeepDayNames(s_);
     for (int d = 1; d <= MonthGridDays(s_); ++d) {
         const int c = MonthGridCell(s_, d);
         if (c < 0 || c >= MONTH_GRID_CELLS) continue;
@@ -178,7 +179,7 @@ void frmHolidays::cmdOK_Click()
 
 void frmHolidays::cmdCancel_Click()
 {
-    CancelMonthGrid(s_);
+    CancelMonthGrid(s_, namesAtOpen_);
     Form_Unload();
 }
 

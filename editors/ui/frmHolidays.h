@@ -1,8 +1,8 @@
 // The month grid: the working month's holidays, one agent's vacation days or
 // the noted days (gHolidayFormMode), marked by clicking day boxes.
 //
-// It takes the hub's place while open; OK stores and saves, Cancel reads the
-// working file back. In vacation mode the agent chooser stores and saves the
+// It takes the hub's place while open; OK stores and saves, Cancel puts back
+// the day names it wrote. In vacation mode the agent chooser stores and saves the
 // shown agent's days before it shows another agent's.
 #pragma once
 
@@ -45,6 +45,7 @@ private:
 
     WorkingState& s_;
     DayMarksShown marks_{};
+    DayNamesKept namesAtOpen_{};
     QGroupBox* fraMonth = nullptr;
     QLabel* labMonth = nullptr;
     std::array<QLabel*, MONTH_GRID_CELLS> labDay{};

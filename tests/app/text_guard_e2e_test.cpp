@@ -113,8 +113,11 @@ TEST(TextGuardEndToEnd, AVerticalTabInAnOpenedScheduleFileReachesNoFile)
     TempDir home;
     const std::string kst = home.File("July 2001.kst");
     WriteAll(kst, ReadAll(kScheduleFile));
-    // The office's configuration before, which the opened file replaces.
-    WriteAll(home.File("Kesta40.ini"), ReadAll(std::string(KESTA_FIXTURES) + "/july2001_working.ini"));
+    // The office's configuration before, which the opened file replaces; the
+    // file holds all of it (Ann with her address), so nothing is asked first.
+    std::string before = ReadAll(std::string(KESTA_FIXTURES) + "/july2001_working.ini");
+    before.replace(before.find("1=Adams|Ann|"), 12, "1=Adams|Ann|ann@example.com");
+    WriteAll(home.File("Kesta40.ini"), before);
     {
         Program p(kApp + "Kesta40", home.path(), {kst}, home.File("open.err"));
         ASSERT_TRUE(WaitFor(home.File("Kesta40.log"), "Viewing generated schedule")) << ReadAll(home.File("open.err"));

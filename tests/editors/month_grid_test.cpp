@@ -298,21 +298,37 @@ TEST_F(MonthGridTest, ChoosingAnotherAgentStoresAndSavesTheShownDaysFirst)
     EXPECT_EQ(Log().find("Viewing"), std::string::npos);  // a switch logs nothing
 }
 
-TEST_F(MonthGridTest, CancelReadsTheWorkingFileBack)
+// Cancel puts back from memory the names the grid's prompts wrote, in the
+// grid's own mode only; whatever else is unsaved (here a report box and a
+// failed save of the working file) stays as it is.
+TEST_F(MonthGridTest, CancelPutsBackTheNamesItWroteAndNothingElse)
 {
-    s.gHolidayFlag.Set(1, 1);
-    s.gHolidayName.Set(std::string("New Year"), 1);
-    ASSERT_TRUE(SaveSchedule(s, ""));
-    s.gHolidayName.Set(std::string("Renamed"), 1);
-    s.gHolidayName.Set(std::string("Parade"), 17);
-    s.gNotedDayFlag.Set(1, 2);
-    s.gPrintBoxes[4] = 1;
-    CancelMonthGrid(s);
-    EXPECT_EQ(s.gHolidayName(1), "New Year");
-    EXPECT_TRUE(s.gHolidayName(17).empty());
-    EXPECT_EQ(s.gNotedDayFlag(2), 0);
-    EXPECT_EQ(s.gPrintBoxes[4], 0);
-    EXPECT_EQ(s.gAgentDisplayName(2), "Moss");
+    for (const int mode : {HOLIDAY_MODE_HOLIDAYS, HOLIDAY_MODE_NOTED_DAYS}) {
+        SCOPED_TRACE(mode);
+        s.gHolidayFormMode = mode;
+        s.gHolidayFlag.Set(1, 1);
+        s.gHolidayName.Set(std::string("New Year"), 1);
+        s.gNotedDayText.Set(std::string("Audit"), 1);
+        ASSERT_TRUE(SaveSchedule(s, ""));
+        s.gPrintBoxes[4] = 1;
+        s.gWorkingFileSaveFailed = true;
+        const DayNamesKept kept = KeepDayNames(s);
+        Table1<std::string>& names = mode == HOLIDAY_MODE_HOLIDAYS ? s.gHolidayName : s.gNotedDayText;
+        Table1<std::string>& other = mode == HOLIDAY_MODE_HOLIDAYS ? s.gNotedDayText : s.gHolidayName;
+        names.Set(std::string("Renamed"), 1);
+        names.Set(std::string("Parade"), 17);
+        other.Set(std::string("Elsewhere"), 2);  // no prompt of this grid writes it
+        CancelMonthGrid(s, kept);
+        EXPECT_EQ(names(1), mode == HOLIDAY_MODE_HOLIDAYS ? "New Year" : "Audit");
+        EXPECT_TRUE(names(17).empty());
+        EXPECT_EQ(other(2), "Elsewhere");
+        EXPECT_EQ(s.gPrintBoxes[4], 1);
+        EXPECT_TRUE(s.gWorkingFileSaveFailed);
+        EXPECT_EQ(s.gAgentDisplayName(2), "Moss");
+        other.Set(std::string(), 2);
+        s.gPrintBoxes[4] = 0;
+        s.gWorkingFileSaveFailed = false;
+    }
 }
 
 }  // namespace

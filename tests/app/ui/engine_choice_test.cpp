@@ -104,7 +104,9 @@ TEST_F(EngineChoiceTest, AnOpenedFileShowsItsEngineInTheListTheViewAndGenerate)
     }
 }
 
-TEST_F(EngineChoiceTest, CancelInTheMonthGridPutsTheListBackToTheSavedEngine)
+// The month grid's Cancel undoes only what the grid did: the engine picked
+// in the list before it opened stays picked.
+TEST_F(EngineChoiceTest, CancelInTheMonthGridLeavesThePickedEngine)
 {
     test::AddAgents(s, 2);
     s.gSchedulingEngine = ENGINE_SHUFFLED;
@@ -116,13 +118,14 @@ TEST_F(EngineChoiceTest, CancelInTheMonthGridPutsTheListBackToTheSavedEngine)
     for (const char* button : {"cmdHolidays", "cmdVacations", "cmdNotes"}) {
         SCOPED_TRACE(button);
         PickInList(w, ENGINE_SERIAL_HORIZONTAL);
+        const int picked = s.gSchedulingEngine;
         QTest::mouseClick(w.findChild<QPushButton*>(button), Qt::LeftButton);
         QWidget* grid = OpenWindow("frmHolidays");
         ASSERT_NE(grid, nullptr);
         QTest::mouseClick(grid->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
         ASSERT_TRUE(w.isVisible());
-        EXPECT_EQ(w.cmbGenerate->currentIndex(), ENGINE_SHUFFLED);
-        EXPECT_EQ(s.gSchedulingEngine, ENGINE_SHUFFLED);
+        EXPECT_EQ(w.cmbGenerate->currentIndex(), ENGINE_SERIAL_HORIZONTAL);
+        EXPECT_EQ(s.gSchedulingEngine, picked);
     }
 }
 

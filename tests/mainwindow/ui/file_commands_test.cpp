@@ -113,8 +113,32 @@ TEST_F(FileCommandsTest, DirtyStateMachine)
         return true;
     };
     const std::vector<Case> cases{
-        {"New without changes asks nothing",
+        // Right after a start nothing says the constraints are in a
+        // schedule file: New asks before it erases them.
+        {"New after a start, Cancel",
          DirtyState::None,
+         {ANSWER_CANCEL},
+         {},
+         newCmd,
+         true,
+         DirtyState::None,
+         false,
+         false,
+         {},
+         {"Erasing"}},
+        {"New after a start, No",
+         DirtyState::None,
+         {ANSWER_NO},
+         {},
+         newCmd,
+         true,
+         DirtyState::None,
+         true,
+         false,
+         {},
+         {"Erasing"}},
+        {"New after an Open or Save As asks nothing",
+         DirtyState::Clean,
          {},
          {},
          newCmd,
@@ -434,7 +458,11 @@ TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
         bool busy;
     };
     const auto open = [&](const std::string& path, bool fromCommandLine) {
-        SetUpState(DirtyState::None);  // nothing to save: no question first
+        // An empty configuration: nothing to save, no question first.
+        s = WorkingState();
+        test::EmptyConfiguration(s);
+        s.gIniFile = home.File("Kesta40.ini");
+        s.gLogFile = home.File("Kesta40.log");
         WriteAll(s.gIniFile, "[Agents]\r\n1=Keep|Me|\r\n");
         WriteAll(s.gLogFile, "");
         hub.calls.clear();
@@ -485,6 +513,183 @@ TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
         EXPECT_FALSE(menu.busy);
         EXPECT_FALSE(commandLine.busy);
     }
+}
+
+// New right after a start, through the hub's File menu, with the working
+// file's restrictions and month marks read as a start reads them: it asks
+// before it erases them, and no more once nothing is left to erase.
+TEST_F(FileCommandsTest, NewRightAfterAStartAsksBeforeErasingWhatNoScheduleFileHolds)
+{
+    SetUpState(DirtyState::None);
+    ASSERT_TRUE(SaveSchedule(s, ""));
+    s = WorkingState();
+    test::EmptyConfiguration(s);
+    s.gIniFile = home.File("Kesta40.ini");
+    s.gLogFile = home.File("Kesta40.log");
+    ASSERT_TRUE(LoadSchedule(s, ""));
+    ASSERT_EQ(s.gDirty, DirtyState::None);
+    WireMainwindowWindows(s);
+    frmMain w(s);
+    w.ShowHubWindow();
+    QAction* fileNew = w.findChild<QAction*>("mnuFNew");
+
+    Answer(ANSWER_CANCEL);
+    fileNew->trigger();
+    EXPECT_EQ(Messages(), std::vector<std::string>{NEW_SCHEDULE_QUESTION});
+    EXPECT_EQ(s.gRestriction(2, 1, 2), 1);
+    EXPECT_EQ(s.gHolidayFlag(1), 1);
+    EXPECT_NE(ReadAll(s.gIniFile).find("[Restrictions]\r\n1=2|2|1"), std::string::npos);
+
+    Answer(ANSWER_NO);
+    fileNew->trigger();
+    EXPECT_EQ(s.gRestriction(2, 1, 2), 0);
+    EXPECT_EQ(s.gVacation(5, 1), 0);
+    EXPECT_EQ(s.gHolidayFlag(1), 0);
+    EXPECT_EQ(s.gAgentCount, 2);
+
+    fileNew->trigger();  // nothing left that New would erase
+    EXPECT_EQ(platform.messages.asked.size(), 2U);
+    EXPECT_TRUE(platform.messages.answers.empty());
+    EXPECT_TRUE(w.isEnabled());
+}
+
+// What opening a schedule file would replace that the file does not hold:
+// July 2001 holds Ann Adams and Bob Baker, a Monday shift, a holiday on the
+// 4th and Bob's vacation on the 16th.
+TEST_F(FileCommandsTest, WhatAnOpenWouldReplace)
+{
+    const std::string kst = home.File("july 2001.kst");
+    WriteAll(kst, ReadAll(kJuly2001));
+    const auto july = [&] {
+        WorkingState j;
+        test::EmptyConfiguration(j);
+        j.gIniFile = s.gIniFile;
+        j.gLogFile = s.gLogFile;
+        EXPECT_TRUE(LoadSchedule(j, kst));
+        return j;
+    };
+    const struct {
+        const char* name;
+        std::function<void(WorkingState&)> change;
+        bool replaces;
+    } cases[] = {
+        {"the same configuration", [](WorkingState&) {}, false},
+        {"an empty configuration",
+         [](WorkingState& w) {
+             const std::string ini = w.gIniFile, log = w.gLogFile;
+             w = WorkingState();
+             test::EmptyConfiguration(w);
+             w.gIniFile = ini;
+             w.gLogFile = log;
+         },
+         false},
+        {"the next month with its marks cleared",
+         [](WorkingState& w) {
+             w.gCurrentMonth = 8;
+             w.ClearDayMarks();
+             w.ResetVacations();
+         },
+         false},
+        {"fewer agents and shifts",
+         [](WorkingState& w) {
+             w.gAgentCount = 1;
+             w.gShiftCount.Set(0, 1);
+             w.ClearDayMarks();
+             w.ResetVacations();
+         },
+         false},
+        {"another engine and report boxes",
+         [](WorkingState& w) {
+             w.gSchedulingEngine = ENGINE_SERIAL_MIXED;
+             w.gPrintBoxes[3] = 1;
+         },
+         true},
+        {"an agent more",
+         [](WorkingState& w) {
+             w.gAgentCount = 3;
+             w.gAgentLastName.Set(std::string("Zeller"), 3);
+             w.gAgentFirstName.Set(std::string("Zoe"), 3);
+         },
+         true},
+        {"a restriction", [](WorkingState& w) { w.gRestriction.Set(1, 1, 1, 2); }, true},
+        {"a renamed holiday", [](WorkingState& w) { w.gHolidayName.Set(std::string("Fourth"), 4); }, true},
+        {"a vacation day more", [](WorkingState& w) { w.gVacation.Set(1, 17, 2); }, true},
+        {"the month's default titles", [](WorkingState& w) { SetDefaultMonthTitles(w); }, false},
+        {"a calendar title", [](WorkingState& w) { w.gCalendarTitle = "July"; }, true},
+        {"another font", [](WorkingState& w) { w.gCalendarFont = "Arial"; }, true},
+        {"the holiday in another month",
+         [](WorkingState& w) {
+             w.gCurrentMonth = 8;
+             ComputeMonthLayout(w);
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingState working = july();
+        c.change(working);
+        EXPECT_EQ(OpeningReplacesWork(working, kst), c.replaces);
+    }
+    // A file Open refuses replaces nothing, and nothing is said here.
+    EXPECT_FALSE(OpeningReplacesWork(july(), home.File("missing.kst")));
+    EXPECT_TRUE(platform.messages.asked.empty());
+}
+
+// A schedule file named on the command line that would replace work it does
+// not hold: File Open's question first, with its answers.
+TEST_F(FileCommandsTest, TheCommandLineAsksBeforeReplacingWorkTheFileLacks)
+{
+    const std::string kst = home.File("july 2001.kst");
+    WriteAll(kst, ReadAll(kJuly2001));
+    const std::string saved = home.File("mine.kst");
+    const struct {
+        const char* name;
+        int answer;
+        std::optional<std::string> dialog;  // the Save As dialog, when Yes
+        bool opened;
+    } cases[] = {
+        {"Cancel", ANSWER_CANCEL, std::nullopt, false},
+        {"No", ANSWER_NO, std::nullopt, true},
+        {"Yes, saved", ANSWER_YES, saved, true},
+        {"Yes, save cancelled", ANSWER_YES, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpState(DirtyState::None);
+        ASSERT_TRUE(SaveSchedule(s, ""));
+        const std::string before = ReadAll(s.gIniFile);
+        std::remove(saved.c_str());
+        platform.messages.asked.clear();
+        hub.calls.clear();
+        calendarViews = 0;
+        Answer(c.answer);
+        if (c.answer == ANSWER_YES) Choose(c.dialog);
+
+        EXPECT_EQ(OpenScheduleFromCommandLine(s, kst), c.opened);
+        EXPECT_EQ(Messages(), std::vector<std::string>{OPEN_SCHEDULE_QUESTION});
+        EXPECT_EQ(platform.messages.asked[0].style, MSG_YES_NO_CANCEL | MSG_QUESTION);
+        EXPECT_TRUE(platform.files.paths.empty());
+        EXPECT_EQ(FileExists(saved), c.dialog.has_value());
+        if (c.dialog) {
+            EXPECT_NE(ReadAll(saved).find("1=Agent101|Pat|"), std::string::npos);
+        }
+        EXPECT_EQ(s.gAgentLastName(1), c.opened ? "Adams" : "Agent101");
+        EXPECT_EQ(s.gRestriction(2, 1, 2), c.opened ? 0 : 1);
+        EXPECT_EQ(calendarViews, c.opened ? 1 : 0);
+        if (!c.opened) {
+            EXPECT_EQ(ReadAll(s.gIniFile), before);
+            EXPECT_EQ(s.gDirty, DirtyState::None);
+            EXPECT_EQ(hub.calls.back(), "enable");
+            EXPECT_FALSE(hub.IsBusy());
+            EXPECT_FALSE(platform.busy.IsBusy());
+        }
+    }
+
+    // Opening the file the working configuration came from asks nothing.
+    ASSERT_TRUE(LoadSchedule(s, kst));
+    platform.messages.asked.clear();
+    EXPECT_TRUE(OpenScheduleFromCommandLine(s, kst));
+    EXPECT_TRUE(platform.messages.asked.empty());
 }
 
 TEST_F(FileCommandsTest, SaveAsIsOfferedOnlyWithSomethingToSave)

@@ -5,6 +5,8 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -15,9 +17,13 @@
 #include <functional>
 #include <string>
 
+#include "core/calendar.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "core/unsaved_work.h"
+#include "editors/month_grid.h"
+#include "editors/ui/frmHolidays.h"
+#include "editors/ui/wiring.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/ui/frmMain.h"
 #include "mainwindow/ui/wiring.h"
@@ -144,6 +150,55 @@ TEST_F(UnsavedWorkTest, AFullDisk)
     if (!disk.Mounted()) GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root): ";
     AddAgentsThenClose(
         home.File("small"), [&] { disk.Fill(); }, "the disk is full");
+}
+
+// A month grid's Cancel while the working file takes no saves: what the grid
+// did goes, the agent that is only in memory stays, and the close still asks
+// before the changes are lost.
+TEST_F(UnsavedWorkTest, AMonthGridCancelKeepsTheChangesTheWorkingFileLacks)
+{
+    WireEditorsWindows(s);
+    SetHubCloseHandler([this] { return MainFormUnload(s); });
+    ComputeMonthLayout(s);
+    test::AddAgents(s, 1);
+    ASSERT_TRUE(SaveSchedule(s, ""));
+    ASSERT_EQ(::chmod(s.gIniFile.c_str(), 0444), 0);
+    frmMain w(s);
+    w.ShowHubWindow();
+    AddAgent(w, "Bob", "Jones");
+    ASSERT_EQ(platform.messages.asked.size(), 1U);  // the failed save, told once
+    ASSERT_TRUE(s.gWorkingFileSaveFailed);
+
+    for (const char* button : {"cmdHolidays", "cmdVacations", "cmdNotes"}) {
+        SCOPED_TRACE(button);
+        w.lstAgents->setCurrentRow(1);
+        QTest::mouseClick(w.findChild<QPushButton*>(button), Qt::LeftButton);
+        frmHolidays* grid = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* g = qobject_cast<frmHolidays*>(top); g && g->isVisible()) grid = g;
+        ASSERT_TRUE(grid);
+        if (s.gHolidayFormMode != HOLIDAY_MODE_VACATIONS) platform.inputs.QueueAnswer("Parade");
+        QTest::mousePress(grid->findChild<QLabel*>(QString("labDay%1").arg(MonthGridCell(s, 17))), Qt::LeftButton);
+        QTest::mouseClick(grid->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+
+        EXPECT_FALSE(grid->isVisible());
+        EXPECT_EQ(s.gAgentCount, 2);
+        EXPECT_EQ(w.lstAgents->count(), 2);
+        EXPECT_TRUE(s.gWorkingFileSaveFailed);
+        EXPECT_EQ(s.gDirty, DirtyState::Dirty);
+        EXPECT_TRUE(s.gHolidayName(17).empty());
+        EXPECT_TRUE(s.gNotedDayText(17).empty());
+        EXPECT_EQ(s.gHolidayFlag(17) + s.gNotedDayFlag(17) + s.gVacation(17, 2), 0);
+    }
+    EXPECT_EQ(platform.messages.asked.size(), 1U);
+
+    // The close asks about the schedule, then about the changes the working
+    // file lacks.
+    platform.messages.QueueAnswer(ANSWER_NO);
+    platform.messages.QueueAnswer(ANSWER_CANCEL);
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(platform.messages.asked.size(), 3U);
+    EXPECT_EQ(platform.messages.asked[2].text, WrapMessage(UnsavedWorkQuestion(s)));
 }
 
 }  // namespace
