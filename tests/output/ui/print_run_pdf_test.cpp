@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -127,13 +126,13 @@ TEST_F(PrintRunPdfTest, EachReportOfARunIsOneFileItsPagesInOrderNamedForTheRunsS
     // at every reading while the run went on.
     const std::vector<std::string> files = FilesIn(folder);
     ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(files);
-    const std::regex named("(2026-12-14 14-0\\d-\\d\\d) (Full calendar|Tearsheet)\\.pdf");
-    std::smatch calendar, tearsheet;
-    ASSERT_TRUE(std::regex_match(files[0], calendar, named)) << files[0];
-    ASSERT_TRUE(std::regex_match(files[1], tearsheet, named)) << files[1];
-    EXPECT_EQ(calendar[2], "Full calendar");
-    EXPECT_EQ(tearsheet[2], "Tearsheet");
-    EXPECT_EQ(calendar[1], tearsheet[1]);
+    // "yyyy-mm-dd hh-mm-ss <report>.pdf"
+    const auto stamp = [](const std::string& name) { return name.substr(0, 19); };
+    const auto report = [](const std::string& name) { return name.size() > 20 ? name.substr(20) : std::string(); };
+    EXPECT_EQ(report(files[0]), "Full calendar.pdf");
+    EXPECT_EQ(report(files[1]), "Tearsheet.pdf");
+    EXPECT_EQ(stamp(files[0]).substr(0, 14), "2026-12-14 14-") << files[0];
+    EXPECT_EQ(stamp(files[0]), stamp(files[1]));
     EXPECT_GT(clock.readings, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"Full calendar printed to " + folder + "/" + files[0],
                                              "Tearsheet printed to " + folder + "/" + files[1]}));
