@@ -111,16 +111,25 @@ void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports)
 
     end.blanked = BlankLeftEmptySlots(s);
     DoEvents();
+    // Each report is one file on the PDF printer, all named for this moment.
+    p.BeginRun();
+    const auto print = [&](const MonthReport& report) {
+        report(s, p);
+        p.EndReport();
+    };
     try {
-        if (ticked(0) && reports.fullCalendar) reports.fullCalendar(s, p);
-        if (ticked(1) && reports.officeGrid) reports.officeGrid(s, p);
-        if (ticked(2) && reports.tearsheet) reports.tearsheet(s, p);
+        if (ticked(0) && reports.fullCalendar) print(reports.fullCalendar);
+        if (ticked(1) && reports.officeGrid) print(reports.officeGrid);
+        if (ticked(2) && reports.tearsheet) print(reports.tearsheet);
     } catch (const std::exception& e) {
         WriteLog(s, std::string("Printing stopped: ") + e.what());
     } catch (...) {
         WriteLog(s, "Printing stopped");
     }
     p.EndDoc();
+    // The jobs are followed while the hub is still held: the window goes on
+    // painting, and the outcome is known before the person is told.
+    p.EndRun();
 }
 
 void cmdPrint_Click(WorkingState& s)

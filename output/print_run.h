@@ -39,7 +39,9 @@ MonthReports StandardMonthReports();
 // ticked reports with the hub disabled and the status panel showing.
 // "Leave empty" slots print as blank space; the grid, the hub and the
 // printer's orientation are as before afterwards, whatever happened. The
-// documents the printer did not take are reported together at the end.
+// reports are one print run (on the PDF printer, one file per report); the
+// jobs it made are followed before the hub comes back, and the documents
+// that were not printed are reported together at the end.
 void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports);
 void cmdPrint_Click(WorkingState& s);
 

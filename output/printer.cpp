@@ -152,6 +152,10 @@ bool Printer::Open()
     if (open_) return !openFailed_;
     open_ = Device();
     if (!open_) return false;
+    if (inRun_ && std::find(runDevices_.begin(), runDevices_.end(), open_) == runDevices_.end()) {
+        runDevices_.push_back(open_);
+        open_->BeginRun();
+    }
     openOrientation_ = orientation_;
     openFailed_ = !open_->BeginDocument(openOrientation_, documentName_);
     return !openFailed_;
@@ -220,13 +224,106 @@ void Printer::EndDoc()
     openFailed_ = false;
     DocumentResult r = device->EndDocument();
     if (failedToBegin && r.ok) r = {false, device->DeviceName(), "the printer did not take the document"};
-    if (r.ok) {
-        if (log_) log_(documentName_ + " printed to " + r.where);
+    if (r.ok && r.later) return;
+    Conclude(device, documentName_, r);
+    if (inRun_) return;
+    FollowJobs();
+    ReportUnlessHeld();
+}
+
+void Printer::Conclude(const std::shared_ptr<PrintDevice>& device, const std::string& document, const DocumentResult& r)
+{
+    if (!r.ok) {
+        if (log_) log_(document + " could not be printed to " + r.where + ": " + r.error);
+        failures_.push_back({document, device->DeviceName(), r.error});
         return;
     }
-    if (log_) log_(documentName_ + " could not be printed to " + r.where + ": " + r.error);
-    failures_.push_back({documentName_, device->DeviceName(), r.error});
+    if (r.job == 0) {
+        if (log_) log_(document + " printed to " + r.where);
+        return;
+    }
+    if (log_) log_(document + " sent to " + r.where);
+    SentJob job{document, device, r.job, r.where};
+    const JobStatus now = device->FollowJob(r.job);
+    if (now.progress == JobProgress::Going)
+        sent_.push_back(std::move(job));
+    else
+        Settle(job, now);
+}
+
+void Printer::Settle(const SentJob& job, const JobStatus& status)
+{
+    switch (status.progress) {
+        case JobProgress::Printed:
+            if (log_) log_(job.document + " printed to " + job.where);
+            return;
+        case JobProgress::Going:
+            if (log_) log_(job.document + " is still waiting on " + job.where);
+            return;
+        case JobProgress::Waiting:
+            if (log_) log_(job.document + " is waiting on " + job.where + ": " + status.reason);
+            break;
+        case JobProgress::Failed:
+            if (log_) log_(job.document + " could not be printed to " + job.where + ": " + status.reason);
+            break;
+    }
+    failures_.push_back({job.document, job.device->DeviceName(), status.reason});
+}
+
+void Printer::FollowJobs()
+{
+    for (int poll = 0; !sent_.empty(); ++poll) {
+        if (poll >= watchPolls_) {
+            for (const SentJob& job : std::exchange(sent_, {})) Settle(job, {JobProgress::Going, {}});
+            return;
+        }
+        Services().eventPump->SleepMs(watchPollMs_);
+        DoEvents();
+        std::vector<SentJob> going;
+        for (SentJob& job : std::exchange(sent_, {})) {
+            const JobStatus now = job.device->FollowJob(job.job);
+            if (now.progress == JobProgress::Going)
+                going.push_back(std::move(job));
+            else
+                Settle(job, now);
+        }
+        sent_ = std::move(going);
+    }
+}
+
+void Printer::ReportUnlessHeld()
+{
     if (holds_ == 0) ReleaseFailures();
+}
+
+void Printer::BeginRun()
+{
+    EndDoc();
+    inRun_ = true;
+}
+
+void Printer::EndReport()
+{
+    EndDoc();
+    for (const auto& device : runDevices_)
+        for (const DocumentResult& r : device->EndReport())
+            Conclude(device, r.document.empty() ? documentName_ : r.document, r);
+}
+
+void Printer::EndRun()
+{
+    if (!inRun_) return;
+    EndReport();
+    for (const auto& device : std::exchange(runDevices_, {})) device->EndRun();
+    inRun_ = false;
+    FollowJobs();
+    ReportUnlessHeld();
+}
+
+void Printer::SetJobWatch(int polls, int pollMs)
+{
+    watchPolls_ = std::max(0, polls);
+    watchPollMs_ = std::max(0, pollMs);
 }
 
 void Printer::ReleaseFailures()
@@ -239,6 +336,7 @@ void Printer::ReleaseFailures()
 
 void Printer::Reset()
 {
+    EndRun();
     EndDoc();
     auto log = std::move(log_);
     auto report = std::move(report_);

@@ -25,6 +25,15 @@
 // ended goes to the log callback; a document that was not printed also goes
 // to the failure report, which tells the person (ReportPrintFailures), at
 // once or, while failures are held (a print run), together when the hold ends.
+//
+// A document that became a job of a printer system is logged as sent, and
+// then followed for a short while (after EndDoc, or in a print run after
+// EndRun), with window messages let through between the questions: it is
+// logged as printed only once the printer system says so; one that failed,
+// or waits on a stopped printer, goes to the failure report; one still on
+// its way when the watch ends is logged as waiting. Between BeginRun and
+// EndRun the documents of a report (until EndReport) may end up as the pages
+// of one file, as on the PDF printer.
 #pragma once
 
 #include <functional>
@@ -43,6 +52,10 @@ inline constexpr int SCALE_INCHES = 5;
 
 // Shrinking a title or a notes line to fit stops at this size.
 inline constexpr double MIN_SHRINK_POINTS = 4;
+
+// A job is followed for about ten seconds, asked about four times a second.
+inline constexpr int DEFAULT_JOB_WATCH_POLLS = 40;
+inline constexpr int DEFAULT_JOB_WATCH_POLL_MS = 250;
 
 // A document that did not reach its printer, and why.
 struct PrintFailure {
@@ -116,6 +129,15 @@ public:
     // Ends the document drawn since the last EndDoc and sends it out.
     void EndDoc();
 
+    // ---- A print run ----
+    // The documents until EndRun belong to one command; EndReport closes
+    // each report's documents. EndRun follows the jobs the run made.
+    void BeginRun();
+    void EndReport();
+    void EndRun();
+    // How long a job is followed: `polls` questions, `pollMs` apart.
+    void SetJobWatch(int polls, int pollMs);
+
     // Where the end of each document is reported.
     void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
     // Where the documents that were not printed are reported.
@@ -137,6 +159,24 @@ private:
     // Opens a document when none is open; false when there is nowhere to draw.
     bool Open();
 
+    // A document that became a job, followed until its outcome is known.
+    struct SentJob {
+        std::string document;
+        std::shared_ptr<PrintDevice> device;
+        int job = 0;
+        std::string where;
+    };
+    // Logs how a document ended and keeps its failure; a job is asked about
+    // once at once (a stopped queue is told at the hand-off) and followed
+    // later if it is still on its way.
+    void Conclude(const std::shared_ptr<PrintDevice>& device, const std::string& document, const DocumentResult& r);
+    // Logs the outcome of a job and keeps its failure.
+    void Settle(const SentJob& job, const JobStatus& status);
+    // Asks about the jobs still on their way until each is settled or the
+    // watch is over.
+    void FollowJobs();
+    void ReportUnlessHeld();
+
     int orientation_ = ORIENTATION_PORTRAIT;
     double scaleWidth_ = 0;  // 0: the printable area in inches
     double scaleHeight_ = 0;
@@ -153,6 +193,11 @@ private:
     PrintFailureReport report_;
     int holds_ = 0;
     std::vector<PrintFailure> failures_;  // not reported yet
+    bool inRun_ = false;
+    std::vector<std::shared_ptr<PrintDevice>> runDevices_;  // told of the run
+    std::vector<SentJob> sent_;                             // still on their way
+    int watchPolls_ = DEFAULT_JOB_WATCH_POLLS;
+    int watchPollMs_ = DEFAULT_JOB_WATCH_POLL_MS;
 };
 
 // Holds the printer's failure reports for the lifetime of the scope, so that

@@ -28,10 +28,17 @@ struct CupsJobOptions {
 };
 
 // Hands the PDF file to the destination as one job titled `title`. The result
-// names the queue and the job the server made, or the server's reason for
-// refusing it. The file is read before this returns; removing it is the
-// caller's.
+// names the queue and the job the server made (its number in `job`, to be
+// followed with CupsJobStatus), or the server's reason for refusing it. The
+// file is read before this returns; removing it is the caller's.
 DocumentResult SubmitCupsJob(const std::string& destination, const std::string& pdfPath, const std::string& title,
                              const CupsJobOptions& options);
+
+// Where job `job` of the destination's queue stands, as the server says:
+// completed is printed; aborted, cancelled or stopped failed; held, or
+// waiting on a stopped queue, waits for someone; anything else (and a server
+// that cannot be asked) is still going. The reason carries the message the
+// printer or the server gave, when there is one.
+JobStatus CupsJobStatus(const std::string& destination, int job);
 
 }  // namespace kesta

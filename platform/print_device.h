@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kesta {
@@ -47,9 +48,36 @@ struct PaperArea {
 // How a document ended: written or spooled, or why not. `where` names the
 // file or the queue for the log.
 struct DocumentResult {
+    DocumentResult() = default;
+    DocumentResult(bool isOk, std::string at, std::string why) : ok(isOk), where(std::move(at)), error(std::move(why))
+    {
+    }
+
     bool ok = false;
     std::string where;
     std::string error;
+    // A job the printer system took and that has yet to print: the device's
+    // number for it, which FollowJob answers about; 0 when there is nothing
+    // to follow (the document is finished).
+    int job = 0;
+    // Taken into a file that stays open for the next documents of the same
+    // name in the run: its result comes with the end of the run.
+    bool later = false;
+    // The name of the document(s) the result is about (results at the end of
+    // a run).
+    std::string document;
+};
+
+// What became of a job after it was handed over.
+enum class JobProgress {
+    Going,    // waiting its turn or printing: ask again later
+    Printed,  // the printer system has printed it
+    Waiting,  // it waits for someone: a stopped printer, a held job
+    Failed,   // aborted, cancelled or stopped: it will not print
+};
+struct JobStatus {
+    JobProgress progress = JobProgress::Going;
+    std::string reason;  // for Waiting and Failed
 };
 
 class PrintDevice {
@@ -71,7 +99,8 @@ public:
     virtual double TextWidth(const PrintFont& font, std::string_view line) const = 0;
     virtual double LineHeight(const PrintFont& font) const = 0;
 
-    // One document is one page and one job. Begin returns false when the
+    // One document is one page and one job (on a device that keeps a run's
+    // pages together, one page of the run's file). Begin returns false when the
     // device cannot take a document now; the drawing calls that follow until
     // the next Begin are then ignored by the caller.
     virtual bool BeginDocument(int orientation, const std::string& title) = 0;
@@ -81,6 +110,16 @@ public:
     // An outlined box; `fill` is painted inside first unless `filled` is false.
     virtual void DrawBox(double x1, double y1, double x2, double y2, bool filled, PrintColor fill) = 0;
     virtual DocumentResult EndDocument() = 0;
+
+    // A print run: the documents until EndRun belong to one command, and
+    // those until EndReport to one report of it. A device may keep a report's
+    // pages together (in one file): its EndDocument then says `later`, and
+    // EndReport finishes what it kept and returns the results, in order.
+    virtual void BeginRun() {}
+    virtual std::vector<DocumentResult> EndReport() { return {}; }
+    virtual void EndRun() {}
+    // Where the job a document became stands now.
+    virtual JobStatus FollowJob(int /*job*/) { return {JobProgress::Printed, {}}; }
 };
 
 // The printers collection and the current printer.

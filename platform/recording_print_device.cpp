@@ -1,5 +1,6 @@
 #include "platform/recording_print_device.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kesta {
@@ -100,7 +101,21 @@ DocumentResult RecordingPrintDevice::EndDocument()
         failNextEnd.clear();
         return r;
     }
-    return {true, name_, {}};
+    if (!makesJobs) return {true, name_, {}};
+    const int job = static_cast<int>(jobQuestions.size()) + 1;
+    jobQuestions[job] = 0;
+    DocumentResult r{true, name_ + " (job " + std::to_string(job) + ")", {}};
+    r.job = job;
+    return r;
+}
+
+JobStatus RecordingPrintDevice::FollowJob(int job)
+{
+    const int asked = jobQuestions[job]++;
+    const auto answers = jobAnswers.find(job);
+    if (answers == jobAnswers.end() || answers->second.empty()) return {JobProgress::Printed, {}};
+    const auto& list = answers->second;
+    return list[std::min(static_cast<std::size_t>(asked), list.size() - 1)];
 }
 
 }  // namespace kesta

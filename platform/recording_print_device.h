@@ -9,6 +9,7 @@
 // divided by 72 is the page unit.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,19 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void DrawBox(double x1, double y1, double x2, double y2, bool filled, PrintColor fill) override;
     DocumentResult EndDocument() override;
+    JobStatus FollowJob(int job) override;
 
     // Every document begun, in order (the last may still be open).
     std::vector<RecordedDocument> documents;
     // What the next EndDocument reports as a failure, when not empty.
     std::string failNextEnd;
+    // When true, each document becomes a job, numbered from 1, and is sent
+    // to "<name> (job <n>)". Job n answers FollowJob from jobAnswers[n] in
+    // turn, the last answer repeated; a job without answers has printed.
+    bool makesJobs = false;
+    std::map<int, std::vector<JobStatus>> jobAnswers;
+    // How often each job was asked about.
+    std::map<int, int> jobQuestions;
 
 private:
     std::string name_;

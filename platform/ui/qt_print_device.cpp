@@ -139,6 +139,10 @@ bool QtPrintDevice::BeginDocument(int orientation, const std::string& title)
 {
     beginError_.clear();
     begun_ = false;
+    if (painter_ && TurnPage(orientation, title)) {
+        begun_ = true;
+        return true;
+    }
     QPaintDevice* device = Start(orientation, title, beginError_);
     if (!device) {
         if (beginError_.empty()) beginError_ = "the document could not be started";
@@ -193,6 +197,16 @@ DocumentResult QtPrintDevice::EndDocument()
         return r;
     }
     begun_ = false;
+    if (KeepsPages()) {
+        DocumentResult kept{true, DeviceName(), {}};
+        kept.later = true;
+        return kept;
+    }
+    return EndPainting();
+}
+
+DocumentResult QtPrintDevice::EndPainting()
+{
     const bool painted = painter_ && painter_->end();
     painter_.reset();
     return Finish(painted);
@@ -247,7 +261,11 @@ std::unique_ptr<PdfPageWriter> OpenPdfPage(const std::string& prefix, mode_t mod
 // ---- PdfPrintDevice ----
 
 PdfPrintDevice::PdfPrintDevice(std::string folder) : folder_(std::move(folder)) {}
-PdfPrintDevice::~PdfPrintDevice() = default;
+PdfPrintDevice::~PdfPrintDevice()
+{
+    // A run's file still open is finished before its writer goes.
+    if (Painting()) EndPainting();
+}
 
 std::string PdfPrintDevice::ListedName() const
 {
@@ -282,8 +300,41 @@ std::string PdfFileName(const LocalDateTime& t, const std::string& title)
     return stamp + safe + ".pdf";
 }
 
+void PdfPrintDevice::BeginRun()
+{
+    if (inRun_) return;
+    inRun_ = true;
+    runStart_ = Now();
+}
+
+std::vector<DocumentResult> PdfPrintDevice::EndReport()
+{
+    if (Painting()) runResults_.push_back(EndPainting());
+    return std::exchange(runResults_, {});
+}
+
+void PdfPrintDevice::EndRun()
+{
+    // Nothing is lost when the run ends without its report's end.
+    if (Painting()) runResults_.push_back(EndPainting());
+    inRun_ = false;
+}
+
+bool PdfPrintDevice::TurnPage(int orientation, const std::string& title)
+{
+    if (!inRun_ || !writer_ || title != title_) return false;
+    QPdfWriter& pdf = *writer_->pdf;
+    if (orientation != orientation_) {
+        pdf.setPageOrientation(orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
+        orientation_ = orientation;
+    }
+    return pdf.newPage();
+}
+
 QPaintDevice* PdfPrintDevice::Start(int orientation, const std::string& title, std::string& error)
 {
+    // A run's file of another document ends where the next one starts.
+    if (Painting()) runResults_.push_back(EndPainting());
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) {
@@ -291,6 +342,7 @@ QPaintDevice* PdfPrintDevice::Start(int orientation, const std::string& title, s
         return nullptr;
     }
     title_ = title;
+    orientation_ = orientation;
     // Written under a hidden name first, so that a half-written document is
     // never mistaken for a finished one. Made as any new file is (0666 less
     // the umask): the finished document is this very file under its own name.
@@ -301,18 +353,29 @@ QPaintDevice* PdfPrintDevice::Start(int orientation, const std::string& title, s
 DocumentResult PdfPrintDevice::Finish(bool painted)
 {
     const std::unique_ptr<PdfPageWriter> writer = std::move(writer_);  // removes the hidden file at the end
-    if (!writer) return {false, folder_, "the PDF file could not be written"};
+    DocumentResult r{false, folder_, "the PDF file could not be written"};
+    r.document = title_;
+    if (!writer) return r;
     writer->Close();
-    if (!painted) return {false, folder_, "the PDF file could not be written"};
-    // A new name for every document: link() refuses to replace a file.
-    const std::string base = PdfFileName(Now(), title_);
+    if (!painted) return r;
+    // A new name for every file: link() refuses to replace a file.
+    const std::string base = PdfFileName(inRun_ ? runStart_ : Now(), title_);
     const std::string stem = base.substr(0, base.size() - 4);
     for (int n = 1; n < 1000; ++n) {
-        const std::string path = folder_ + "/" + (n == 1 ? base : stem + " (" + std::to_string(n) + ").pdf");
-        if (::link(writer->path.c_str(), path.c_str()) == 0) return {true, path, {}};
-        if (errno != EEXIST) return {false, path, std::strerror(errno)};
+        r.where = folder_ + "/" + (n == 1 ? base : stem + " (" + std::to_string(n) + ").pdf");
+        if (::link(writer->path.c_str(), r.where.c_str()) == 0) {
+            r.ok = true;
+            r.error.clear();
+            return r;
+        }
+        if (errno != EEXIST) {
+            r.error = std::strerror(errno);
+            return r;
+        }
     }
-    return {false, folder_, "no free file name"};
+    r.where = folder_;
+    r.error = "no free file name";
+    return r;
 }
 
 // ---- CupsPrintDevice ----
@@ -379,6 +442,11 @@ DocumentResult CupsPrintDevice::Finish(bool painted)
     if (!writer || !painted) return {false, where, "the document could not be drawn"};
     writer->Close();
     return SubmitCupsJob(DeviceName(), writer->path, title_, {media_, landscape_});
+}
+
+JobStatus CupsPrintDevice::FollowJob(int job)
+{
+    return CupsJobStatus(DeviceName(), job);
 }
 
 // ---- The collection ----

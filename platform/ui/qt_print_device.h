@@ -1,7 +1,9 @@
 // The print devices of a running program: the CUPS printers, each document
-// drawn as a PDF file and handed to its queue through libcups, and a PDF
-// printer that always exists and writes one PDF file per document into a
-// folder, so that printing works on a machine without any printer.
+// drawn as a PDF file and handed to its queue through libcups as a job of its
+// own, and a PDF printer that always exists and writes PDF files into a
+// folder (in a print run one file per report, its pages in order; otherwise
+// one file per document), so that printing works on a machine without any
+// printer.
 #pragma once
 
 #include <QString>
@@ -57,6 +59,15 @@ protected:
     virtual QPaintDevice* Start(int orientation, const std::string& title, std::string& error) = 0;
     // After the painter has ended (`painted` says whether it ended well).
     virtual DocumentResult Finish(bool painted) = 0;
+    // A device that keeps the pages of several documents in one file: at the
+    // start of a document, true when the open file took a new page for it;
+    // at the end of one, true when the file stays open for more.
+    virtual bool TurnPage(int /*orientation*/, const std::string& /*title*/) { return false; }
+    virtual bool KeepsPages() const { return false; }
+    // Whether a file is being painted, and the end of its painting (Finish
+    // gives the result).
+    bool Painting() const { return painter_ != nullptr; }
+    DocumentResult EndPainting();
 
 private:
     double Px(double points) const { return points * pixelsPerPoint_; }
@@ -70,7 +81,11 @@ private:
 };
 
 // Writes <folder>/<date> <time> <title>.pdf on US Letter paper, never over an
-// existing file; the folder is created when missing.
+// existing file; the folder is created when missing. Outside a print run each
+// document is a file, named for the time it ends. In a run the documents of
+// one report (the copies of a calendar, the pages of a tearsheet) are the
+// pages of one file, and every file of the run is named for the time the run
+// began; the files' results come with EndReport.
 class PdfPrintDevice : public QtPrintDevice {
 public:
     explicit PdfPrintDevice(std::string folder);
@@ -79,27 +94,40 @@ public:
     // Says where the files go, so that a user without a printer finds them.
     std::string ListedName() const override;
     PaperArea Area(int orientation) const override;
+    void BeginRun() override;
+    std::vector<DocumentResult> EndReport() override;
+    void EndRun() override;
 
 protected:
     QPaintDevice* Start(int orientation, const std::string& title, std::string& error) override;
     DocumentResult Finish(bool painted) override;
+    bool TurnPage(int orientation, const std::string& title) override;
+    bool KeepsPages() const override { return inRun_; }
 
 private:
     std::string folder_;
     std::string title_;
     std::unique_ptr<PdfPageWriter> writer_;
+    int orientation_ = 0;
+    bool inRun_ = false;
+    LocalDateTime runStart_;
+    std::vector<DocumentResult> runResults_;
 };
 
 // A CUPS destination ("queue" or "queue/instance"). Each document is drawn on
 // the queue's default paper into a private temporary PDF file, which is handed
 // to the queue as one job and removed; the server's answer is the document's
-// result, so a refused job is reported with the server's reason.
+// result, so a refused job is reported with the server's reason, and a job it
+// took can be followed until the server says it printed or failed.
 class CupsPrintDevice : public QtPrintDevice {
 public:
     explicit CupsPrintDevice(const QString& queue);
     ~CupsPrintDevice() override;
     std::string DeviceName() const override { return queue_.toStdString(); }
     PaperArea Area(int orientation) const override;
+
+    // Asks the server where the job stands.
+    JobStatus FollowJob(int job) override;
 
 protected:
     QPaintDevice* Start(int orientation, const std::string& title, std::string& error) override;

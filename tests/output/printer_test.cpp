@@ -245,6 +245,93 @@ TEST_F(PrinterFixture, AFailedDocumentIsReportedAtOnceOrWhenTheLastHoldEnds)
         << "documents that printed report nothing, and a failure is reported once";
 }
 
+// A document that became a job: "sent" at the hand-off, then followed with
+// the window's messages let through between the questions, and logged by
+// what the printer system says: printed only when it says so.
+TEST_F(PrinterFixture, AJobIsLoggedAsPrintedOnlyWhenThePrinterSystemSaysSo)
+{
+    const JobStatus going{JobProgress::Going, {}};
+    const JobStatus printed{JobProgress::Printed, {}};
+    struct Case {
+        const char* what;
+        std::vector<JobStatus> answers;
+        std::string outcome;  // the log line after "sent"
+        std::vector<PrintFailure> told;
+        int questions;  // 1 at the hand-off, then one per pause
+    };
+    const std::string stopped = "the printer is stopped (Paused); the job waits until the printer is started again";
+    const std::vector<Case> cases = {
+        {"prints after a while", {going, going, printed}, "Office grid printed to Recorder (job 1)", {}, 3},
+        {"aborted",
+         {going, {JobProgress::Failed, "the job was aborted (The printer does not answer)"}},
+         "Office grid could not be printed to Recorder (job 1): the job was aborted (The printer does not answer)",
+         {{"Office grid", "Recorder", "the job was aborted (The printer does not answer)"}},
+         2},
+        {"on a stopped queue, told at the hand-off",
+         {{JobProgress::Waiting, stopped}},
+         "Office grid is waiting on Recorder (job 1): " + stopped,
+         {{"Office grid", "Recorder", stopped}},
+         1},
+        {"still on its way when the watch ends", {going}, "Office grid is still waiting on Recorder (job 1)", {}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPlatform platform;
+        device->makesJobs = true;
+        device->jobQuestions.clear();
+        device->jobAnswers = {{1, c.answers}};
+        log.clear();
+        std::vector<std::vector<PrintFailure>> reports;
+        p.SetFailureReport([&reports](const std::vector<PrintFailure>& f) { reports.push_back(f); });
+        p.SetJobWatch(4, 250);
+
+        p.SetDocumentName("Office grid");
+        p.Print("page");
+        p.EndDoc();
+
+        EXPECT_EQ(log, (std::vector<std::string>{"Office grid sent to Recorder (job 1)", c.outcome}));
+        EXPECT_EQ(reports, c.told.empty() ? std::vector<std::vector<PrintFailure>>{}
+                                          : std::vector<std::vector<PrintFailure>>{c.told});
+        EXPECT_EQ(device->jobQuestions[1], c.questions);
+        // The window keeps painting: messages go through after every pause.
+        EXPECT_EQ(platform.pump.sleeps, c.questions - 1);
+        EXPECT_EQ(platform.pump.pumps, c.questions - 1);
+        EXPECT_EQ(platform.pump.sleptMs, 250L * (c.questions - 1));
+    }
+}
+
+// In a run the jobs are followed together once the run ends, and their
+// failures join the run's one report.
+TEST_F(PrinterFixture, ARunFollowsItsJobsTogetherAtItsEnd)
+{
+    ScriptedPlatform platform;
+    device->makesJobs = true;
+    device->jobAnswers = {{1, {{JobProgress::Going, {}}, {JobProgress::Printed, {}}}},
+                          {2, {{JobProgress::Going, {}}, {JobProgress::Failed, "the job was cancelled"}}}};
+    std::vector<std::vector<PrintFailure>> reports;
+    p.SetFailureReport([&reports](const std::vector<PrintFailure>& f) { reports.push_back(f); });
+    {
+        HeldPrintFailures held(p);
+        p.BeginRun();
+        for (const char* name : {"Full calendar", "Tearsheet"}) {
+            p.SetDocumentName(name);
+            p.Print("page");
+            p.EndReport();
+        }
+        EXPECT_EQ(log, (std::vector<std::string>{"Full calendar sent to Recorder (job 1)",
+                                                 "Tearsheet sent to Recorder (job 2)"}));
+        EXPECT_EQ(platform.pump.sleeps, 0) << "nothing is waited for before the run ends";
+        p.EndRun();
+        EXPECT_TRUE(reports.empty());
+    }
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Full calendar sent to Recorder (job 1)", "Tearsheet sent to Recorder (job 2)",
+                                        "Full calendar printed to Recorder (job 1)",
+                                        "Tearsheet could not be printed to Recorder (job 2): the job was cancelled"}));
+    EXPECT_EQ(reports, (std::vector<std::vector<PrintFailure>>{{{"Tearsheet", "Recorder", "the job was cancelled"}}}));
+    EXPECT_EQ(platform.pump.sleeps, 1);
+}
+
 TEST(PrintFailureMessage, NamesEachDocumentPrinterAndReasonOnce)
 {
     ScriptedPlatform platform;

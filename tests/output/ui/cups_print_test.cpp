@@ -1,8 +1,9 @@
 // Printing to real CUPS queues: a scheduler of the test's own, started on
-// private folders and a private socket, with one queue that takes jobs and
-// one that refuses them. The reports go out through the program's own path
+// private folders and a private socket, with a queue that takes jobs and
+// prints them, one that refuses them, one that is stopped and one whose
+// printer fails every job. The reports go out through the program's own path
 // (the printers it installs, the print command), and what the person and the
-// log are told is checked against what the server answered.
+// log are told is checked against what the server answered and did.
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
@@ -58,19 +59,45 @@ bool Accepts(const std::string& socketPath)
     return ok;
 }
 
+// Where the machine's scheduler keeps its helper programs (cups-exec starts
+// every backend).
+std::string FindServerBin()
+{
+    for (const char* dir : {"/usr/lib/cups", "/usr/libexec/cups", "/usr/local/lib/cups"})
+        if (::access((std::string(dir) + "/daemon/cups-exec").c_str(), X_OK) == 0) return dir;
+    return {};
+}
+
 // A CUPS scheduler whose every file lies in a temporary folder: its
-// configuration, spool, cache, state and logs, and the local socket it
-// listens on (no network port). Queues "ok" (the default, accepting) and
-// "bad" (refusing jobs) write to /dev/null. libcups in this process talks to
-// it while the object lives; the machine's own scheduler is never asked.
+// configuration, spool, cache, state and logs, its helper programs, and the
+// local socket it listens on (no network port). Queues "ok" (the default,
+// accepting) and "bad" (refusing jobs) write to /dev/null; "paused" is
+// stopped; "broken" sends to a backend of the test's own that fails every
+// job as a printer that does not answer would, and gives such jobs up.
+// libcups in this process talks to it while the object lives; the machine's
+// own scheduler is never asked.
 class PrivateCupsServer {
 public:
     PrivateCupsServer()
     {
         cupsd_ = FindCupsd();
-        if (cupsd_.empty()) return;
-        for (const char* sub : {"root", "spool", "cache", "state", "log", "tmp", "jobs"})
+        const std::string serverBin = FindServerBin();
+        if (cupsd_.empty() || serverBin.empty()) {
+            cupsd_.clear();
+            return;
+        }
+        for (const char* sub : {"root", "spool", "cache", "state", "log", "tmp", "jobs", "bin/daemon", "bin/backend"})
             std::filesystem::create_directories(dir_.File(sub));
+        // Its own helper folder: the machine's cups-exec and a backend that
+        // says what a printer that does not answer says, and fails. Private
+        // to the user (a scheduler running as root runs it as root).
+        std::filesystem::create_symlink(serverBin + "/daemon/cups-exec", dir_.File("bin/daemon/cups-exec"));
+        test::WriteAll(dir_.File("bin/backend/kestafail"),
+                       "#!/bin/sh\n"
+                       "[ $# -eq 0 ] && exit 0\n"
+                       "echo 'ERROR: The printer does not answer' >&2\n"
+                       "exit 1\n");
+        std::filesystem::permissions(dir_.File("bin/backend/kestafail"), std::filesystem::perms::owner_all);
         socket_ = dir_.File("cups.sock");
         test::WriteAll(dir_.File("root/cupsd.conf"),
                        "LogLevel info\n"
@@ -87,14 +114,17 @@ public:
                            "CacheDir " + dir_.File("cache") + "\n" + "StateDir " + dir_.File("state") + "\n" +
                            "TempDir " + dir_.File("tmp") + "\n" + "AccessLog " + dir_.File("log/access_log") + "\n" +
                            "ErrorLog " + dir_.File("log/error_log") + "\n" + "PageLog " + dir_.File("log/page_log") +
-                           "\n" + "Printcap " + dir_.File("state/printcap") + "\n" +
-                           "FileDevice Yes\n"
-                           "SystemGroup root\n");
+                           "\n" + "Printcap " + dir_.File("state/printcap") + "\n" + "ServerBin " + dir_.File("bin") +
+                           "\n" + "FileDevice Yes\n" + "SystemGroup root\n");
         test::WriteAll(dir_.File("root/printers.conf"),
                        "<DefaultPrinter ok>\nState Idle\nAccepting Yes\n"
                        "DeviceURI file:///dev/null\n</DefaultPrinter>\n"
                        "<Printer bad>\nState Idle\nAccepting No\n"
-                       "DeviceURI file:///dev/null\n</Printer>\n");
+                       "DeviceURI file:///dev/null\n</Printer>\n"
+                       "<Printer paused>\nState Stopped\nStateMessage Paused by the office\nAccepting Yes\n"
+                       "DeviceURI file:///dev/null\n</Printer>\n"
+                       "<Printer broken>\nState Idle\nAccepting Yes\nErrorPolicy abort-job\n"
+                       "DeviceURI kestafail:/front-desk\n</Printer>\n");
 
         const std::string conf = dir_.File("root/cupsd.conf");
         const std::string files = dir_.File("root/cups-files.conf");
@@ -180,10 +210,30 @@ private:
     std::unique_ptr<test::ScopedEnv> server_;
 };
 
+// Lets the jobs' watch really wait between its questions, as the program's
+// own event pump does.
+class SleepingPump : public IEventPump {
+public:
+    void ProcessEvents() override {}
+    void SleepMs(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+};
+
+// A message as read: the lines it was wrapped into, joined again.
+std::string AsRead(std::string text)
+{
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
 class CupsPrintTest : public test::HubFixture {
 protected:
     CupsPrintTest()
     {
+        // A job is followed until the server settles it; on a busy machine
+        // that may take longer than the program's own short watch.
+        Services().eventPump = &pump;
+        ThePrinter().SetJobWatch(1200, 50);
         s.gCurrentMonth = 3;
         s.gCurrentYear = 2027;
         ComputeMonthLayout(s);
@@ -192,7 +242,11 @@ protected:
         s.gCalendarCopies = "1";
         s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
     }
-    ~CupsPrintTest() override { ThePrinter().SetLog(nullptr); }
+    ~CupsPrintTest() override
+    {
+        ThePrinter().SetLog(nullptr);
+        ThePrinter().SetJobWatch(DEFAULT_JOB_WATCH_POLLS, DEFAULT_JOB_WATCH_POLL_MS);
+    }
 
     // Makes the named member of the installed collection current.
     bool Choose(const std::string& name)
@@ -208,6 +262,7 @@ protected:
 
     std::string Log() const { return test::ReadAll(s.gLogFile); }
 
+    SleepingPump pump;
     PrivateCupsServer cups;
 };
 
@@ -224,12 +279,13 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     std::vector<std::string> names;
     for (const auto& m : Printers().Members()) names.push_back(m->DeviceName());
     std::sort(names.begin(), names.end() - 1);
-    EXPECT_EQ(names, (std::vector<std::string>{"bad", "ok", "PDF file"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"bad", "broken", "ok", "paused", "PDF file"}));
     EXPECT_EQ(ThePrinter().DeviceName(), "ok");
 
     // Accepted: one PDF job on the queue, logged as printed, nothing said.
     cmdPrint_Click(s);
     EXPECT_TRUE(platform.messages.asked.empty());
+    EXPECT_NE(Log().find("Full calendar sent to printer ok (job ok-"), std::string::npos) << Log();
     EXPECT_NE(Log().find("Full calendar printed to printer ok (job ok-"), std::string::npos) << Log();
     const auto jobs = cups.Jobs("ok");
     ASSERT_EQ(jobs.size(), 1u) << cups.Log();
@@ -243,10 +299,7 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     const RecordedMessage& m = platform.messages.asked[0];
     EXPECT_EQ(m.style, MSG_OK_ONLY + MSG_EXCLAMATION);
-    std::string text = m.text;
-    // As read: the lines the message was wrapped into, joined again.
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    std::replace(text.begin(), text.end(), '\n', ' ');
+    const std::string text = AsRead(m.text);
     EXPECT_NE(text.find("Full calendar was not printed on the printer bad:"), std::string::npos) << m.text;
     EXPECT_NE(text.find("not accepting jobs"), std::string::npos) << m.text;
     EXPECT_NE(Log().find("Full calendar could not be printed to printer bad: "), std::string::npos) << Log();
@@ -255,6 +308,55 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     EXPECT_TRUE(cups.Jobs("bad").empty());
 
     // No job file is left behind, taken or refused.
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+// A job the server took is "sent", and "printed" only once the server has
+// printed it; a stopped queue is told at the hand-off, a job the printer
+// fails is told when the server gives it up, each with the document and the
+// printer named and the message the server had.
+TEST_F(CupsPrintTest, EachJobIsToldAsTheServerSettlesIt)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+
+    struct Case {
+        std::string queue;
+        std::string outcome;  // the log line after "sent", past the job's number
+        std::string told;     // what the person reads, "" for nothing
+    };
+    const std::string waits =
+        "the printer is stopped (Paused by the office); the job waits until the printer is started again";
+    const std::vector<Case> cases = {
+        {"ok", "Full calendar printed to printer ok (job ok-", ""},
+        {"paused", ": " + waits, "Full calendar was not printed on the printer paused: " + waits + "."},
+        {"broken", ": the job was aborted (The printer does not answer)",
+         "Full calendar was not printed on the printer broken: the job was aborted (The printer does not answer)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue);
+        ASSERT_TRUE(Choose(c.queue));
+        platform.messages.asked.clear();
+        const std::size_t logStart = Log().size();
+        cmdPrint_Click(s);
+        const std::string log = Log().substr(logStart);
+
+        const std::string sent = "Full calendar sent to printer " + c.queue + " (job " + c.queue + "-";
+        const std::size_t at = log.find(sent);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_NE(log.find(c.outcome, at + sent.size()), std::string::npos) << log;
+        if (c.told.empty()) {
+            EXPECT_TRUE(platform.messages.asked.empty());
+            continue;
+        }
+        EXPECT_EQ(log.find("Full calendar printed to"), std::string::npos) << log;
+        ASSERT_EQ(platform.messages.asked.size(), 1u);
+        EXPECT_NE(AsRead(platform.messages.asked[0].text).find(c.told), std::string::npos)
+            << platform.messages.asked[0].text;
+    }
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
 }
 
