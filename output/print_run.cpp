@@ -127,8 +127,8 @@ void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports)
         WriteLog(s, "Printing stopped");
     }
     p.EndDoc();
-    // The jobs are followed while the hub is still held: the window goes on
-    // painting, and the outcome is known before the person is told.
+    // The jobs are followed from the event loop once the hub is back; what
+    // they come to is told when it is known.
     p.EndRun();
 }
 

@@ -272,23 +272,51 @@ void Printer::Settle(const SentJob& job, const JobStatus& status)
 
 void Printer::FollowJobs()
 {
-    for (int poll = 0; !sent_.empty(); ++poll) {
-        if (poll >= watchPolls_) {
-            for (const SentJob& job : std::exchange(sent_, {})) Settle(job, {JobProgress::Going, {}});
-            return;
-        }
-        Services().eventPump->SleepMs(watchPollMs_);
-        DoEvents();
-        std::vector<SentJob> going;
-        for (SentJob& job : std::exchange(sent_, {})) {
-            const JobStatus now = job.device->FollowJob(job.job);
-            if (now.progress == JobProgress::Going)
-                going.push_back(std::move(job));
-            else
-                Settle(job, now);
-        }
-        sent_ = std::move(going);
+    if (sent_.empty()) return;
+    polls_ = 0;  // jobs that join a watch under way get its whole length
+    if (watching_) return;
+    if (watchPolls_ <= 0) {
+        EndWatch();
+        return;
     }
+    watching_ = true;
+    AskLater();
+}
+
+void Printer::AskLater()
+{
+    // The watch goes on from the window's event loop: the window is given
+    // back meanwhile, and the outcome is told when it is known.
+    Services().eventPump->CallLater(watchPollMs_, [this, alive = std::weak_ptr<int>(alive_)] {
+        if (alive.lock()) AskAboutJobs();
+    });
+}
+
+void Printer::AskAboutJobs()
+{
+    std::vector<SentJob> going;
+    for (SentJob& job : std::exchange(sent_, {})) {
+        const JobStatus now = job.device->FollowJob(job.job);
+        if (now.progress == JobProgress::Going)
+            going.push_back(std::move(job));
+        else
+            Settle(job, now);
+    }
+    // Jobs sent while this question was asked join the watch.
+    going.insert(going.end(), std::make_move_iterator(sent_.begin()), std::make_move_iterator(sent_.end()));
+    sent_ = std::move(going);
+    if (!sent_.empty() && ++polls_ < watchPolls_) {
+        AskLater();
+        return;
+    }
+    EndWatch();
+}
+
+void Printer::EndWatch()
+{
+    for (const SentJob& job : std::exchange(sent_, {})) Settle(job, {JobProgress::Going, {}});
+    watching_ = false;
+    ReportUnlessHeld();
 }
 
 void Printer::ReportUnlessHeld()
@@ -340,9 +368,18 @@ void Printer::Reset()
     EndDoc();
     auto log = std::move(log_);
     auto report = std::move(report_);
+    // A watch under way goes on: its jobs are still told.
+    auto sent = std::move(sent_);
+    auto alive = std::move(alive_);
+    const bool watching = watching_;
+    const int polls = polls_;
     *this = Printer();
     log_ = std::move(log);
     report_ = std::move(report);
+    sent_ = std::move(sent);
+    alive_ = std::move(alive);
+    watching_ = watching;
+    polls_ = polls;
 }
 
 Printer& ThePrinter()

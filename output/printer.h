@@ -28,7 +28,8 @@
 //
 // A document that became a job of a printer system is logged as sent, and
 // then followed for a short while (after EndDoc, or in a print run after
-// EndRun), with window messages let through between the questions: it is
+// EndRun), from the window's event loop where the platform has one, so the
+// window is given back meanwhile (else pausing between the questions): it is
 // logged as printed only once the printer system says so; one that failed,
 // or waits on a stopped printer, goes to the failure report; one still on
 // its way when the watch ends is logged as waiting. Between BeginRun and
@@ -173,8 +174,12 @@ private:
     // Logs the outcome of a job and keeps its failure.
     void Settle(const SentJob& job, const JobStatus& status);
     // Asks about the jobs still on their way until each is settled or the
-    // watch is over.
+    // watch is over: from the event loop where the platform has one.
     void FollowJobs();
+    void AskLater();
+    void AskAboutJobs();
+    // Logs the jobs still on their way as waiting and tells the failures.
+    void EndWatch();
     void ReportUnlessHeld();
 
     int orientation_ = ORIENTATION_PORTRAIT;
@@ -198,6 +203,10 @@ private:
     std::vector<SentJob> sent_;                             // still on their way
     int watchPolls_ = DEFAULT_JOB_WATCH_POLLS;
     int watchPollMs_ = DEFAULT_JOB_WATCH_POLL_MS;
+    bool watching_ = false;
+    int polls_ = 0;
+    // A question still pending when the printer goes asks nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Holds the printer's failure reports for the lifetime of the scope, so that

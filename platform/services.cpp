@@ -203,6 +203,13 @@ void SetBusyPointer(bool busy)
     Services().busyPointer->SetBusy(busy);
 }
 
+void IEventPump::CallLater(int ms, std::function<void()> call)
+{
+    SleepMs(ms);
+    ProcessEvents();
+    if (call) call();
+}
+
 void DoEvents()
 {
     Services().eventPump->ProcessEvents();

@@ -98,6 +98,11 @@ public:
     virtual ~IEventPump() = default;
     virtual void ProcessEvents() = 0;
     virtual void SleepMs(int ms) = 0;
+    // Runs `call` once, about `ms` milliseconds from now. A pump with an event
+    // loop returns at once and runs it from the loop, so the windows stay
+    // usable meanwhile; this one sleeps, lets messages through and runs it
+    // before it returns.
+    virtual void CallLater(int ms, std::function<void()> call);
 };
 
 struct LocalDateTime {

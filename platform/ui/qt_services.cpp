@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -328,6 +329,14 @@ void QtEventPump::ProcessEvents()
 void QtEventPump::SleepMs(int ms)
 {
     QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void QtEventPump::CallLater(int ms, std::function<void()> call)
+{
+    // Tied to the application: a call still pending when it ends is dropped.
+    QTimer::singleShot(ms, QCoreApplication::instance(), [call = std::move(call)] {
+        if (call) call();
+    });
 }
 
 LaunchResult QtProgramLauncher::Start(const std::string& absolutePath, const std::vector<std::string>& args)

@@ -42,6 +42,7 @@ class QtEventPump : public IEventPump {
 public:
     void ProcessEvents() override;
     void SleepMs(int ms) override;
+    void CallLater(int ms, std::function<void()> call) override;
 };
 
 // Starts programs with QProcess::startDetached: the program and its arguments
