@@ -22,47 +22,14 @@
 #include "platform/ui/qt_print_device.h"
 #include "tests/output/busy_calendar.h"
 #include "tests/support/hub_fixture.h"
+#include "tests/support/pdf_text.h"
 
 namespace kesta {
 namespace {
 
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
-
-struct Word {
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
-// The words of every page of the PDF, in points from the paper's top-left
-// corner.
-std::vector<Word> Words(const std::string& pdf)
-{
-    std::vector<Word> words;
-    const std::string xml = Shell("pdftotext -bbox '" + pdf + "' -");
-    for (std::size_t at = 0; (at = xml.find("<word ", at)) != std::string::npos; ++at) {
-        Word w;
-        char text[512];
-        if (std::sscanf(xml.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%511[^<]</word>",
-                        &w.xMin, &w.yMin, &w.xMax, &w.yMax, text) == 5) {
-            w.text = text;
-            for (const auto& [entity, ch] : {std::pair<std::string, std::string>{"&apos;", "'"}, {"&amp;", "&"}})
-                for (std::size_t e; (e = w.text.find(entity)) != std::string::npos;)
-                    w.text.replace(e, entity.size(), ch);
-            words.push_back(w);
-        }
-    }
-    return words;
-}
+using test::PdfWord;
+using test::PdfWords;
+using test::Shell;
 
 bool IsTimeText(const std::string& word)
 {
@@ -91,19 +58,19 @@ TEST_F(FullCalendarPdfTest, EveryNameOfABusyMonthIsWholeInsideItsCell)
     const auto cellLeft = [&](int column) { return area.left + (0.25 + column * w) * ux; };
     const auto cellTop = [&](int row) { return area.top + (1.05 + row * h) * uy; };
 
-    std::vector<Word> words;
+    std::vector<PdfWord> words;
     std::size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
         if (e.path().extension() != ".pdf") continue;
         ++files;
-        const std::vector<Word> more = Words(e.path().string());
+        const std::vector<PdfWord> more = PdfWords(e.path().string());
         words.insert(words.end(), more.begin(), more.end());
     }
     ASSERT_GE(files, 1u);
 
     // The words of each day's cell, by the line they stand on.
-    std::map<int, std::map<double, std::vector<Word>>> lines;
-    for (const Word& word : words) {
+    std::map<int, std::map<double, std::vector<PdfWord>>> lines;
+    for (const PdfWord& word : words) {
         SCOPED_TRACE(word.text);
         EXPECT_GE(word.xMin, area.left - slack);
         EXPECT_GE(word.yMin, area.top - slack);
@@ -136,9 +103,9 @@ TEST_F(FullCalendarPdfTest, EveryNameOfABusyMonthIsWholeInsideItsCell)
         std::vector<std::string> printed;
         int times = 0;
         for (auto& [y, line] : lines[day]) {
-            std::sort(line.begin(), line.end(), [](const Word& a, const Word& b) { return a.xMin < b.xMin; });
+            std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
             std::string text;
-            for (const Word& word : line) {
+            for (const PdfWord& word : line) {
                 if (IsTimeText(word.text)) {
                     ++times;
                     continue;

@@ -21,21 +21,12 @@
 #include "output/tearsheet.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/support/hub_fixture.h"
+#include "tests/support/pdf_text.h"
 
 namespace kesta {
 namespace {
 
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
+using test::Shell;
 
 int Pages(const std::string& pdf)
 {

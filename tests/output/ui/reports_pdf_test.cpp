@@ -35,45 +35,14 @@
 #include "platform/ui/qt_print_device.h"
 #include "tests/generation/month_fixture.h"
 #include "tests/support/hub_fixture.h"
+#include "tests/support/pdf_text.h"
 
 namespace kesta {
 namespace {
 
-struct Word {
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
-
-std::vector<Word> Words(const std::string& pdf)
-{
-    std::vector<Word> words;
-    const std::string xml = Shell("pdftotext -bbox '" + pdf + "' -");
-    std::size_t at = 0;
-    while ((at = xml.find("<word ", at)) != std::string::npos) {
-        const std::size_t end = xml.find('\n', at);
-        Word w;
-        char text[512];
-        if (std::sscanf(xml.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%511[^<]</word>",
-                        &w.xMin, &w.yMin, &w.xMax, &w.yMax, text) == 5) {
-            w.text = text;
-            words.push_back(w);
-        }
-        at = end;
-    }
-    return words;
-}
+using test::PdfWord;
+using test::PdfWords;
+using test::Shell;
 
 // The page's text lines as pdftotext lays them out, blank lines left out.
 std::vector<std::string> LayoutLines(const std::string& pdf)
@@ -198,19 +167,19 @@ TEST_F(ReportsPdfTest, AGeneratedMonthPrintsItsThreeReports)
 
     // Full calendar: every agent is named and every word stays in its cell.
     {
-        const std::vector<Word> words = Words(Pdf("Full calendar"));
+        const std::vector<PdfWord> words = PdfWords(Pdf("Full calendar"));
         ASSERT_FALSE(words.empty());
         for (int a = 1; a <= 12; ++a) {
             int found = 0;
-            for (const Word& w : words) found += w.text == s.gAgentDisplayName(a);
+            for (const PdfWord& w : words) found += w.text == s.gAgentDisplayName(a);
             EXPECT_GT(found, 0) << s.gAgentDisplayName(a);
         }
-        for (const Word& w : words) EXPECT_NE(w.text, "Leave") << "a slot left empty prints blank";
+        for (const PdfWord& w : words) EXPECT_NE(w.text, "Leave") << "a slot left empty prints blank";
         const PaperArea area = pdf->Area(ORIENTATION_LANDSCAPE);
         const double kx = area.width / 10.61, ky = area.height / 8.159722;
         const double colW = 10.11 / 7 * kx, rowH = 6.75 / 5 * ky;
         const double left = area.left + 0.25 * kx, top = area.top + 1.05 * ky;
-        for (const Word& w : words) {
+        for (const PdfWord& w : words) {
             if (w.yMin < top || w.yMax > top + 5 * rowH) continue;  // title, heads and notes
             const int c0 = static_cast<int>((w.xMin - left) / colW), c1 = static_cast<int>((w.xMax - left) / colW);
             const int r0 = static_cast<int>((w.yMin - top) / rowH), r1 = static_cast<int>((w.yMax - top) / rowH);

@@ -20,42 +20,14 @@
 #include "output/tearsheet.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/support/hub_fixture.h"
+#include "tests/support/pdf_text.h"
 
 namespace kesta {
 namespace {
 
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    ::pclose(pipe);
-    return out;
-}
-
-struct Word {
-    double xMin, yMin, xMax, yMax;
-    std::string text;
-};
-
-std::vector<Word> Words(const std::string& pdf)
-{
-    std::vector<Word> words;
-    const std::string xml = Shell("pdftotext -bbox '" + pdf + "' -");
-    for (std::size_t at = 0; (at = xml.find("<word ", at)) != std::string::npos; ++at) {
-        Word w;
-        char text[512];
-        if (std::sscanf(xml.c_str() + at, "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%511[^<]</word>",
-                        &w.xMin, &w.yMin, &w.xMax, &w.yMax, text) == 5) {
-            w.text = text;
-            words.push_back(w);
-        }
-    }
-    return words;
-}
+using test::PdfWord;
+using test::PdfWords;
+using test::Shell;
 
 class TearsheetPdfTest : public test::HubFixture {
 protected:
@@ -100,7 +72,7 @@ TEST_F(TearsheetPdfTest, ABusyMonthPrintsEveryDutyOnItsPagesUnderItsName)
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
         if (e.path().filename().string().find("Tearsheet") == std::string::npos) continue;
         ++files;
-        for (const Word& w : Words(e.path().string())) {
+        for (const PdfWord& w : PdfWords(e.path().string())) {
             EXPECT_GE(w.xMin, area.left - 0.5) << w.text;
             EXPECT_GE(w.yMin, area.top - 0.5) << w.text;
             EXPECT_LE(w.xMax, area.left + area.width + 0.5) << w.text;
