@@ -1,11 +1,13 @@
 #include "mainwindow/file_commands.h"
 
+#include <string_view>
 #include <vector>
 
 #include "core/convert.h"
 #include "core/display_names.h"
 #include "core/hub_commands.h"
 #include "core/hub_window.h"
+#include "core/ini.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/schedule_file.h"
@@ -195,20 +197,11 @@ struct IniEntry {
 std::vector<IniEntry> IniEntries(const std::string& text)
 {
     std::vector<IniEntry> entries;
-    std::string section;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-            section = line.substr(1, line.size() - 2);
-        } else if (const std::size_t eq = line.find('='); eq != std::string::npos) {
-            entries.push_back({section, line.substr(0, eq), line.substr(eq + 1)});
-        }
-    }
+    const IniDocument doc = IniDocument::Parse(text);
+    for (const std::string& section : SectionNames(text))
+        doc.ForEachEntry(section, [&](std::string_view key, std::string_view value) {
+            entries.push_back({section, std::string(key), std::string(value)});
+        });
     return entries;
 }
 

@@ -45,9 +45,9 @@ std::vector<RegistryRow> RegistrationRows(const std::string& programFolder);
 // The shared-mime-info package of the type.
 std::string MimePackageXml();
 
-// True when the desktop entry specification wants the argument quoted in an
-// Exec line: it is empty or holds a reserved character (blank, tab, line
-// end, " ' \\ > < ~ | & ; $ * ? # ( ) `).
+// True when a desktop entry's Exec line must quote the argument: it is empty
+// or holds a reserved character (blank, tab, line end,
+// " ' \\ > < ~ | & ; $ * ? # ( ) `).
 bool NeedsExecQuotes(const std::string& argument);
 
 // One argument of a desktop entry's Exec line: as it is when it holds no

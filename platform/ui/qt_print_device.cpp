@@ -309,14 +309,19 @@ void PdfPrintDevice::BeginRun()
 
 std::vector<DocumentResult> PdfPrintDevice::EndReport()
 {
-    if (Painting()) runResults_.push_back(EndPainting());
+    EndRunFile();
     return std::exchange(runResults_, {});
+}
+
+void PdfPrintDevice::EndRunFile()
+{
+    if (Painting()) runResults_.push_back(EndPainting());
 }
 
 void PdfPrintDevice::EndRun()
 {
     // Nothing is lost when the run ends without its report's end.
-    if (Painting()) runResults_.push_back(EndPainting());
+    EndRunFile();
     inRun_ = false;
 }
 
@@ -334,7 +339,7 @@ bool PdfPrintDevice::TurnPage(int orientation, const std::string& title)
 QPaintDevice* PdfPrintDevice::Start(int orientation, const std::string& title, std::string& error)
 {
     // A run's file of another document ends where the next one starts.
-    if (Painting()) runResults_.push_back(EndPainting());
+    EndRunFile();
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) {

@@ -105,6 +105,10 @@ protected:
     bool KeepsPages() const override { return inRun_; }
 
 private:
+    // Ends the run's file being drawn, if any, and keeps its result for the
+    // report's end.
+    void EndRunFile();
+
     std::string folder_;
     std::string title_;
     std::unique_ptr<PdfPageWriter> writer_;

@@ -283,10 +283,7 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
         RunEmailPhase(run.s());
         EndMailRun();
 
-        std::vector<std::string> received;
-        for (const auto& m : server.Messages())
-            received.insert(received.end(), m.recipients.begin(), m.recipients.end());
-        EXPECT_EQ(received, c.received);
+        EXPECT_EQ(server.Recipients(), c.received);
         test::ExpectReportLines(run.s().gExportResults, c.lines);
         if (c.connections) {
             EXPECT_EQ(server.Connections(), c.connections);

@@ -164,6 +164,14 @@ public:
         return mails;
     }
 
+    // The recipients of every message received so far, in order of arrival.
+    std::vector<std::string> Recipients() const
+    {
+        std::vector<std::string> all;
+        for (const auto& m : Messages()) all.insert(all.end(), m.recipients.begin(), m.recipients.end());
+        return all;
+    }
+
     // "PLAIN ok" and the like, one per login attempt.
     std::string Logins() const { return ReadAll(dir_.File("logins")); }
 
