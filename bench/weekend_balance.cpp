@@ -1,10 +1,16 @@
-// The SmartRandom engine's weekend balancing alone, on the largest month (31
-// days, six shifts of four agents every day) filled by the engine, at 60, 100,
-// 140 and 200 agents: how its time grows with the number of agents. The sizes
-// run in interleaved rounds; the exponent is fitted to the medians (and to the
-// minimums) of the four sizes.
+// The SmartRandom engine's weekend balancing alone, at 60, 100, 140 and 200
+// agents: how its time grows with the number of agents. The sizes run in
+// interleaved rounds; the exponent is fitted to the medians (and to the
+// minimums) of the four sizes. Two months, both of 31 days with six shifts of
+// four agents every day:
+//  - the largest month as the engine's fill leaves it (the more agents, the
+//    more swaps it needs);
+//  - a lopsided month: every weekend cell held by the first half of the
+//    agents, so that half the agents give and half take, and all 40 passes
+//    swap, at every size.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,11 +50,31 @@ WorkingState FilledMonth(int agents)
     return s;
 }
 
+// The same shifts, no marks; the weekend cells dealt in turn to agents 1 to
+// n / 2, the weekday cells to every agent in turn; everyone may give and take.
+WorkingState LopsidedMonth(int agents)
+{
+    WorkingState s = testing::MakeMonth(agents, 31, 5);
+    testing::SetEveryDay(s, 6, 4);
+    int nextWeekend = 0, nextWeekday = 0;
+    for (int d = 1; d <= 31; ++d) {
+        const bool weekend = (d + 6 + s.gFirstWeekday) % 7 == 0 || (d + 6 + s.gFirstWeekday) % 7 == 6;
+        for (int sh = 1; sh <= 6; ++sh)
+            for (int k = 0; k <= 3; ++k) {
+                const int a = weekend ? nextWeekend++ % (agents / 2) + 1 : nextWeekday++ % agents + 1;
+                s.gSchedule.Set(testing::AgentName(a), d, sh, k);
+            }
+    }
+    s.gSmartWeekendRatio = MakeTable<double>(agents);
+    s.gSmartWeekdayRatio = MakeTable<double>(agents);
+    return s;
+}
+
 void BM_WeekendBalanceGrowth(benchmark::State& state)
 {
-    const int rounds = static_cast<int>(state.range(0));
+    const int rounds = static_cast<int>(state.range(1));
     std::vector<WorkingState> filled;
-    for (const int n : SIZES) filled.push_back(FilledMonth(n));
+    for (const int n : SIZES) filled.push_back(state.range(0) == 0 ? FilledMonth(n) : LopsidedMonth(n));
     std::vector<int> swaps(filled.size(), 0);
     for (auto _ : state) {
         std::vector<std::function<double()>> cases;
@@ -73,7 +99,8 @@ void BM_WeekendBalanceGrowth(benchmark::State& state)
         state.counters["exponent_min"] = bench::FittedExponent(sizes, mins);
     }
 }
-// The argument is the number of rounds.
-BENCHMARK(BM_WeekendBalanceGrowth)->Arg(15)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The arguments: the month (0 as filled by the engine, 1 lopsided) and the
+// number of rounds.
+BENCHMARK(BM_WeekendBalanceGrowth)->Args({0, 15})->Args({1, 15})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
