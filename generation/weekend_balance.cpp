@@ -15,6 +15,14 @@ struct Cell {
     int day = 0, shift = 0, slot = 0;
 };
 
+// Calendar order: day, then shift, then slot.
+bool Before(const Cell& a, const Cell& b)
+{
+    if (a.day != b.day) return a.day < b.day;
+    if (a.shift != b.shift) return a.shift < b.shift;
+    return a.slot < b.slot;
+}
+
 struct Swap {
     Cell weekendCell;  // the giver's, goes to the taker
     Cell weekdayCell;  // the taker's, goes to the giver
@@ -32,13 +40,22 @@ public:
         // really tie and the swap found first wins.
         denominator_ = window_ > 0 ? window_ : 1;
         cellAgent_.assign(33 * 7 * 5, 0);
+        weekendCells_.resize(static_cast<std::size_t>(n) + 1);
+        closeness_.assign((static_cast<std::size_t>(n) + 1) * 33, -1);
+        weekdayCells_.resize(static_cast<std::size_t>(n) + 1);
         for (int d = 1; d <= m_.days; ++d) {
             const int w = m_.Weekday(d);
             for (int sh = 1; sh <= m_.Shifts(w); ++sh)
                 for (int k = 0; k < m_.Slots(w, sh); ++k) {
                     const int a = m_.AgentOf(s.gSchedule(d, sh, k));
                     At(d, sh, k) = a;
-                    if (a) held_.Add(d, a, 1);
+                    if (!a) continue;
+                    held_.Add(d, a, 1);
+                    // In calendar order, as the search visits them.
+                    if (WeekendDay(d))
+                        weekendCells_[a].push_back({d, sh, k});
+                    else if (!m_.Weekend(d))
+                        weekdayCells_[a].push_back({d, sh, k});
                 }
         }
         weekendCount_.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -91,18 +108,13 @@ private:
     int At(int d, int sh, int k) const { return cellAgent_[(d * 7 + sh) * 5 + k]; }
     bool WeekendDay(int d) const { return m_.Open(d) && m_.Weekend(d); }
 
-    std::vector<Cell> CellsOf(int agent, bool weekend) const
+    // Moves a cell from one agent's list to another's, keeping both in
+    // calendar order.
+    static void MoveCell(std::vector<Cell>& from, std::vector<Cell>& to, const Cell& c)
     {
-        std::vector<Cell> cells;
-        for (int d = 1; d <= m_.days; ++d) {
-            if (weekend ? !WeekendDay(d) : m_.Weekend(d)) continue;
-            if (held_(d, agent) == 0) continue;
-            const int w = m_.Weekday(d);
-            for (int sh = 1; sh <= m_.Shifts(w); ++sh)
-                for (int k = 0; k < m_.Slots(w, sh); ++k)
-                    if (At(d, sh, k) == agent) cells.push_back({d, sh, k});
-        }
-        return cells;
+        const auto same = [&](const Cell& x) { return x.day == c.day && x.shift == c.shift && x.slot == c.slot; };
+        from.erase(std::find_if(from.begin(), from.end(), same));
+        to.insert(std::lower_bound(to.begin(), to.end(), c, Before), c);
     }
 
     // Other slots of the shift that already hold the agent.
@@ -136,36 +148,77 @@ private:
         return scaled;
     }
 
-    bool FindBestSwap(const std::vector<int>& givers, const std::vector<int>& takers, Swap& best) const
+    // The cost of a swap is the giver's closeness to the weekday cell plus the
+    // taker's to the weekend cell, and which cells each may take does not
+    // depend on the other's: so for one giver and taker the cheapest swap
+    // pairs the first of the taker's cheapest weekend cells with the first of
+    // the giver's cheapest weekday cells, which is also the pair the search in
+    // calendar order meets first among the cheapest. Over the pairs only a
+    // strictly lower cost wins, so a pair that cannot go below the best cost
+    // so far (by the least closeness each agent has to any day it could be
+    // given) is passed over without changing the outcome.
+    bool FindBestSwap(const std::vector<int>& givers, const std::vector<int>& takers, Swap& best)
     {
+        std::vector<std::int64_t> giverLeast, takerLeast;
+        for (const int g : givers) giverLeast.push_back(LeastCloseness(g, false));
+        for (const int t : takers) takerLeast.push_back(LeastCloseness(t, true));
         std::int64_t bestCost = 1000000000LL * denominator_;
         bool found = false;
-        for (const int g : givers) {
-            const std::vector<Cell> weekendCells = CellsOf(g, true);
-            for (const int t : takers) {
-                const std::vector<Cell> weekdayCells = CellsOf(t, false);
-                for (const Cell& we : weekendCells) {
-                    const int w = m_.Weekday(we.day);
-                    if (m_.Restricted(w, we.shift, t) || m_.Vacation(we.day, t)) continue;
+        for (std::size_t gi = 0; gi < givers.size() && bestCost > 0; ++gi) {
+            const int g = givers[gi];
+            for (std::size_t ti = 0; ti < takers.size(); ++ti) {
+                if (giverLeast[gi] + takerLeast[ti] >= bestCost) continue;
+                const int t = takers[ti];
+                const Cell* we = nullptr;
+                std::int64_t takerCost = 0;
+                for (const Cell& c : weekendCells_[g]) {
+                    const int w = m_.Weekday(c.day);
+                    if (m_.Restricted(w, c.shift, t) || m_.Vacation(c.day, t)) continue;
                     // The taker already on another slot of this shift: no swap may
                     // put one agent twice on a shift.
-                    if (InShift(t, we) > 0) continue;
-                    const std::int64_t takerCost = Closeness(t, we.day);
-                    for (const Cell& wd : weekdayCells) {
-                        const int v = m_.Weekday(wd.day);
-                        if (m_.Restricted(v, wd.shift, g) || m_.Vacation(wd.day, g)) continue;
-                        if (InShift(g, wd) > 0) continue;
-                        const std::int64_t cost = Closeness(g, wd.day) + takerCost;
-                        if (cost < bestCost) {
-                            bestCost = cost;
-                            best = {we, wd, g, t};
-                            found = true;
-                        }
-                    }
+                    if (InShift(t, c) > 0) continue;
+                    const std::int64_t cost = CachedCloseness(t, c.day);
+                    if (!we || cost < takerCost) we = &c, takerCost = cost;
                 }
+                if (!we || giverLeast[gi] + takerCost >= bestCost) continue;
+                const Cell* wd = nullptr;
+                std::int64_t giverCost = 0;
+                for (const Cell& c : weekdayCells_[t]) {
+                    const int v = m_.Weekday(c.day);
+                    if (m_.Restricted(v, c.shift, g) || m_.Vacation(c.day, g)) continue;
+                    if (InShift(g, c) > 0) continue;
+                    const std::int64_t cost = CachedCloseness(g, c.day);
+                    if (!wd || cost < giverCost) wd = &c, giverCost = cost;
+                }
+                if (!wd || giverCost + takerCost >= bestCost) continue;
+                bestCost = giverCost + takerCost;
+                best = {*we, *wd, g, t};
+                found = true;
             }
         }
         return found;
+    }
+
+    // The least closeness the agent has to any open weekend day, or to any
+    // Monday to Friday: no cell it could be given there costs less.
+    std::int64_t LeastCloseness(int agent, bool weekend)
+    {
+        std::int64_t least = -1;
+        for (int d = 1; d <= m_.days; ++d) {
+            if (weekend ? !WeekendDay(d) : m_.Weekend(d)) continue;
+            const std::int64_t c = CachedCloseness(agent, d);
+            if (least < 0 || c < least) least = c;
+        }
+        return least < 0 ? 0 : least;
+    }
+
+    // An agent's closeness to a day changes only when its own cells move, so
+    // it is reckoned once and kept until a swap moves that agent.
+    std::int64_t CachedCloseness(int agent, int day)
+    {
+        std::int64_t& c = closeness_[static_cast<std::size_t>(agent) * 33 + static_cast<std::size_t>(day)];
+        if (c < 0) c = Closeness(agent, day);
+        return c;
     }
 
     void Apply(const Swap& sw)
@@ -182,6 +235,10 @@ private:
         held_.Add(wd.day, sw.giver, 1);
         --weekendCount_[sw.giver];
         ++weekendCount_[sw.taker];
+        MoveCell(weekendCells_[sw.giver], weekendCells_[sw.taker], we);
+        MoveCell(weekdayCells_[sw.taker], weekdayCells_[sw.giver], wd);
+        for (const int a : {sw.giver, sw.taker})
+            std::fill_n(closeness_.begin() + static_cast<std::ptrdiff_t>(a) * 33, 33, -1);
     }
 
     WorkingState& s_;
@@ -190,6 +247,10 @@ private:
     int window_ = 0;
     std::int64_t denominator_ = 1;
     std::vector<int> cellAgent_;
+    // Each agent's cells on open weekend days and on Monday to Friday, in
+    // calendar order: what the search goes through for every giver and taker.
+    std::vector<std::vector<Cell>> weekendCells_, weekdayCells_;
+    std::vector<std::int64_t> closeness_;  // agent x day 0..32, -1 until reckoned
     std::vector<int> weekendCount_;
     std::vector<bool> mayGive_, mayTake_, offOnWeekend_;
 };
