@@ -128,45 +128,54 @@ IniDocument IniDocument::Parse(std::string_view text)
     return FromText(std::string(text));
 }
 
-IniDocument IniDocument::FromText(std::string text)
+IniDocument IniDocument::FromText(std::string text, IniParseNotes* notes)
 {
     IniDocument doc;
     doc.text_ = std::move(text);
     const std::string_view all = doc.text_;
-    // At most one entry a line; the room not used is never touched.
-    doc.entries_.reserve(
-        static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n') + std::count(all.begin(), all.end(), '\r')) +
-        1);
+    // Room for about as many entries as a file of short entry lines holds,
+    // without a pass over the text to count them; the room not used is never
+    // touched, and a file of shorter lines only makes the list grow.
+    doc.entries_.reserve(all.size() / 8 + 16);
 
     // -1: before the first section, or inside a repeated one (not seen).
     long current = -1;
-    std::size_t n = 0;  // the line's number
+    std::size_t n = 0;         // the line's number
+    bool belowHeader = false;  // a header, whole or cut short, came before
     ForEachLine(all, [&](std::size_t begin, std::size_t size) {
         const std::size_t lineNumber = n++;
         const std::string_view line = all.substr(begin, size);
-        if (auto name = SectionHeader(line)) {
-            if (doc.FindSection(*name)) {
-                current = -1;
-            } else {
-                Section sec;
-                sec.name = std::string(*name);
-                sec.first = doc.entries_.size();
-                sec.lastLine = lineNumber;
-                doc.sections_.push_back(std::move(sec));
-                current = static_cast<long>(doc.sections_.size()) - 1;
-            }
-            return;
-        }
-        if (current < 0) return;
         std::size_t first = 0;
         while (first < size && IsBlank(line[first])) ++first;
         if (first == size || line[first] == ';') return;
+        bool stray = false;
+        if (line[first] == '[') {
+            belowHeader = true;
+            const auto close = line.find(']', first);
+            if (close != std::string_view::npos) {
+                const std::string_view name = TrimBlanks(line.substr(first + 1, close - first - 1));
+                if (doc.FindSection(name)) {
+                    current = -1;
+                } else {
+                    Section sec;
+                    sec.name = std::string(name);
+                    sec.first = doc.entries_.size();
+                    sec.lastLine = lineNumber;
+                    doc.sections_.push_back(std::move(sec));
+                    current = static_cast<long>(doc.sections_.size()) - 1;
+                }
+                return;
+            }
+            stray = true;  // a header cut short; inside a section it may still be an entry
+        }
         std::size_t eq = first;
         while (eq < size && line[eq] != '=') ++eq;
-        if (eq == size) return;
+        // The first character is no blank, so an "=" there leaves no key.
+        if (!belowHeader || eq == size || eq == first) stray = true;
+        if (stray && notes) ++notes->strayLines;
+        if (current < 0 || eq == size || eq == first) return;
         std::size_t keyEnd = eq;
-        while (keyEnd > first && IsBlank(line[keyEnd - 1])) --keyEnd;
-        if (keyEnd == first) return;
+        while (IsBlank(line[keyEnd - 1])) --keyEnd;
         doc.sections_[static_cast<std::size_t>(current)].lastLine = lineNumber;
         doc.AddEntry(static_cast<std::size_t>(current),
                      Entry{{begin + first, keyEnd - first}, {begin + eq + 1, size - eq - 1}, lineNumber});

@@ -46,6 +46,14 @@ int SplitString(std::string text, std::string_view delimiter, FieldArray& fields
 // apart (element 0 is the empty view, as in a field array).
 int SplitView(std::string_view text, std::string_view delimiter, std::vector<std::string_view>& fields);
 
+// What a parse passed over, for a reader that tells the person its file needed
+// repair: lines that are neither blank, a comment, a section header nor an
+// entry ("key=value" with a key) below some header. A header cut short (no
+// "]") counts, and counts as a header for the lines below it.
+struct IniParseNotes {
+    std::size_t strayLines = 0;
+};
+
 // One parsed INI file. Parse once, then ask for as many values as needed.
 class IniDocument {
 public:
@@ -54,8 +62,9 @@ public:
     // Parses text already decoded to UTF-8.
     static IniDocument Parse(std::string_view text);
 
-    // The same, taking the text over instead of copying it.
-    static IniDocument FromText(std::string text);
+    // The same, taking the text over instead of copying it; with notes, also
+    // counts what the parse passed over.
+    static IniDocument FromText(std::string text, IniParseNotes* notes = nullptr);
 
     // Reads and parses a file; nothing when it cannot be read (missing, a
     // folder, no right to read).

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -140,24 +142,32 @@ std::string MonthOrYearText(int v)
 
 // ---- Reader ----
 
-// A whole number from a field: the text a number (blanks around allowed, a
-// fraction rounded), inside lo..hi.
-std::optional<int> WholeIn(std::string_view text, int lo, int hi)
+// WholeIn for a text that is not plain digits.
+std::optional<int> WholeInConverted(std::string_view text, int lo, int hi)
 {
-    // Plain digits, nearly every number the writer makes, need no conversion
-    // of a decimal fraction.
-    if (!text.empty() && text.size() <= 9 &&
-        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        int n = 0;
-        for (const char c : text) n = n * 10 + (c - '0');
-        if (n < lo || n > hi) return std::nullopt;
-        return n;
-    }
     const auto v = StrictNumber(text);
     if (!v || !std::isfinite(*v) || *v < lo - 1.0 || *v > hi + 1.0) return std::nullopt;
     const long long r = BankersRound(*v);
     if (r < lo || r > hi) return std::nullopt;
     return static_cast<int>(r);
+}
+
+// A whole number from a field: the text a number (blanks around allowed, a
+// fraction rounded), inside lo..hi.
+inline std::optional<int> WholeIn(std::string_view text, int lo, int hi)
+{
+    // Plain digits, nearly every number the writer makes, need no conversion
+    // of a decimal fraction.
+    if (!text.empty() && text.size() <= 9) {
+        int n = 0;
+        std::size_t i = 0;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) n = n * 10 + (text[i] - '0');
+        if (i == text.size()) {
+            if (n < lo || n > hi) return std::nullopt;
+            return n;
+        }
+    }
+    return WholeInConverted(text, lo, hi);
 }
 
 // The number a field begins with, rounded, inside lo..hi.
@@ -175,32 +185,67 @@ std::optional<int> LeadingIn(std::string_view text, int lo, int hi)
 // from there into the log, the reports and the exports). A file with LF line
 // ends (CR LF ones included) ends no line with a CR alone: one there was typed
 // into a value by hand and is a blank like the rest. Only a file without any
-// LF ends its lines with CR.
-void BlankControlsKeepingLines(std::string& text)
+// LF ends its lines with CR. True when the text held a control character
+// other than a tab or a line end: binary bytes, never typed into a value.
+bool BlankControlsKeepingLines(std::string& text)
 {
     const bool lfLines = text.find('\n') != std::string::npos;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    bool binary = false;
+    const auto control = [&](std::size_t i) {
         char& c = text[i];
-        if (c == '\n' || !IsControlCharacter(c)) continue;
-        if (c == '\r' && (!lfLines || (i + 1 < text.size() && text[i + 1] == '\n'))) continue;
+        if (c == '\n') return;
+        if (c != '\t' && c != '\r') binary = true;
+        if (c == '\r' && (!lfLines || (i + 1 < text.size() && text[i + 1] == '\n'))) return;
         c = ' ';
+    };
+    std::size_t i = 0;
+    // Eight bytes at a time, going only to the control characters (nearly
+    // always the line ends) among them.
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ONES = 0x0101010101010101ULL, HIGH = 0x8080808080808080ULL;
+        for (; i + 8 <= text.size(); i += 8) {
+            std::uint64_t x;
+            std::memcpy(&x, text.data() + i, 8);
+            // High bit of each byte below 0x20, and of each byte 0x7F.
+            const std::uint64_t below = ~((x | HIGH) - 0x20 * ONES) & ~x & HIGH;
+            const std::uint64_t del = x ^ (0x7F * ONES);
+            const std::uint64_t isDel = ~(((del & ~HIGH) + ~HIGH) | del | ~HIGH);
+            for (std::uint64_t found = below | isDel; found != 0; found &= found - 1)
+                control(i + static_cast<std::size_t>(std::countr_zero(found)) / 8);
+        }
     }
+    for (; i < text.size(); ++i)
+        if (IsControlCharacter(text[i])) control(i);
+    return binary;
 }
 
-// The lines of a text as the reader ends them (see above), without their ends.
-std::vector<std::string_view> ReaderLines(std::string_view text)
+// A file's text as the reader takes it, blanked and parsed once, with what
+// the reader had to repair (see WorkingFileDamage).
+struct ReaderText {
+    IniDocument doc;
+    std::string damage;
+};
+
+ReaderText ParseForReader(std::string text)
 {
-    std::vector<std::string_view> lines;
-    const char end = text.find('\n') == std::string_view::npos ? '\r' : '\n';
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t at = text.find(end, start);
-        if (at == std::string_view::npos) at = text.size();
-        std::string_view line = text.substr(start, at - start);
-        if (end == '\n' && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = at + 1;
-    }
-    return lines;
+    const bool empty = text.find_first_not_of(" \t\r\n") == std::string::npos;
+    // The writer writes no control character but its line ends; a hand edit
+    // may leave a tab or a stray CR, which the reader takes as blanks.
+    const bool binary = BlankControlsKeepingLines(text);
+    IniParseNotes notes;
+    ReaderText out{IniDocument::FromText(std::move(text), &notes), {}};
+    if (empty) return out;
+    std::vector<const char*> found;
+    if (binary) found.push_back("it holds NUL or other binary bytes");
+    // Lines the reader cannot take: no section above them, a header without
+    // its "]", an entry without "=" or key.
+    if (notes.strayLines > 0) found.push_back("lines are cut");
+    // The writer writes [Agents] first and [Settings] last, or (when it
+    // gives a missing file its default print settings) the titles alone: a
+    // file with only one of the two lost its beginning or its end.
+    if (out.doc.HasSection("Agents") != out.doc.HasSection("Settings")) found.push_back("sections are missing");
+    for (const char* f : found) out.damage += (out.damage.empty() ? "" : ", ") + std::string(f);
+    return out;
 }
 
 // The sections of a working file, one of which the reader must find in a file
@@ -407,43 +452,7 @@ std::string KeepCopyBeside(const std::string& path, const std::string& bytes, co
 
 std::string WorkingFileDamage(std::string_view text)
 {
-    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return {};
-    std::vector<std::string> found;
-    // The writer writes no control character but its line ends; a hand edit
-    // may leave a tab or a stray CR, which the reader takes as blanks.
-    if (std::any_of(text.begin(), text.end(),
-                    [](char c) { return IsControlCharacter(c) && c != '\t' && c != '\r' && c != '\n'; }))
-        found.emplace_back("it holds NUL or other binary bytes");
-
-    // Lines the reader cannot take: no section above them, a header without
-    // its "]", an entry without "=" or key.
-    std::string blanked(text);
-    BlankControlsKeepingLines(blanked);
-    bool inSection = false, cut = false;
-    for (std::string_view line : ReaderLines(blanked)) {
-        const auto first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == ';') continue;
-        line.remove_prefix(first);
-        if (line.front() == '[') {
-            if (line.find(']') == std::string_view::npos) cut = true;
-            inSection = true;
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (!inSection || eq == std::string_view::npos || line.find_first_not_of(" \t") == eq) cut = true;
-    }
-    if (cut) found.emplace_back("lines are cut");
-
-    // The writer writes [Agents] first and [Settings] last, or (when it
-    // gives a missing file its default print settings) the titles alone: a
-    // file with only one of the two lost its beginning or its end.
-    const IniDocument doc = IniDocument::FromText(blanked);
-    const bool lost = doc.HasSection("Agents") != doc.HasSection("Settings");
-    if (lost) found.emplace_back("sections are missing");
-
-    std::string out;
-    for (const auto& f : found) out += (out.empty() ? "" : ", ") + f;
-    return out;
+    return ParseForReader(std::string(text)).damage;
 }
 
 std::string ScheduleFileText(WorkingState& s, bool named)
@@ -479,37 +488,42 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
     return true;
 }
 
+namespace {
+bool ReadScheduleDocument(WorkingState& s, IniDocument doc, const std::string& path, bool named, bool quiet);
+}  // namespace
+
 bool LoadSchedule(WorkingState& s, const std::string& name)
 {
     const bool named = !name.empty();
     const std::string path = named ? name : s.gIniFile;
-    std::optional<std::string> text;
+    IniDocument doc;
     if (named) {
-        text = ReadTextFile(path);
+        auto text = ReadTextFile(path);
         if (!text) {
             Refuse();
             return false;
         }
+        doc = ParseForReader(std::move(*text)).doc;
     } else if (FileExists(path)) {
         auto bytes = ReadFileBytes(path);
         if (!bytes) {
             WriteLog(s, "Could not read " + path);
             return false;
         }
-        text = DecodeTextBytes(*bytes);
+        // One parse gives both what the reader reads and what it repairs.
+        ReaderText read = ParseForReader(DecodeTextBytes(*bytes));
         // What the reader repairs here is lost from the file at its next
         // save: the bytes are held until a copy of them is kept.
-        const std::string damage = WorkingFileDamage(*text);
-        s.gDamagedWorkingFile = damage.empty() ? std::string() : std::move(*bytes);
-        if (!damage.empty()) WriteLog(s, "The working file " + path + " is damaged: " + damage);
+        s.gDamagedWorkingFile = read.damage.empty() ? std::string() : std::move(*bytes);
+        if (!read.damage.empty()) WriteLog(s, "The working file " + path + " is damaged: " + read.damage);
+        doc = std::move(read.doc);
     } else if (path.empty() || FolderExists(path)) {
         WriteLog(s, "Could not read " + (path.empty() ? std::string("the working file") : path));
         return false;
     } else {
-        text = std::string();  // no working file yet: an empty configuration
-        s.gDamagedWorkingFile.clear();
+        s.gDamagedWorkingFile.clear();  // no working file yet: an empty configuration
     }
-    if (!LoadScheduleText(s, std::move(*text), path, named)) return false;
+    if (!ReadScheduleDocument(s, std::move(doc), path, named, false)) return false;
     // The state is what the working file holds again: nothing is left to lose.
     if (!named) {
         s.gWorkingFileSaveFailed = false;
@@ -557,13 +571,11 @@ std::string KeepAsideUnreadableWorkingFile(WorkingState& s)
 
 namespace {
 
-// The reader; `quiet` keeps a refused file from being reported (the caller
-// only looks at what the file holds).
-bool ReadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named, bool quiet)
+// The reader, on the file's parsed text (ParseForReader); `quiet` keeps a
+// refused file from being reported (the caller only looks at what the file
+// holds).
+bool ReadScheduleDocument(WorkingState& s, IniDocument doc, const std::string& path, bool named, bool quiet)
 {
-    BlankControlsKeepingLines(text);
-    IniDocument doc = IniDocument::FromText(std::move(text));
-
     // Everything that can refuse the file is decided before the state changes.
     int fileMonth = 0, fileYear = 0;
     if (named) {
@@ -733,13 +745,13 @@ bool ReadScheduleText(WorkingState& s, std::string text, const std::string& path
 
 bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named)
 {
-    return ReadScheduleText(s, std::move(text), path, named, false);
+    return ReadScheduleDocument(s, ParseForReader(std::move(text)).doc, path, named, false);
 }
 
 bool ReadScheduleFileQuietly(WorkingState& into, const std::string& path)
 {
-    const std::optional<std::string> text = ReadTextFile(path);
-    return text && ReadScheduleText(into, *text, path, true, true);
+    std::optional<std::string> text = ReadTextFile(path);
+    return text && ReadScheduleDocument(into, ParseForReader(std::move(*text)).doc, path, true, true);
 }
 
 }  // namespace kesta
