@@ -41,8 +41,8 @@ public:
         denominator_ = window_ > 0 ? window_ : 1;
         cellAgent_.assign(33 * 7 * 5, 0);
         weekendCells_.resize(static_cast<std::size_t>(n) + 1);
-        closeness_.assign((static_cast<std::size_t>(n) + 1) * 33, -1);
         weekdayCells_.resize(static_cast<std::size_t>(n) + 1);
+        closeness_.assign((static_cast<std::size_t>(n) + 1) * 33, -1);
         for (int d = 1; d <= m_.days; ++d) {
             const int w = m_.Weekday(d);
             for (int sh = 1; sh <= m_.Shifts(w); ++sh)
