@@ -169,27 +169,10 @@ private:
             for (std::size_t ti = 0; ti < takers.size(); ++ti) {
                 if (giverLeast[gi] + takerLeast[ti] >= bestCost) continue;
                 const int t = takers[ti];
-                const Cell* we = nullptr;
-                std::int64_t takerCost = 0;
-                for (const Cell& c : weekendCells_[g]) {
-                    const int w = m_.Weekday(c.day);
-                    if (m_.Restricted(w, c.shift, t) || m_.Vacation(c.day, t)) continue;
-                    // The taker already on another slot of this shift: no swap may
-                    // put one agent twice on a shift.
-                    if (InShift(t, c) > 0) continue;
-                    const std::int64_t cost = CachedCloseness(t, c.day);
-                    if (!we || cost < takerCost) we = &c, takerCost = cost;
-                }
+                std::int64_t takerCost = 0, giverCost = 0;
+                const Cell* we = CheapestTakeable(weekendCells_[g], t, takerCost);
                 if (!we || giverLeast[gi] + takerCost >= bestCost) continue;
-                const Cell* wd = nullptr;
-                std::int64_t giverCost = 0;
-                for (const Cell& c : weekdayCells_[t]) {
-                    const int v = m_.Weekday(c.day);
-                    if (m_.Restricted(v, c.shift, g) || m_.Vacation(c.day, g)) continue;
-                    if (InShift(g, c) > 0) continue;
-                    const std::int64_t cost = CachedCloseness(g, c.day);
-                    if (!wd || cost < giverCost) wd = &c, giverCost = cost;
-                }
+                const Cell* wd = CheapestTakeable(weekdayCells_[t], g, giverCost);
                 if (!wd || giverCost + takerCost >= bestCost) continue;
                 bestCost = giverCost + takerCost;
                 best = {*we, *wd, g, t};
@@ -197,6 +180,21 @@ private:
             }
         }
         return found;
+    }
+
+    // The first of the cheapest cells the agent may be given: not on a
+    // vacation day or a restricted shift, and not beside itself on a shift (no
+    // swap may put one agent twice on a shift). Nothing when there is none.
+    const Cell* CheapestTakeable(const std::vector<Cell>& cells, int agent, std::int64_t& cost)
+    {
+        const Cell* cheapest = nullptr;
+        for (const Cell& c : cells) {
+            if (m_.Restricted(m_.Weekday(c.day), c.shift, agent) || m_.Vacation(c.day, agent)) continue;
+            if (InShift(agent, c) > 0) continue;
+            const std::int64_t here = CachedCloseness(agent, c.day);
+            if (!cheapest || here < cost) cheapest = &c, cost = here;
+        }
+        return cheapest;
     }
 
     // The least closeness the agent has to any open weekend day, or to any
