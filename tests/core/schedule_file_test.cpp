@@ -639,6 +639,46 @@ TEST(ReaderCanUseWorkingFile, OnlyAFileWithoutAnyOfTheSectionsIsUnusable)
     for (const auto& c : cases) EXPECT_EQ(ReaderCanUseWorkingFile(c.text), c.usable) << c.what;
 }
 
+// The reader judges what it repairs from the one parse it reads the file by:
+// the lines that parse passes over, a header cut short among them.
+TEST(WorkingFileDamage, LinesTheReaderPassesOverAreNamed)
+{
+    const std::string tail = "[Settings]\r\nVersion=4.0.10\r\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string damage;
+    } cases[] = {
+        {"a header cut short", "[Agents\r\n1=Adams|Ann|\r\n" + tail, "lines are cut, sections are missing"},
+        {"text above the first section", "Adams\r\n[Agents]\r\n1=Adams|Ann|\r\n" + tail, "lines are cut"},
+        {"an entry without its key", "[Agents]\r\n=Adams|Ann|\r\n" + tail, "lines are cut"},
+        {"an entry without its \"=\"", "[Agents]\r\n1 Adams\r\n" + tail, "lines are cut"},
+        {"comments, blanks around names and a repeated section",
+         "; kept\r\n  [ Agents ]  \r\n\t1 = A|B|\r\n\r\n  ; note\r\n[agents]\r\n1=C|D|\r\n" + tail, ""},
+        {"a DEL byte in a value", "[Agents]\r\n1=Ad\x7Fms|Ann|\r\n" + tail, "it holds NUL or other binary bytes"},
+        {"a lone CR ending an LF file", "[Agents]\n1=Adams|Ann|\n[Settings]\nVersion=4.0.10\r", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WorkingFileDamage(c.text), c.damage) << c.what;
+}
+
+// The reader looks for control characters eight bytes at a time: one at any
+// place in a line reads as a blank, and only binary bytes count as damage.
+TEST(LoadSchedule, AControlCharacterAnywhereInALineReadsAsABlank)
+{
+    const std::string tail = "[Settings]\r\nVersion=4.0.10\r\n";
+    for (const char c : {'\x01', '\x1f', '\x7f', '\t', '\r'})
+        for (std::size_t at = 0; at < 16; ++at) {
+            const std::string name = std::string(at, 'x') + c + std::string(16, 'y');
+            const std::string text = "[Agents]\r\n1=" + name + "|Ann|\r\n" + tail;
+            ScriptedPlatform platform;
+            WorkingState s = FreshState();
+            ASSERT_TRUE(LoadScheduleText(s, text, "", false));
+            EXPECT_EQ(s.gAgentLastName(1), std::string(at, 'x') + ' ' + std::string(16, 'y')) << int(c) << " at " << at;
+            EXPECT_EQ(WorkingFileDamage(text), c == '\t' || c == '\r' ? "" : "it holds NUL or other binary bytes")
+                << int(c) << " at " << at;
+        }
+}
+
 TEST(LoadSchedule, ARefusedFileChangesNothing)
 {
     TempDir dir;
