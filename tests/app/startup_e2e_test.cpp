@@ -1,6 +1,6 @@
 // The real programs, started as processes on the offscreen platform with a
 // temporary data folder. KESTA40_UNATTENDED makes messages go to standard
-// error with their default answer, and the splash window hurry.
+// error with their default answer, and start without the splash window.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
