@@ -106,8 +106,10 @@ int Main(int argc, char** argv)
     Services().random->Seed(
         static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
 
-    // 4. The splash window plays while the rest loads behind it.
-    frmCredit* splash = ShowSplash(s, Unattended() ? 1 : SPLASH_TICK_MS);
+    // 4. The splash window plays while the rest loads behind it. A start
+    // without a person at the screen has no one to show it to (nor a Shift
+    // key to press on it): its pictures are not even drawn.
+    frmCredit* splash = Unattended() ? nullptr : ShowSplash(s, SPLASH_TICK_MS);
 
     // 5.-6. First values, calendar tables.
     InitGlobals(s);
@@ -138,7 +140,7 @@ int Main(int argc, char** argv)
     // 14. The fonts the printer can use.
     LoadPrinterFonts(s);
     // 15. Wait for the splash window to close itself.
-    WaitForSplash(splash);
+    if (splash) WaitForSplash(splash);
 
     // 16. The wizard path: the hub window; the command line is not looked at.
     // 17. The main path: the hub window, then a schedule named on the command line.

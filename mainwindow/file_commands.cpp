@@ -1,5 +1,11 @@
 #include "mainwindow/file_commands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -250,21 +256,64 @@ bool OpeningReplacesWork(const WorkingState& s, const std::string& path)
     return false;
 }
 
+std::string CommandLinePathProblem(const std::string& path)
+{
+    // stat() looks at the path without opening it: a FIFO is told apart here
+    // before anything could wait on it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return "there is no such file";
+        return std::string("it cannot be read: ") + std::strerror(errno);
+    }
+    if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
+    if (!S_ISREG(st.st_mode)) return "it is not a file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::string("it cannot be read: ") + std::strerror(errno);
+    ::close(fd);
+    return {};
+}
+
+std::string CommandLineNotOpenedMessage(const std::string& path, const std::string& why)
+{
+    return "The kesta schedule " + path + " named on the command line was not opened: " + why +
+           ".  The program goes on with the current configuration.";
+}
+
 bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
 {
-    // A file that is missing or is no file at all is said, as File Open says
-    // it: the user asked for that file, and a main window that just appears
-    // without it would look as if it had been opened. Hidden files count like
-    // any other: on Linux a leading dot is only a naming habit.
     WriteLog(s, "Program started with command switch");
+    // A path that is no readable file is said as what it is (the user asked
+    // for that file, and a main window that just appears without it would
+    // look as if it had been opened), and nothing changes. Hidden files count
+    // like any other: on Linux a leading dot is only a naming habit.
+    if (const std::string problem = CommandLinePathProblem(path); !problem.empty()) {
+        WriteLog(s, "Not opening kesta schedule " + path + ": " + problem);
+        MsgBox(WrapMessage(CommandLineNotOpenedMessage(path, problem)), MSG_OK_ONLY | MSG_EXCLAMATION);
+        BackToWork();
+        return false;
+    }
     // At start nothing tells whether the working configuration is in a
     // schedule file: the question comes when the file would replace
     // something of it that the file does not hold.
-    bool unused = true;
-    if (!SaveFirstIfWanted(s, OpeningReplacesWork(s, path), OPEN_SCHEDULE_QUESTION, MSG_QUESTION, unused)) {
-        WriteLog(s, "Kept the working configuration; not opening kesta schedule " + path);
-        BackToWork();
-        return false;
+    if (OpeningReplacesWork(s, path)) {
+        switch (MsgBox(WrapMessage(OPEN_SCHEDULE_QUESTION), MSG_YES_NO_CANCEL | MSG_QUESTION)) {
+            case ANSWER_YES:
+                if (FileSaveAs(s)) break;
+                // The person wanted the configuration kept before the open; it
+                // is not, so nothing is opened, and she is told so: the main
+                // window alone would not say whether the file came in.
+                WriteLog(s, "Kept the working configuration; not opening kesta schedule " + path);
+                MsgBox(WrapMessage(CommandLineNotOpenedMessage(path, "the current configuration was not saved")),
+                       MSG_OK_ONLY | MSG_EXCLAMATION);
+                BackToWork();
+                return false;
+            case ANSWER_NO:
+                break;
+            default:
+                WriteLog(s, "Kept the working configuration; not opening kesta schedule " + path);
+                BackToWork();
+                return false;
+        }
     }
     return OpenScheduleFile(s, path);
 }

@@ -75,14 +75,24 @@ bool OpenScheduleFile(WorkingState& s, const std::string& path);
 // titles) are nothing to lose. False for a file Open would refuse.
 bool OpeningReplacesWork(const WorkingState& s, const std::string& path);
 
+// What is wrong with a path named on the command line, looked at without
+// opening anything but a plain file: "" for a file the program may read, else
+// "there is no such file", "it is a folder, not a file", "it is not a file"
+// (a FIFO, a device, a socket) or "it cannot be read: " and the system's reason.
+std::string CommandLinePathProblem(const std::string& path);
+
+// The message of a command-line schedule that was not opened, and why.
+std::string CommandLineNotOpenedMessage(const std::string& path, const std::string& why);
+
 // The start-up's open of the schedule file named on the command line: logged
 // as started with the command switch, then opened as File Open opens a file.
+// A path that is no readable file (CommandLinePathProblem) is said as what it
+// is and changes nothing (false).
 // When the file would replace work it does not hold, File Open's question
 // comes first, with its answers: Yes saves with Save As and opens once that
-// saved, No opens, Cancel (or a Save As that did not complete) keeps the
-// working configuration and opens nothing (false).
-// A path that names no file (missing, a folder) is refused with File Open's
-// message and changes nothing (false).
+// saved, No opens, Cancel keeps the working configuration and opens nothing
+// (false). A Yes whose Save As did not complete opens nothing either, and a
+// message says the schedule was not opened.
 bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path);
 
 // File Save As: writes the schedule file; true when it was written

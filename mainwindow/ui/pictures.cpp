@@ -1,9 +1,12 @@
 #include "mainwindow/ui/pictures.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <optional>
 
 #include "platform/ui/window_kit.h"
 
@@ -218,17 +221,64 @@ QPixmap ProductPicture(QSize size)
     return pm;
 }
 
+namespace {
+
+constexpr int kIconSizes[] = {16, 32, 48, 64};
+
+// The program's icon, drawn the first time anything asks for a picture of
+// it: a start without a screen (an unattended run, offscreen) never does, and
+// a window manager asks once per window.
+class ProgramIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Drawn().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return Drawn().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Drawn().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int s : kIconSizes) sizes << QSize(s, s);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("KestaProgramIcon"); }
+
+private:
+    const QIcon& Drawn()
+    {
+        if (!drawn_) {
+            drawn_.emplace();
+            for (int s : kIconSizes) {
+                QPixmap pm = Transparent(QSize(s, s));
+                QPainter p(&pm);
+                DrawMark(p, QRectF(s * 0.04, s * 0.02, s * 0.92, s * 0.92));
+                p.end();
+                drawn_->addPixmap(pm);
+            }
+        }
+        return *drawn_;
+    }
+
+    std::optional<QIcon> drawn_;
+};
+
+}  // namespace
+
 QIcon ProgramIcon()
 {
-    QIcon icon;
-    for (int s : {16, 32, 48, 64}) {
-        QPixmap pm = Transparent(QSize(s, s));
-        QPainter p(&pm);
-        DrawMark(p, QRectF(s * 0.04, s * 0.02, s * 0.92, s * 0.92));
-        p.end();
-        icon.addPixmap(pm);
-    }
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 QPixmap AddressCardPicture(QSize size)

@@ -1,6 +1,6 @@
 // The real programs, started as processes on the offscreen platform with a
 // temporary data folder. KESTA40_UNATTENDED makes messages go to standard
-// error with their default answer, and the splash window hurry.
+// error with their default answer, and start without the splash window.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,42 +138,6 @@ TEST(StartupEndToEnd, ScheduleFileOnTheCommandLine)
     EXPECT_NE(ini.find("Current Month=7\r\nCurrent Year=2001"), std::string::npos);
     EXPECT_EQ(ini.find("[Schedule]"), std::string::npos);
     EXPECT_TRUE(p.Running());
-}
-
-// A command line that names no schedule this program can read, a folder and
-// a missing file included, is refused with File Open's message.
-TEST(StartupEndToEnd, CommandLineThatIsNoScheduleIsRefusedAndChangesNothing)
-{
-    const struct {
-        const char* name;
-        std::string arg;  // relative to the home folder
-    } cases[] = {
-        {"folder", "afolder"},
-        {"missing file", "missing.kst"},
-        {"other version", "v41.kst"},
-    };
-    for (const auto& c : cases) {
-        TempDir home;
-        const std::string log = home.File("Kesta40.log");
-        ::mkdir(home.File("afolder").c_str(), 0755);
-        std::string v41 = ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst");
-        v41.replace(v41.find("Version=4.0.10"), 14, "Version=4.1.0");
-        WriteAll(home.File("v41.kst"), v41);
-        // A working file from an earlier run, which must stay as it is.
-        WriteAll(home.File("Kesta40.ini"), ReadAll(std::string(KESTA_FIXTURES) + "/july2001_working.ini"));
-        const std::string before = ReadAll(home.File("Kesta40.ini"));
-
-        Program p(kApp + "Kesta40", home.path(), {home.File(c.arg)}, home.File("p.err"));
-        WaitForStartup(home.File("p.err"));
-        ASSERT_TRUE(p.Running()) << c.name;
-        const std::string text = ReadAll(log);
-        const std::string err = ReadAll(home.File("p.err"));
-        EXPECT_EQ(text.find("Viewing generated schedule"), std::string::npos) << c.name;
-        EXPECT_EQ(Count(text, "Program started with command switch"), 1u) << c.name;
-        EXPECT_EQ(Count(err, "MESSAGE ["), 1u) << c.name << "\n" << err;
-        EXPECT_NE(err.find("style 16: The file you are attempting"), std::string::npos) << err;
-        EXPECT_EQ(ReadAll(home.File("Kesta40.ini")), before) << c.name;
-    }
 }
 
 TEST(StartupEndToEnd, FirstStartTakesOverThePreviousVersionsDataFiles)

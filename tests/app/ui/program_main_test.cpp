@@ -120,13 +120,16 @@ TEST(ProgramMain, RefusedScheduleGivesTheMainWindowBackUnchanged)
         EXPECT_EQ(s.gCurrentMonth, 7);
         EXPECT_FALSE(platform.busy.IsBusy());
     }
-    // Each is refused with File Open's message: a file the user named on the
-    // command line is not passed over in silence.
+    // None is passed over in silence: the file of another version gets File
+    // Open's message, a path that is no file is told as what it is.
     ASSERT_EQ(platform.messages.asked.size(), 3u);
-    for (const auto& asked : platform.messages.asked) {
-        EXPECT_EQ(asked.text, WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE));
-        EXPECT_EQ(asked.style, MSG_OK_ONLY | MSG_CRITICAL);
-    }
+    EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE));
+    EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_CRITICAL);
+    EXPECT_EQ(platform.messages.asked[1].text,
+              WrapMessage(CommandLineNotOpenedMessage(dir.File("missing.kst"), "there is no such file")));
+    EXPECT_EQ(platform.messages.asked[2].text,
+              WrapMessage(CommandLineNotOpenedMessage(dir.path(), "it is a folder, not a file")));
+    EXPECT_EQ(platform.messages.asked[2].style, MSG_OK_ONLY | MSG_EXCLAMATION);
     EXPECT_FALSE(test::ReadAll(dir.File("Kesta40.log")).empty());
     EXPECT_TRUE(test::ReadAll(s.gIniFile).empty());  // the working file was not rewritten
 }

@@ -439,6 +439,8 @@ TEST_F(FileCommandsTest, OpenThatIsRefusedOrCancelledChangesNothing)
 // File Open and the command-line open share one opening: from the same
 // state and the same file they leave the same state, working file, log, hub
 // calls, messages and calendar views; the command line only adds its log line.
+// (A path that is no readable file never reaches the opening from the
+// command line: see TheCommandLineSaysWhatIsWrongWithAPathThatIsNoFile.)
 TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
 {
     std::string v41 = ReadAll(kJuly2001);
@@ -446,7 +448,6 @@ TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
     WriteAll(home.File("july 2001.kst"), ReadAll(kJuly2001));
     WriteAll(home.File("v41.kst"), v41);
     WriteAll(home.File("binary.kst"), std::string("\0\1\2\3garbage", 11));
-    ::mkdir(home.File("a folder.kst").c_str(), 0700);
     const std::string commandSwitch = "Program started with command switch";
 
     struct Outcome {
@@ -484,11 +485,7 @@ TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
     const struct {
         const char* file;
         bool opened;
-    } cases[] = {{"july 2001.kst", true},
-                 {"v41.kst", false},
-                 {"binary.kst", false},
-                 {"missing.kst", false},
-                 {"a folder.kst", false}};
+    } cases[] = {{"july 2001.kst", true}, {"v41.kst", false}, {"binary.kst", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const Outcome menu = open(home.File(c.file), false);
@@ -666,7 +663,16 @@ TEST_F(FileCommandsTest, TheCommandLineAsksBeforeReplacingWorkTheFileLacks)
         if (c.answer == ANSWER_YES) Choose(c.dialog);
 
         EXPECT_EQ(OpenScheduleFromCommandLine(s, kst), c.opened);
-        EXPECT_EQ(Messages(), std::vector<std::string>{OPEN_SCHEDULE_QUESTION});
+        // Yes and then no Save As: the person is told the schedule did not
+        // come in, since she asked for it to be opened after the save.
+        const bool told = c.answer == ANSWER_YES && !c.opened;
+        ASSERT_EQ(platform.messages.asked.size(), told ? 2u : 1u);
+        EXPECT_EQ(Messages()[0], OPEN_SCHEDULE_QUESTION);
+        if (told) {
+            EXPECT_EQ(platform.messages.asked[1].text,
+                      WrapMessage(CommandLineNotOpenedMessage(kst, "the current configuration was not saved")));
+            EXPECT_EQ(platform.messages.asked[1].style, MSG_OK_ONLY | MSG_EXCLAMATION);
+        }
         EXPECT_EQ(platform.messages.asked[0].style, MSG_YES_NO_CANCEL | MSG_QUESTION);
         EXPECT_TRUE(platform.files.paths.empty());
         EXPECT_EQ(FileExists(saved), c.dialog.has_value());
@@ -690,6 +696,58 @@ TEST_F(FileCommandsTest, TheCommandLineAsksBeforeReplacingWorkTheFileLacks)
     platform.messages.asked.clear();
     EXPECT_TRUE(OpenScheduleFromCommandLine(s, kst));
     EXPECT_TRUE(platform.messages.asked.empty());
+}
+
+// A command line that names no readable file: a missing file, a folder, a
+// FIFO (looked at without waiting on it), a name a command line split at its
+// blank, an unreadable file. The message says what is wrong with the path;
+// nothing is read or changed, nothing is asked, and the hub is given back.
+TEST_F(FileCommandsTest, TheCommandLineSaysWhatIsWrongWithAPathThatIsNoFile)
+{
+    WriteAll(home.File("May 2027.kst"), ReadAll(kJuly2001));
+    ::mkdir(home.File("a folder.kst").c_str(), 0700);
+    ASSERT_EQ(::mkfifo(home.File("fifo.kst").c_str(), 0600), 0);
+    WriteAll(home.File("locked.kst"), ReadAll(kJuly2001));
+    ::chmod(home.File("locked.kst").c_str(), 0);
+    const bool rootReadsAll = ::geteuid() == 0;  // root reads a file without rights
+
+    const struct {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {home.File("missing.kst"), "there is no such file"},
+        {home.File("a folder.kst"), "it is a folder, not a file"},
+        {home.File("fifo.kst"), "it is not a file"},
+        {home.File("May 2027.kst") + " " + home.File("June 2027.kst"), "there is no such file"},
+        {home.File("May"), "there is no such file"},
+        {home.File("missing.kst/x.kst"), "there is no such file"},
+        {home.File("locked.kst"), "it cannot be read: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        if (c.why.find("Permission") != std::string::npos && rootReadsAll) continue;
+        SetUpState(DirtyState::Dirty);
+        ASSERT_TRUE(SaveSchedule(s, ""));
+        const std::string before = ReadAll(s.gIniFile);
+        const WorkingState kept = s;
+        platform.messages.asked.clear();
+        hub.calls.clear();
+        calendarViews = 0;
+
+        EXPECT_FALSE(OpenScheduleFromCommandLine(s, c.path));
+        ASSERT_EQ(platform.messages.asked.size(), 1u);
+        EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(CommandLineNotOpenedMessage(c.path, c.why)));
+        EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_EXCLAMATION);
+        EXPECT_NE(Log().find("Not opening kesta schedule " + c.path + ": " + c.why), std::string::npos) << Log();
+        EXPECT_EQ(ReadAll(s.gIniFile), before);
+        EXPECT_EQ(s.gDirty, DirtyState::Dirty);
+        EXPECT_EQ(s.gFileTitle, kept.gFileTitle);
+        EXPECT_EQ(s.gAgentLastName(1), kept.gAgentLastName(1));
+        EXPECT_EQ(calendarViews, 0);
+        EXPECT_TRUE(platform.files.paths.empty());
+        EXPECT_FALSE(hub.IsBusy());
+        EXPECT_FALSE(platform.busy.IsBusy());
+    }
 }
 
 TEST_F(FileCommandsTest, SaveAsIsOfferedOnlyWithSomethingToSave)

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include "mainwindow/ui/frmCredit.h"
 #include "mainwindow/ui/frmHelp.h"
 #include "mainwindow/ui/frmMain.h"
+#include "mainwindow/ui/pictures.h"
 #include "platform/scripted_services.h"
 #include "platform/ui/window_kit.h"
 #include "tests/support/hub_fixture.h"
@@ -181,6 +184,31 @@ TEST_F(HubWindowsTest, AboutBoxClosesOnAClickButNotOnItsTitleLines)
     QTRY_VERIFY(about.isNull());
     EXPECT_FALSE(platform.busy.IsBusy());
     EXPECT_FALSE(hub.IsBusy());
+}
+
+// The program's icon is drawn when a picture of it is first asked for: every
+// size it offers is the calendar mark, at that size, and the disabled look
+// is made from it as from any icon.
+TEST_F(HubWindowsTest, ProgramIconDrawsTheMarkAtEverySizeItOffers)
+{
+    const QIcon icon = ProgramIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(size.width());
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            const QImage image = icon.pixmap(size, mode).toImage();
+            ASSERT_EQ(image.size(), size);
+            int inked = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) inked += qAlpha(image.pixel(x, y)) > 0;
+            EXPECT_GT(inked, size.width() * size.height() / 2) << "mode " << mode;
+        }
+    }
+    // A copy draws the same picture.
+    const QIcon copy = icon;
+    EXPECT_EQ(copy.pixmap(32, 32).toImage(), icon.pixmap(32, 32).toImage());
 }
 
 TEST_F(HubWindowsTest, HelpShowsTheManualBesideTheProgram)
