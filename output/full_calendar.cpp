@@ -1,6 +1,8 @@
 #include "output/full_calendar.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/convert.h"
@@ -30,6 +32,11 @@ constexpr double CELL_MARGIN = 0.02;
 // Steps a day whose lines are taller than its cell takes towards the
 // smallest size at the most.
 constexpr int MAX_HEIGHT_STEPS = 40;
+// A day whose names fit no layout at the smallest size goes smaller still as
+// a whole, down to this, so that no name runs under the day-number box or out
+// of its cell; each step is this much of the one before.
+constexpr double LAST_RESORT_POINTS = 2;
+constexpr double LAST_RESORT_STEP = 0.95;
 
 struct Cell {
     double left, right, top, bottom;
@@ -82,6 +89,24 @@ std::vector<ShiftLine> DayLines(const WorkingState& s, int day, int perLine, dou
     return lines;
 }
 
+// The width of the widest time text of the day's weekday and a blank, at
+// the printer's size.
+double TimeColumn(const WorkingState& s, Printer& p, int day, bool hideTimes)
+{
+    double widest = 0;
+    const int wd = s.WeekdayOfDay(day);
+    if (!hideTimes)
+        for (int sh = 1; sh <= s.gShiftCount(wd); ++sh) widest = std::max(widest, p.TextWidth(s.gShiftText(wd, sh)));
+    return widest + p.TextWidth(" ");
+}
+
+// The room a name line starting at y has: to the cell's right line, or for
+// a line beside the day-number box, to the box's left side.
+double NameRoom(const Cell& c, double nameX, double y)
+{
+    return c.right - CELL_MARGIN - (y < c.top + DAY_BOX ? DAY_BOX : 0) - nameX;
+}
+
 // Lays out a day's lines at the size times `scale`, the advances scaled
 // alike; a name line wider than the room between its start and the cell's
 // right line (the day-number box's left side, for the lines beside it) gets
@@ -92,11 +117,7 @@ DayLayout PlaceDay(const WorkingState& s, Printer& p, int day, const Cell& c, do
     DayLayout l;
     l.size = size * scale;
     p.SetFontSize(l.size);
-    const int wd = s.WeekdayOfDay(day);
-    if (!hideTimes)
-        for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
-            l.timeColumn = std::max(l.timeColumn, p.TextWidth(s.gShiftText(wd, sh)));
-    l.timeColumn += p.TextWidth(" ");
+    l.timeColumn = TimeColumn(s, p, day, hideTimes);
     const double nameX = c.left + 0.1 + l.timeColumn;
     double offset = 0;
     l.smallest = l.size;
@@ -104,7 +125,7 @@ DayLayout PlaceDay(const WorkingState& s, Printer& p, int day, const Cell& c, do
         const double y = top + offset;
         offset += line.advance * scale;
         p.SetFontSize(l.size);
-        const double room = c.right - CELL_MARGIN - (y < c.top + DAY_BOX ? DAY_BOX : 0) - nameX;
+        const double room = NameRoom(c, nameX, y);
         ShrinkToFit(p, line.names, room);
         // A size between whole points above the smallest: the smallest itself.
         if (p.TextWidth(line.names) >= room) p.SetFontSize(std::min(p.FontSize(), MIN_SHRINK_POINTS));
@@ -136,10 +157,104 @@ DayLayout FitDay(const WorkingState& s, Printer& p, int day, const Cell& c, doub
     return l;
 }
 
+// A day's lines with two names sharing a line only where both fit its room
+// at the size times `scale` (the mode of two names a line), else one a line.
+std::vector<ShiftLine> PackDay(const WorkingState& s, Printer& p, int day, const Cell& c, double top, double size,
+                               double scale, int perLine, double inside, double afterShift, bool hideTimes)
+{
+    const std::vector<ShiftLine> single = DayLines(s, day, 1, inside, afterShift, hideTimes);
+    if (perLine == 1) return single;
+    p.SetFontSize(size * scale);
+    const double nameX = c.left + 0.1 + TimeColumn(s, p, day, hideTimes);
+    std::vector<ShiftLine> lines;
+    double y = top;
+    for (std::size_t i = 0; i < single.size(); ++i) {
+        ShiftLine line = single[i];
+        const bool pairs = i + 1 < single.size() && !single[i + 1].first;
+        if (pairs) {
+            const std::string both = line.names + " / " + single[i + 1].names;
+            if (p.TextWidth(both) < NameRoom(c, nameX, y)) {
+                line.names = both;
+                line.advance = single[++i].advance;
+            }
+        }
+        y += line.advance * scale;
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// The scale at which a day's names packed to their lines would fit, from
+// their widths at the mode's size (a text's width grows with its size): each
+// step a twentieth smaller, or straight to the height of the cell when the
+// lines are taller than it, no smaller than `floor`.
+double ForeseenScale(const WorkingState& s, Printer& p, int day, const Cell& c, double start,
+                     const CalendarFontMode& fm, double inside, bool hideTimes, double floor)
+{
+    const std::vector<ShiftLine> single = DayLines(s, day, 1, inside, fm.afterShift, hideTimes);
+    p.SetFontSize(fm.cellSize);
+    const double timeColumn = TimeColumn(s, p, day, hideTimes);
+    const double lineHeight = p.TextHeight("M");
+    std::vector<double> alone, paired;
+    for (std::size_t i = 0; i < single.size(); ++i) {
+        alone.push_back(p.TextWidth(single[i].names));
+        const bool pairs = fm.namesPerLine == 2 && i + 1 < single.size() && !single[i + 1].first;
+        paired.push_back(pairs ? p.TextWidth(single[i].names + " / " + single[i + 1].names) : -1);
+    }
+    double scale = 1;
+    for (int step = 0; step < MAX_HEIGHT_STEPS && scale > floor; ++step) {
+        const double nameX = c.left + 0.1 + timeColumn * scale;
+        double y = start, bottom = start;
+        bool wide = false;
+        for (std::size_t i = 0; i < single.size(); ++i) {
+            const double room = NameRoom(c, nameX, y);
+            double advance = single[i].advance;
+            if (paired[i] >= 0 && paired[i] * scale < room) {
+                advance = single[++i].advance;
+            } else if (alone[i] * scale >= room) {
+                wide = true;
+            }
+            bottom = y + lineHeight * scale;
+            y += advance * scale;
+        }
+        const double tall = bottom - start, tallest = c.bottom - CELL_MARGIN - start;
+        if (!wide && tall <= tallest) break;
+        scale = std::max(floor, std::min(scale * LAST_RESORT_STEP, tall > tallest ? scale * tallest / tall : 1.0));
+    }
+    return scale;
+}
+
+// The last resort of a day that no layout fits at the smallest size: the
+// names packed to their lines and the whole day smaller, from the cell's top
+// or from below the day-number box, whichever the widths at the mode's size
+// foresee the larger; measured at that size, and a step smaller at a time
+// while it does not fit after all.
+std::optional<std::pair<DayLayout, std::vector<ShiftLine>>> LastResortLayout(const WorkingState& s, Printer& p, int day,
+                                                                             const Cell& c, double top,
+                                                                             const CalendarFontMode& fm, double inside,
+                                                                             bool hideTimes)
+{
+    const double floor = std::min(1.0, LAST_RESORT_POINTS / fm.cellSize);
+    const double fromTop = ForeseenScale(s, p, day, c, top, fm, inside, hideTimes, floor);
+    const double fromBelow = ForeseenScale(s, p, day, c, top + DAY_BOX, fm, inside, hideTimes, floor);
+    const double start = fromBelow > fromTop ? top + DAY_BOX : top;
+    double scale = std::max(fromTop, fromBelow);
+    for (int step = 0; step < MAX_HEIGHT_STEPS; ++step) {
+        std::vector<ShiftLine> lines =
+            PackDay(s, p, day, c, start, fm.cellSize, scale, fm.namesPerLine, inside, fm.afterShift, hideTimes);
+        DayLayout l = PlaceDay(s, p, day, c, start, fm.cellSize, scale, lines, hideTimes);
+        if (l.fits) return std::make_pair(std::move(l), std::move(lines));
+        if (scale <= floor) break;
+        scale = std::max(floor, scale * LAST_RESORT_STEP);
+    }
+    return std::nullopt;
+}
+
 // A day's lines as the mode sets them when they fit there. Otherwise, of the
 // layouts that fit, the one with the largest smallest line: two names to a
 // line or one, from the cell's top; and only when neither fits, from below
-// the day-number box, where every line has the cell's full width.
+// the day-number box, where every line has the cell's full width. A day that
+// none of these fits takes the last resort.
 DayLayout ChooseDayLayout(const WorkingState& s, Printer& p, int day, const Cell& c, double top,
                           const CalendarFontMode& fm, double inside, bool hideTimes, std::vector<ShiftLine>& lines)
 {
@@ -159,6 +274,12 @@ DayLayout ChooseDayLayout(const WorkingState& s, Printer& p, int day, const Cell
                 lines = std::move(other);
                 best = std::move(l);
             }
+        }
+    }
+    if (!best.fits) {
+        if (auto last = LastResortLayout(s, p, day, c, top, fm, inside, hideTimes)) {
+            best = std::move(last->first);
+            lines = std::move(last->second);
         }
     }
     return best;

@@ -12,6 +12,14 @@ namespace kesta {
 
 namespace {
 
+// The measures of this many texts are kept at the most; then they start afresh.
+constexpr std::size_t MEASURED_TEXTS_KEPT = 50000;
+
+bool SameFont(const PrintFont& a, const PrintFont& b)
+{
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.name == b.name;
+}
+
 // The lines of a text: split at line feeds, carriage returns dropped.
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
@@ -125,25 +133,63 @@ double Printer::PointsPerUnitY() const
     return Area().height / ScaleHeight();
 }
 
+Printer::FontMeasures& Printer::MeasuresOf(const std::shared_ptr<PrintDevice>& device) const
+{
+    if (measured_.lock() != device || measuredTexts_ > MEASURED_TEXTS_KEPT) {
+        measures_.clear();
+        measuredTexts_ = 0;
+        lastMeasures_ = nullptr;
+        measured_ = device;
+    }
+    if (!lastMeasures_ || !SameFont(lastFont_, font_)) {
+        lastMeasures_ = &measures_[FontKey{font_.name, font_.size, font_.bold, font_.italic}];
+        lastFont_ = font_;
+    }
+    return *lastMeasures_;
+}
+
+double Printer::LineWidthPoints(const std::shared_ptr<PrintDevice>& device, std::string_view line) const
+{
+    FontMeasures& m = MeasuresOf(device);
+    const auto known = m.widths.find(line);
+    if (known != m.widths.end()) return known->second;
+    const double width = device->TextWidth(font_, line);
+    m.widths.emplace(std::string(line), width);
+    ++measuredTexts_;
+    return width;
+}
+
+double Printer::LineHeightPoints(const std::shared_ptr<PrintDevice>& device) const
+{
+    FontMeasures& m = MeasuresOf(device);
+    if (m.lineHeight < 0) m.lineHeight = device->LineHeight(font_);
+    return m.lineHeight;
+}
+
 double Printer::LineHeightUnits() const
 {
-    const auto d = open_ ? open_ : Device();
-    return d ? d->LineHeight(font_) / PointsPerUnitY() : 0.0;
+    const auto d = MeasuringDevice();
+    return d ? LineHeightPoints(d) / PointsPerUnitY() : 0.0;
 }
 
 double Printer::TextWidth(std::string_view text) const
 {
-    const auto d = open_ ? open_ : Device();
+    const auto d = MeasuringDevice();
     if (!d) return 0;
     double widest = 0;
-    for (std::string_view line : SplitLines(text)) widest = std::max(widest, d->TextWidth(font_, line));
+    if (text.find('\n') == std::string_view::npos) {
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        widest = LineWidthPoints(d, text);
+    } else {
+        for (std::string_view line : SplitLines(text)) widest = std::max(widest, LineWidthPoints(d, line));
+    }
     return widest / PointsPerUnitX();
 }
 
 double Printer::TextHeight(std::string_view text) const
 {
-    std::size_t lines = SplitLines(text).size();
-    if (lines > 1 && !text.empty() && text.back() == '\n') --lines;
+    std::size_t lines = 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (lines > 1 && text.back() == '\n') --lines;
     return static_cast<double>(lines) * LineHeightUnits();
 }
 
@@ -182,7 +228,7 @@ void Printer::Print(std::string_view text, bool endLine)
         currentX_ = 0;
         currentY_ = y + lineHeight;
     } else {
-        currentX_ = x + (open_ ? open_->TextWidth(font_, lines.back()) / PointsPerUnitX() : 0.0);
+        currentX_ = x + (open_ ? LineWidthPoints(open_, lines.back()) / PointsPerUnitX() : 0.0);
         currentY_ = y;
     }
 }

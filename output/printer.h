@@ -38,9 +38,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/print_device.h"
@@ -153,6 +156,8 @@ public:
 
 private:
     std::shared_ptr<PrintDevice> Device() const;
+    // The device that measures: the open document's, else the current one.
+    std::shared_ptr<PrintDevice> MeasuringDevice() const { return open_ ? open_ : Device(); }
     PaperArea Area() const;
     double PointsPerUnitX() const;
     double PointsPerUnitY() const;
@@ -182,6 +187,23 @@ private:
     void EndWatch();
     void ReportUnlessHeld();
 
+    // What the device answered about the current font, in points: a report
+    // asks the same text's width many times (a day's time texts on every day
+    // of its weekday, a line at each size it tries), and a device's measure
+    // of a text does not change. Kept while the device stays the same.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    struct FontMeasures {
+        double lineHeight = -1;  // not asked yet
+        std::unordered_map<std::string, double, TextHash, std::equal_to<>> widths;
+    };
+    using FontKey = std::tuple<std::string, double, bool, bool>;
+    FontMeasures& MeasuresOf(const std::shared_ptr<PrintDevice>& device) const;
+    double LineWidthPoints(const std::shared_ptr<PrintDevice>& device, std::string_view line) const;
+    double LineHeightPoints(const std::shared_ptr<PrintDevice>& device) const;
+
     int orientation_ = ORIENTATION_PORTRAIT;
     double scaleWidth_ = 0;  // 0: the printable area in inches
     double scaleHeight_ = 0;
@@ -207,6 +229,12 @@ private:
     int polls_ = 0;
     // A question still pending when the printer goes asks nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+
+    mutable std::weak_ptr<PrintDevice> measured_;  // the device the measures are of
+    mutable std::map<FontKey, FontMeasures> measures_;
+    mutable std::size_t measuredTexts_ = 0;
+    mutable FontMeasures* lastMeasures_ = nullptr;  // of lastFont_
+    mutable PrintFont lastFont_;
 };
 
 // Holds the printer's failure reports for the lifetime of the scope, so that

@@ -63,6 +63,52 @@ inline void FillBusyMonth(WorkingState& s)
     s.gCalendarHideTimeText = "0";
 }
 
+// An office as a generated month leaves it: 300 agents whose last names,
+// numbered to tell them apart, run from "Ng" to "Gonzalez-Villanueva", three
+// shifts of three agents every day with long time texts, in April 2027 (five
+// rows, 540 duties), every agent in turn so that long and short names meet on
+// the same lines.
+inline void FillGeneratedMonth(WorkingState& s)
+{
+    s.gCurrentMonth = 4;
+    s.gCurrentYear = 2027;
+    ComputeMonthLayout(s);
+
+    const std::array<const char*, 16> last{"Ng",           "Abernathy",     "Fitzgerald-Smythe",   "Li",
+                                           "Kowalczyk",    "Castellanos",   "Gonzalez-Villanueva", "Okafor",
+                                           "Van der Berg", "Papadopoulos",  "Haraldsdottir",       "Montgomery-Clarke",
+                                           "Wu",           "Wojciechowska", "O'Sullivan",          "Lindqvist"};
+    const std::array<const char*, 7> first{"Ann", "Maximilian", "Jo", "Guadalupe", "Wei", "Bartholomew", "Ida"};
+    s.gAgentCount = BUSY_AGENTS;
+    s.ResetAgentTables();
+    for (int a = 1; a <= BUSY_AGENTS; ++a) {
+        s.gAgentLastName.Set(last[static_cast<std::size_t>(a % 16)] + std::to_string(a), a);
+        s.gAgentFirstName.Set(std::string(first[static_cast<std::size_t>(a % 7)]), a);
+    }
+    BuildAgentDisplayNames(s);
+
+    const std::array<const char*, 6> times{"6:30am-9:30am", "9:30am-12:30pm", "12:30pm-3:30pm",
+                                           "3:30pm-6:30pm", "6:30pm-10:30pm", "10:30pm-6:30am"};
+    for (int wd = 0; wd <= 6; ++wd) {
+        s.gShiftCount.Set(6, wd);
+        for (int sh = 1; sh <= 6; ++sh) {
+            s.gShiftText.Set(std::string(times[static_cast<std::size_t>(sh - 1)]), wd, sh);
+            s.gShiftStaff.Set(2, wd, sh);
+        }
+    }
+    int next = 0;
+    for (int d = 1; d <= s.DaysInWorkingMonth(); ++d)
+        for (int sh = 1; sh <= 6; ++sh)
+            for (int k = 0; k <= 2; ++k) s.gSchedule.Set(s.gAgentDisplayName(next++ * 7 % BUSY_AGENTS + 1), d, sh, k);
+    s.gScheduleExists = 1;
+    s.gCalendarTitle = "April 2027 Kesta Schedule";
+    s.gCalendarNotes = "Swap shifts only with the office manager's consent";
+    s.gCalendarFont = "Times New Roman";
+    s.gCalendarCopies = "1";
+    s.gCalendarUseFirstName = "0";
+    s.gCalendarHideTimeText = "0";
+}
+
 // The display names each day's cell must show, by day.
 inline std::map<int, std::vector<std::string>> NamesByDay(const WorkingState& s)
 {

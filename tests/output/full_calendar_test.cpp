@@ -381,57 +381,66 @@ TEST_F(FullCalendarTest, MonthsThatFitPrintAsBefore)
     EXPECT_EQ(hash, 10974779979819119063ull) << "the pages of months that fit have changed";
 }
 
-// The busy month on the recorder: every name of a day and every time text is
+// The busy months on the recorder: every name of a day and every time text is
 // printed whole in that day's cell, left of its right line, clear of the
-// day-number box and above its bottom line, no smaller than 4 points.
+// day-number box and above its bottom line. The busy January fits at 4 points
+// or more; the generated month's days, whose long names fit no line with a
+// partner and whose single lines are then taller than the cell at 4 points,
+// go smaller as a whole, down to 2 points at the most.
 TEST_F(FullCalendarTest, EveryNameOfABusyMonthStaysInsideItsCell)
 {
-    test::FillBusyMonth(s);
-    const double h = 6.75 / 6;
-    for (const char* hide : {"0", "1"}) {
-        SCOPED_TRACE(std::string("times hidden: ") + hide);
-        device->documents.clear();
-        s.gCalendarHideTimeText = hide;
-        Print();
-        ASSERT_EQ(device->documents.size(), 1u);
-        std::map<int, std::vector<std::string>> printed;
-        std::map<int, int> times;
-        for (const RecordedOp& op : device->documents[0].ops) {
-            if (op.kind != RecordedOp::Text || op.font.size == 12) continue;  // title, heads and day numbers
-            const double x = U(op.x1), y = U(op.y1);
-            if (y < 1.05 || y >= 1.05 + 6.75) continue;  // the notes
-            const int column = static_cast<int>((x - 0.25) / W), row = static_cast<int>((y - 1.05) / h);
-            const int day = row * 7 + column - s.gFirstWeekday + 1;
-            const double left = 0.25 + column * W, right = left + W, top = 1.05 + row * h, bottom = top + h;
-            const double width = U(FixedTextWidth(op.font, op.text)), height = U(FixedLineHeight(op.font));
-            SCOPED_TRACE(op.text);
-            EXPECT_GE(op.font.size, 4);
-            EXPECT_GE(x, left);
-            EXPECT_LE(x + width, right);
-            EXPECT_LE(y + height, bottom);
-            const bool besideBox = y < top + 0.25;
-            if (besideBox) {
-                EXPECT_LE(x + width, right - 0.25);
+    struct Month {
+        void (*fill)(WorkingState&);
+        double smallest;  // points
+    };
+    for (const Month month : {Month{test::FillBusyMonth, 4}, Month{test::FillGeneratedMonth, 2}})
+        for (const char* hide : {"0", "1"}) {
+            month.fill(s);
+            const double h = 6.75 / (s.gSixWeekMonth == 1 ? 6 : 5);
+            SCOPED_TRACE(s.gCurrentMonth);
+            SCOPED_TRACE(std::string("times hidden: ") + hide);
+            device->documents.clear();
+            s.gCalendarHideTimeText = hide;
+            Print();
+            ASSERT_EQ(device->documents.size(), 1u);
+            std::map<int, std::vector<std::string>> printed;
+            std::map<int, int> times;
+            for (const RecordedOp& op : device->documents[0].ops) {
+                if (op.kind != RecordedOp::Text || op.font.size == 12) continue;  // title, heads and day numbers
+                const double x = U(op.x1), y = U(op.y1);
+                if (y < 1.05 || y >= 1.05 + 6.75) continue;  // the notes
+                const int column = static_cast<int>((x - 0.25) / W), row = static_cast<int>((y - 1.05) / h);
+                const int day = row * 7 + column - s.gFirstWeekday + 1;
+                const double left = 0.25 + column * W, right = left + W, top = 1.05 + row * h, bottom = top + h;
+                const double width = U(FixedTextWidth(op.font, op.text)), height = U(FixedLineHeight(op.font));
+                SCOPED_TRACE(op.text);
+                EXPECT_GE(op.font.size, month.smallest);
+                EXPECT_GE(x, left);
+                EXPECT_LE(x + width, right);
+                EXPECT_LE(y + height, bottom);
+                const bool besideBox = y < top + 0.25;
+                if (besideBox) {
+                    EXPECT_LE(x + width, right - 0.25);
+                }
+                if (op.text.find("am-") != std::string::npos || op.text.find("pm-") != std::string::npos) {
+                    ++times[day];
+                    continue;
+                }
+                for (std::size_t at = 0;;) {
+                    const std::size_t slash = op.text.find(" / ", at);
+                    printed[day].push_back(op.text.substr(at, slash - at));
+                    if (slash == std::string::npos) break;
+                    at = slash + 3;
+                }
             }
-            if (op.text.find("am-") != std::string::npos || op.text.find("pm-") != std::string::npos) {
-                ++times[day];
-                continue;
-            }
-            for (std::size_t at = 0;;) {
-                const std::size_t slash = op.text.find(" / ", at);
-                printed[day].push_back(op.text.substr(at, slash - at));
-                if (slash == std::string::npos) break;
-                at = slash + 3;
+            for (auto [day, names] : test::NamesByDay(s)) {
+                SCOPED_TRACE(day);
+                std::sort(names.begin(), names.end());
+                std::sort(printed[day].begin(), printed[day].end());
+                EXPECT_EQ(printed[day], names);
+                EXPECT_EQ(times[day], *hide == '1' ? 0 : s.gShiftCount(s.WeekdayOfDay(day)));
             }
         }
-        for (auto [day, names] : test::NamesByDay(s)) {
-            SCOPED_TRACE(day);
-            std::sort(names.begin(), names.end());
-            std::sort(printed[day].begin(), printed[day].end());
-            EXPECT_EQ(printed[day], names);
-            EXPECT_EQ(times[day], *hide == '1' ? 0 : 3);
-        }
-    }
 }
 
 }  // namespace
