@@ -394,6 +394,13 @@ void Printer::EndRun()
     ReportUnlessHeld();
 }
 
+void Printer::StopWatchingJobs()
+{
+    alive_ = std::make_shared<int>(0);  // a question already planned asks nothing
+    for (const SentJob& job : std::exchange(sent_, {})) Settle(job, {JobProgress::Going, {}});
+    watching_ = false;
+}
+
 void Printer::SetJobWatch(int polls, int pollMs)
 {
     watchPolls_ = std::max(0, polls);

@@ -141,6 +141,9 @@ public:
     void EndRun();
     // How long a job is followed: `polls` questions, `pollMs` apart.
     void SetJobWatch(int polls, int pollMs);
+    // The program is ending: every job still on its way is logged as waiting
+    // (its printer and job), and nothing more is asked.
+    void StopWatchingJobs();
 
     // Where the end of each document is reported.
     void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }

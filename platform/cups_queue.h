@@ -1,44 +1,84 @@
 // The real printers, as the CUPS server lists them, and the jobs handed to
 // them. A job is a finished PDF file; the server's answer to it is what the
 // person is told, so a queue that refuses a job is never taken for one that
-// printed it.
+// printed it. Every question to the server has a bounded wait: a server that
+// hangs makes a question fail, never the program wait without end.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/print_device.h"
 
 namespace kesta {
 
+// What a print server that cannot be asked is told as.
+inline constexpr const char* CUPS_NOT_RUNNING = "the print server (CUPS) is not running or cannot be reached";
+inline constexpr const char* CUPS_NO_ANSWER = "the print server (CUPS) did not answer";
+
 struct CupsQueues {
     // "queue" or "queue/instance", in the server's order.
     std::vector<std::string> names;
     // The user's default destination, "" when there is none.
     std::string defaultName;
+    // Why none could be listed when the CUPS library is missing; a server
+    // that is not running is no fault here (a machine without printers).
+    std::string error;
 };
 
 // The destinations of the CUPS server libcups is set to (CUPS_SERVER, the
-// user's client.conf, else the local scheduler); none when it cannot be reached.
+// user's client.conf, else the local scheduler); none when it cannot be
+// reached or the CUPS library is not installed.
 CupsQueues ListCupsQueues();
 
 struct CupsJobOptions {
     std::string media;  // the paper's name ("Letter", "A4"); "" leaves the queue's own
-    bool landscape = false;
 };
+
+// The options a job is sent with, as name and value.
+std::vector<std::pair<std::string, std::string>> CupsJobOptionList(const CupsJobOptions& options);
 
 // Hands the PDF file to the destination as one job titled `title`. The result
 // names the queue and the job the server made (its number in `job`, to be
-// followed with CupsJobStatus), or the server's reason for refusing it. The
-// file is read before this returns; removing it is the caller's.
+// followed with CupsJobStatus), or the reason it was not taken: the server's,
+// or that the server is not running or did not answer, or that the CUPS
+// library is missing. The file is read before this returns; removing it is
+// the caller's.
 DocumentResult SubmitCupsJob(const std::string& destination, const std::string& pdfPath, const std::string& title,
                              const CupsJobOptions& options);
 
 // Where job `job` of the destination's queue stands, as the server says:
 // completed is printed; aborted, cancelled or stopped failed; held, or
 // waiting on a stopped queue, waits for someone; anything else (and a server
-// that cannot be asked) is still going. The reason carries the message the
-// printer or the server gave, when there is one.
+// that cannot be asked or does not answer within a few seconds) is still
+// going. The reason carries the message the printer or the server gave, when
+// there is one. Waits for the server: see CupsJobWatch.
 JobStatus CupsJobStatus(const std::string& destination, int job);
+
+// Asks the server about a destination's jobs from a thread of its own, so
+// that the caller (the window) never waits on the server: Ask answers at
+// once with what the server last said.
+class CupsJobWatch {
+public:
+    explicit CupsJobWatch(std::string destination);
+    // Ends a question under way within a fraction of a second.
+    ~CupsJobWatch();
+    CupsJobWatch(const CupsJobWatch&) = delete;
+    CupsJobWatch& operator=(const CupsJobWatch&) = delete;
+
+    // What the server last said about the job (still going until it has
+    // answered), and a new question about it when none is under way.
+    JobStatus Ask(int job);
+
+private:
+    struct Shared;
+    void Work();
+
+    std::string destination_;
+    std::shared_ptr<Shared> shared_;
+    std::thread worker_;
+};
 
 }  // namespace kesta

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -127,15 +128,26 @@ class PrintDevices {
 public:
     // Replaces the collection; `current` indexes it (ignored when outside).
     void Install(std::vector<std::shared_ptr<PrintDevice>> devices, int current);
-    const std::vector<std::shared_ptr<PrintDevice>>& Members() const { return members_; }
+    // Leaves the collection to `make`, which installs it when it is first
+    // asked for: finding the printers loads the print system's library and
+    // asks its server, which a start that never prints has no need of.
+    void InstallWhenNeeded(std::function<void(PrintDevices&)> make);
+    // Whether a collection is installed or waits to be.
+    bool Installed() const { return make_ || !members_.empty(); }
+    const std::vector<std::shared_ptr<PrintDevice>>& Members() const;
     // The current printer, or null when the collection is empty.
-    std::shared_ptr<PrintDevice> Current() const { return current_; }
+    std::shared_ptr<PrintDevice> Current() const;
     // Makes member i current; an index outside the collection changes nothing.
     void MakeCurrent(int i);
 
 private:
-    std::vector<std::shared_ptr<PrintDevice>> members_;
-    std::shared_ptr<PrintDevice> current_;
+    // Installs the collection left to InstallWhenNeeded, once.
+    void Make() const;
+
+    // Filled on the first question, which may come through a const member.
+    mutable std::vector<std::shared_ptr<PrintDevice>> members_;
+    mutable std::shared_ptr<PrintDevice> current_;
+    mutable std::function<void(PrintDevices&)> make_;
 };
 
 PrintDevices& Printers();

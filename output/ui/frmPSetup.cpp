@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "output/print_setup.h"
 #include "output/printer.h"
+#include "output/ui/printer_fonts.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_kit.h"
@@ -125,6 +126,7 @@ void frmPSetup::Form_Load()
     RemoveCloseFromSystemMenu(this);
     WriteLog(s_, "Viewing fonts and printer setup");
 
+    LoadPendingPrinterFonts(s_);
     const FontLists lists = PrepareFontLists(s_, ThePrinter().FontCount());
     std::vector<std::string> sorted = lists.names;
     // A sorted list box orders without regard to case.

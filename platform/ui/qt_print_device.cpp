@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QIODevice>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -214,18 +216,95 @@ DocumentResult QtPrintDevice::EndPainting()
 
 // ---- PDF files ----
 
+namespace {
+
+// The file a PDF document is written into. Qt's PDF engine does not look at
+// what its writes return, so a full disk would leave a short file that looks
+// finished; this device keeps the first failure, and Finish says whether
+// every byte reached the disk.
+class CheckedFile : public QIODevice {
+public:
+    explicit CheckedFile(int fd) : fd_(fd) { open(QIODevice::WriteOnly); }
+    ~CheckedFile() override
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    bool isSequential() const override { return true; }
+
+    // Writes out what is held, to the disk itself, and closes the file: ""
+    // when the whole document is there, else why not.
+    std::string Finish()
+    {
+        Flush();
+        if (errno_ == 0 && ::fsync(fd_) != 0) errno_ = errno;
+        struct stat st {};
+        if (errno_ == 0 && ::fstat(fd_, &st) != 0) errno_ = errno;
+        if (errno_ == 0 && st.st_size != written_) errno_ = EIO;  // the disk holds less than was written
+        if (::close(fd_) != 0 && errno_ == 0) errno_ = errno;
+        fd_ = -1;
+        QIODevice::close();
+        if (errno_ == 0) return {};
+        return errno_ == ENOSPC ? std::string("no space is left on the device") : std::string(std::strerror(errno_));
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        // Held and written in large pieces: the engine writes many small ones.
+        held_.append(data, static_cast<std::size_t>(len));
+        if (held_.size() >= HOLD_BYTES) Flush();
+        return len;
+    }
+
+private:
+    static constexpr std::size_t HOLD_BYTES = 1 << 16;
+
+    void Flush()
+    {
+        std::size_t done = 0;
+        while (errno_ == 0 && done < held_.size()) {
+            const ssize_t n = ::write(fd_, held_.data() + done, held_.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                errno_ = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+            written_ += n;
+        }
+        held_.clear();
+    }
+
+    int fd_;
+    int errno_ = 0;
+    off_t written_ = 0;
+    std::string held_;
+};
+
+}  // namespace
+
 // A document drawn into a file of its own, made for it and removed with it
 // unless it was taken elsewhere first.
 struct PdfPageWriter {
     ~PdfPageWriter()
     {
         pdf.reset();
+        file.reset();
         if (!path.empty()) std::remove(path.c_str());
     }
-    // Ends the writing: the file is complete once the writer is gone.
-    void Close() { pdf.reset(); }
+    // Ends the writing: "" when the file holds the whole document, else why
+    // it does not.
+    std::string Close()
+    {
+        pdf.reset();
+        if (!file) return "the file was not opened";
+        return file->Finish();
+    }
 
     std::string path;
+    std::unique_ptr<CheckedFile> file;
     std::unique_ptr<QPdfWriter> pdf;
 };
 
@@ -244,8 +323,8 @@ std::unique_ptr<PdfPageWriter> OpenPdfPage(const std::string& prefix, mode_t mod
         error = "no file can be written in " + FolderFromPath(prefix) + ": " + std::strerror(errno);
         return nullptr;
     }
-    ::close(fd);
-    w->pdf = std::make_unique<QPdfWriter>(QString::fromStdString(w->path));
+    w->file = std::make_unique<CheckedFile>(fd);
+    w->pdf = std::make_unique<QPdfWriter>(w->file.get());
     QPdfWriter& pdf = *w->pdf;
     pdf.setResolution(MEASURE_DPI);
     pdf.setCreator(QStringLiteral("Kesta"));
@@ -361,8 +440,13 @@ DocumentResult PdfPrintDevice::Finish(bool painted)
     DocumentResult r{false, folder_, "the PDF file could not be written"};
     r.document = title_;
     if (!writer) return r;
-    writer->Close();
+    const std::string unwritten = writer->Close();
     if (!painted) return r;
+    // A file cut short by a full disk is no document: it is removed, never named.
+    if (!unwritten.empty()) {
+        r.error = "the PDF file could not be written whole: " + unwritten;
+        return r;
+    }
     // A new name for every file: link() refuses to replace a file.
     const std::string base = PdfFileName(inRun_ ? runStart_ : Now(), title_);
     const std::string stem = base.substr(0, base.size() - 4);
@@ -430,10 +514,11 @@ QPaintDevice* CupsPrintDevice::Start(int orientation, const std::string& title, 
 {
     bool named = false;
     const QPageSize paper = QueuePaper(QPrinterInfo::printerInfo(queue_), named);
-    // The job asks for the paper the page was drawn on and, as a landscape
-    // page, to be turned; a queue whose paper is unknown keeps its own.
+    // The job asks for the paper the page was drawn on; a queue whose paper
+    // is unknown keeps its own. No orientation is asked for: a landscape page
+    // is drawn landscape already, and a turn asked on top of it would print
+    // it turned again, shrunk into a corner of the paper.
     media_ = named ? paper.key().toStdString() : std::string();
-    landscape_ = orientation == ORIENTATION_LANDSCAPE;
     title_ = title;
     // Private to the user: it holds the schedule until the server has read it.
     writer_ = OpenPdfPage(JobFolder() + "/kesta-print-", 0600, paper, orientation, title, error);
@@ -445,30 +530,37 @@ DocumentResult CupsPrintDevice::Finish(bool painted)
     const std::unique_ptr<PdfPageWriter> writer = std::move(writer_);  // removes the job file at the end
     const std::string where = "printer " + DeviceName();
     if (!writer || !painted) return {false, where, "the document could not be drawn"};
-    writer->Close();
-    return SubmitCupsJob(DeviceName(), writer->path, title_, {media_, landscape_});
+    // The server would print a file cut short as far as it goes, or not at all.
+    if (const std::string unwritten = writer->Close(); !unwritten.empty())
+        return {false, where, "the print file could not be written whole: " + unwritten};
+    return SubmitCupsJob(DeviceName(), writer->path, title_, {media_});
 }
 
 JobStatus CupsPrintDevice::FollowJob(int job)
 {
-    return CupsJobStatus(DeviceName(), job);
+    // Asked from a worker: a server that hangs must not hold up the window.
+    if (!watch_) watch_ = std::make_unique<CupsJobWatch>(DeviceName());
+    return watch_->Ask(job);
 }
 
 // ---- The collection ----
 
-void InstallQtPrinters(const std::string& pdfFolder)
+void InstallQtPrinters(const std::string& pdfFolder, std::function<void(const std::string&)> note)
 {
-    if (!Printers().Members().empty()) return;
-    std::vector<std::shared_ptr<PrintDevice>> devices;
-    const CupsQueues queues = ListCupsQueues();
-    int current = -1;
-    for (const std::string& name : queues.names) {
-        if (name == queues.defaultName) current = static_cast<int>(devices.size());
-        devices.push_back(std::make_shared<CupsPrintDevice>(QString::fromStdString(name)));
-    }
-    if (current < 0) current = static_cast<int>(devices.size());
-    devices.push_back(std::make_shared<PdfPrintDevice>(pdfFolder));
-    Printers().Install(std::move(devices), current);
+    if (Printers().Installed()) return;
+    Printers().InstallWhenNeeded([pdfFolder, note = std::move(note)](PrintDevices& printers) {
+        std::vector<std::shared_ptr<PrintDevice>> devices;
+        const CupsQueues queues = ListCupsQueues();
+        if (!queues.error.empty() && note) note("No printer but the PDF printer: " + queues.error);
+        int current = -1;
+        for (const std::string& name : queues.names) {
+            if (name == queues.defaultName) current = static_cast<int>(devices.size());
+            devices.push_back(std::make_shared<CupsPrintDevice>(QString::fromStdString(name)));
+        }
+        if (current < 0) current = static_cast<int>(devices.size());
+        devices.push_back(std::make_shared<PdfPrintDevice>(pdfFolder));
+        printers.Install(std::move(devices), current);
+    });
 }
 
 }  // namespace kesta

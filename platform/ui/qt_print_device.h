@@ -9,11 +9,13 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/cups_queue.h"
 #include "platform/print_device.h"
 #include "platform/services.h"
 
@@ -130,7 +132,8 @@ public:
     std::string DeviceName() const override { return queue_.toStdString(); }
     PaperArea Area(int orientation) const override;
 
-    // Asks the server where the job stands.
+    // What the server last said about the job; the question is asked again
+    // on a worker, so this never waits on the server.
     JobStatus FollowJob(int job) override;
 
 protected:
@@ -142,8 +145,8 @@ private:
     mutable std::array<std::optional<PaperArea>, 2> areas_;  // portrait, landscape
     std::string title_;
     std::string media_;
-    bool landscape_ = false;
     std::unique_ptr<PdfPageWriter> writer_;
+    std::unique_ptr<CupsJobWatch> watch_;
 };
 
 // The file name of a PDF document: "yyyy-mm-dd hh-mm-ss <title>.pdf", with
@@ -152,7 +155,10 @@ std::string PdfFileName(const LocalDateTime& now, const std::string& title);
 
 // Installs the CUPS destinations, in the server's order, and the PDF printer
 // writing into `pdfFolder`; the user's default destination is current, else
-// the PDF printer. Does nothing when a collection is installed already.
-void InstallQtPrinters(const std::string& pdfFolder);
+// the PDF printer. The server is asked when the collection is first needed
+// (the first print, the printer setup). Does nothing when a collection is
+// installed already. `note` is told why no CUPS printer is offered when the
+// CUPS library cannot be loaded.
+void InstallQtPrinters(const std::string& pdfFolder, std::function<void(const std::string&)> note = {});
 
 }  // namespace kesta

@@ -4,9 +4,15 @@
 // printer fails every job. The reports go out through the program's own path
 // (the printers it installs, the print command), and what the person and the
 // log are told is checked against what the server answered and did.
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QTest>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -21,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +36,10 @@
 #include "output/print_run.h"
 #include "output/printer.h"
 #include "output/ui/printer_fonts.h"
+#include "platform/cups_library.h"
+#include "platform/cups_queue.h"
 #include "platform/print_device.h"
+#include "platform/ui/qt_services.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -37,6 +47,17 @@ extern char** environ;
 
 namespace kesta {
 namespace {
+
+// A libcups function the program does not use, from the library it loads:
+// the test asks its server with the same library, so a server set for the
+// one is set for the other.
+template <typename F>
+F CupsFunction(const char* name)
+{
+    std::string error;
+    const CupsLibrary* lib = Cups(error);
+    return lib ? reinterpret_cast<F>(::dlsym(lib->handle, name)) : nullptr;
+}
 
 std::string FindCupsd()
 {
@@ -98,6 +119,12 @@ public:
                        "echo 'ERROR: The printer does not answer' >&2\n"
                        "exit 1\n");
         std::filesystem::permissions(dir_.File("bin/backend/kestafail"), std::filesystem::perms::owner_all);
+        // A printer that takes its time: its jobs stay on their way.
+        test::WriteAll(dir_.File("bin/backend/kestaslow"),
+                       "#!/bin/sh\n"
+                       "[ $# -eq 0 ] && exit 0\n"
+                       "sleep 120\n");
+        std::filesystem::permissions(dir_.File("bin/backend/kestaslow"), std::filesystem::perms::owner_all);
         socket_ = dir_.File("cups.sock");
         test::WriteAll(dir_.File("root/cupsd.conf"),
                        "LogLevel info\n"
@@ -124,7 +151,9 @@ public:
                        "<Printer paused>\nState Stopped\nStateMessage Paused by the office\nAccepting Yes\n"
                        "DeviceURI file:///dev/null\n</Printer>\n"
                        "<Printer broken>\nState Idle\nAccepting Yes\nErrorPolicy abort-job\n"
-                       "DeviceURI kestafail:/front-desk\n</Printer>\n");
+                       "DeviceURI kestafail:/front-desk\n</Printer>\n"
+                       "<Printer slow>\nState Idle\nAccepting Yes\n"
+                       "DeviceURI kestaslow:/back-office\n</Printer>\n");
 
         const std::string conf = dir_.File("root/cupsd.conf");
         const std::string files = dir_.File("root/cups-files.conf");
@@ -149,7 +178,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!Accepts(socket_)) return;
         server_ = std::make_unique<test::ScopedEnv>("CUPS_SERVER", socket_);
-        cupsSetServer(nullptr);  // forget a server read before: the variable is read again
+        SetServer(nullptr);  // forget a server read before: the variable is read again
         up_ = true;
     }
 
@@ -157,9 +186,10 @@ public:
     {
         if (up_) {
             server_.reset();
-            cupsSetServer(nullptr);
+            SetServer(nullptr);
         }
         if (pid_ <= 0) return;
+        ::kill(pid_, SIGCONT);  // a stopped scheduler would not see the SIGTERM
         ::kill(pid_, SIGTERM);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (Running() && std::chrono::steady_clock::now() < deadline)
@@ -171,6 +201,17 @@ public:
     }
 
     bool Installed() const { return !cupsd_.empty(); }
+    // Stops and continues the scheduler as SIGSTOP and SIGCONT do: a server
+    // that hangs, its socket still taking connections.
+    void Stop() { ::kill(pid_, SIGSTOP); }
+    void Continue() { ::kill(pid_, SIGCONT); }
+    // Ends the scheduler, as when it is shut down.
+    void End()
+    {
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+        exited_ = true;
+    }
     bool Up() const { return up_; }
     std::string Log() const
     {
@@ -181,19 +222,49 @@ public:
 
     struct Job {
         std::string title, format;
+        int id = 0;
     };
     std::vector<Job> Jobs(const std::string& queue) const
     {
+        static const auto getJobs = CupsFunction<decltype(&cupsGetJobs2)>("cupsGetJobs2");
+        static const auto freeJobs = CupsFunction<decltype(&cupsFreeJobs)>("cupsFreeJobs");
         cups_job_t* jobs = nullptr;
-        const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+        const int n = getJobs(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
         std::vector<Job> found;
         for (int i = 0; i < n; ++i)
-            found.push_back({jobs[i].title ? jobs[i].title : "", jobs[i].format ? jobs[i].format : ""});
-        cupsFreeJobs(n, jobs);
+            found.push_back({jobs[i].title ? jobs[i].title : "", jobs[i].format ? jobs[i].format : "", jobs[i].id});
+        freeJobs(n, jobs);
         return found;
     }
 
+    // The names of the attributes the job was given, as the server keeps them.
+    std::vector<std::string> JobAttributes(int job) const
+    {
+        std::string error;
+        const CupsLibrary* cups = Cups(error);
+        static const auto first = CupsFunction<decltype(&ippFirstAttribute)>("ippFirstAttribute");
+        static const auto next = CupsFunction<decltype(&ippNextAttribute)>("ippNextAttribute");
+        static const auto name = CupsFunction<decltype(&ippGetName)>("ippGetName");
+        ipp_t* request = cups->newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+        cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+        const char* all = "all";
+        cups->addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, &all);
+        ipp_t* answer = cups->doRequest(CUPS_HTTP_DEFAULT, request, "/");
+        std::vector<std::string> names;
+        for (ipp_attribute_t* a = answer ? first(answer) : nullptr; a; a = next(answer))
+            if (const char* n = name(a)) names.push_back(n);
+        if (answer) cups->deleteIpp(answer);
+        return names;
+    }
+
 private:
+    static void SetServer(const char* server)
+    {
+        static const auto setServer = CupsFunction<decltype(&cupsSetServer)>("cupsSetServer");
+        if (setServer) setServer(server);
+    }
+
     bool Running()
     {
         if (exited_) return false;
@@ -279,7 +350,7 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     std::vector<std::string> names;
     for (const auto& m : Printers().Members()) names.push_back(m->DeviceName());
     std::sort(names.begin(), names.end() - 1);
-    EXPECT_EQ(names, (std::vector<std::string>{"bad", "broken", "ok", "paused", "PDF file"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"bad", "broken", "ok", "paused", "slow", "PDF file"}));
     EXPECT_EQ(ThePrinter().DeviceName(), "ok");
 
     // Accepted: one PDF job on the queue, logged as printed, nothing said.
@@ -291,6 +362,12 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     ASSERT_EQ(jobs.size(), 1u) << cups.Log();
     EXPECT_EQ(jobs[0].title, "Full calendar");
     EXPECT_EQ(jobs[0].format, "application/pdf");
+    // The calendar is drawn landscape: the job asks for no turn on top of it
+    // (an empty "landscape" reads as false, a true one would turn it again).
+    const std::vector<std::string> attributes = cups.JobAttributes(jobs[0].id);
+    EXPECT_THAT(attributes, ::testing::Contains("job-state")) << "the job's attributes were read";
+    EXPECT_THAT(attributes, ::testing::Not(::testing::Contains("landscape")));
+    EXPECT_THAT(attributes, ::testing::Not(::testing::Contains("orientation-requested")));
 
     // Refused: the person is told which document, which printer and the
     // server's reason, once; the log says the same and never "printed to".
@@ -357,6 +434,77 @@ TEST_F(CupsPrintTest, EachJobIsToldAsTheServerSettlesIt)
         EXPECT_NE(AsRead(platform.messages.asked[0].text).find(c.told), std::string::npos)
             << platform.messages.asked[0].text;
     }
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+// With jobs on their way and the server hung (stopped, its socket still
+// taking connections), the questions about the jobs wait on a worker: the
+// window's event loop runs on, the close is not held up, and each job the
+// server never answered about is logged at the close as still waiting.
+TEST_F(CupsPrintTest, AServerThatHangsHoldsUpNeitherTheWindowNorTheClose)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    QtEventPump loop;
+    Services().eventPump = &loop;
+    ThePrinter().SetJobWatch(DEFAULT_JOB_WATCH_POLLS, DEFAULT_JOB_WATCH_POLL_MS);
+    s.gCalendarCopies = "3";
+    std::optional<PrintDevicesScope> printers;
+    printers.emplace(std::vector<std::shared_ptr<PrintDevice>>{}, 0);
+    InstallPrinters(s);
+    ASSERT_TRUE(Choose("slow"));
+    cmdPrint_Click(s);
+    ASSERT_EQ(cups.Jobs("slow").size(), 3u) << cups.Log();
+    cups.Stop();
+
+    // A bound far below what one question used to wait (libcups' own
+    // minute), and far above a 3 s wait or a close on a busy machine.
+    const auto bound = std::chrono::seconds(30);
+    auto start = std::chrono::steady_clock::now();
+    QTest::qWait(3000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, bound);
+
+    // The close, as the program ends: the jobs are logged as still waiting,
+    // and the printers go without waiting on the server.
+    ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
+    start = std::chrono::steady_clock::now();
+    printers.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, bound);
+
+    const std::string log = Log();
+    const auto count = [&log](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Full calendar sent to printer slow (job slow-"), 3u) << log;
+    EXPECT_EQ(count("Full calendar is still waiting on printer slow (job slow-"), 3u) << log;
+    EXPECT_EQ(count("Full calendar printed to"), 0u) << log;
+    EXPECT_TRUE(platform.messages.asked.empty());
+    cups.Continue();
+}
+
+// A server that has gone is named as such, not by what connecting to it said.
+TEST_F(CupsPrintTest, AServerThatIsNotRunningIsNamedAsSuch)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    ASSERT_TRUE(Choose("ok"));
+    cups.End();
+
+    cmdPrint_Click(s);
+    ASSERT_EQ(platform.messages.asked.size(), 1u);
+    EXPECT_NE(AsRead(platform.messages.asked[0].text)
+                  .find("Full calendar was not printed on the printer ok: " + std::string(CUPS_NOT_RUNNING) + "."),
+              std::string::npos)
+        << platform.messages.asked[0].text;
+    EXPECT_NE(Log().find("Full calendar could not be printed to printer ok: " + std::string(CUPS_NOT_RUNNING)),
+              std::string::npos)
+        << Log();
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
 }
 

@@ -1,0 +1,55 @@
+// The CUPS client library, loaded when a CUPS queue is first needed rather
+// than with the program: it brings the TLS, Kerberos and zeroconf libraries
+// with it, and most starts never print to a queue. The program is compiled
+// against its headers and calls it through this table.
+#pragma once
+
+#include <cups/cups.h>
+
+#include <memory>
+#include <string>
+
+namespace kesta {
+
+struct CupsLibrary {
+    CupsLibrary() = default;
+    ~CupsLibrary();
+    CupsLibrary(const CupsLibrary&) = delete;
+    CupsLibrary& operator=(const CupsLibrary&) = delete;
+
+    void* handle = nullptr;
+    decltype(&::cupsServer) server = nullptr;
+    decltype(&::ippPort) port = nullptr;
+    decltype(&::cupsEncryption) encryption = nullptr;
+    decltype(&::httpConnect2) connect = nullptr;
+    decltype(&::httpSetTimeout) setTimeout = nullptr;
+    decltype(&::httpClose) close = nullptr;
+    decltype(&::httpAssembleURI) assembleUri = nullptr;
+    decltype(&::cupsGetDests2) getDests = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+    decltype(&::cupsAddOption) addOption = nullptr;
+    decltype(&::cupsFreeOptions) freeOptions = nullptr;
+    decltype(&::cupsPrintFile2) printFile = nullptr;
+    decltype(&::cupsLastError) lastError = nullptr;
+    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&::ippErrorString) errorString = nullptr;
+    decltype(&::ippNewRequest) newRequest = nullptr;
+    decltype(&::ippAddString) addString = nullptr;
+    decltype(&::ippAddStrings) addStrings = nullptr;
+    decltype(&::cupsDoRequest) doRequest = nullptr;
+    decltype(&::ippGetStatusCode) statusCode = nullptr;
+    decltype(&::ippDelete) deleteIpp = nullptr;
+    decltype(&::ippFindAttribute) findAttribute = nullptr;
+    decltype(&::ippGetString) getString = nullptr;
+    decltype(&::ippGetInteger) getInteger = nullptr;
+};
+
+// Loads the library of that name and resolves every function the program
+// uses; null, with `error` saying what is missing, when it cannot.
+std::unique_ptr<CupsLibrary> LoadCupsLibrary(const char* soname, std::string& error);
+
+// The machine's CUPS client library (libcups.so.2), loaded at the first call
+// and kept; null, with `error` set, when it is not installed.
+const CupsLibrary* Cups(std::string& error);
+
+}  // namespace kesta
