@@ -1,4 +1,4 @@
-"""The bare baseline of bench/mail_transfer.cpp: Python's smtplib sending
+"""The bare baseline of bench/mail_export.cpp: Python's smtplib sending
 messages on one connection.
 
 Usage: smtplib_client.py HOST PORT FOLDER
