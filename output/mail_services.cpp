@@ -66,7 +66,9 @@ std::optional<MailAccount> CheckMailProfile(const MailProfile& profile, const st
         if (problem) *problem = std::move(why);
         return std::nullopt;
     };
-    if (HoldsControlCharacter(profile.smtpUrl) || SmtpUrlHost(profile.smtpUrl).empty())
+    // The URL is read as libcurl reads it. Without libcurl nothing can be
+    // sent anyway: the profile is taken, and each message is told why.
+    if (HoldsControlCharacter(profile.smtpUrl) || (MailLibraryLoads() && SmtpUrlHost(profile.smtpUrl).empty()))
         return fail("the profile's SMTP URL is not an smtp:// or smtps:// address with a server name");
     if (!IsValidMailAddress(profile.from)) return fail("the profile's From address is not a valid e-mail address");
     if (HoldsControlCharacter(profile.user)) return fail("the profile's user name holds a control character");
@@ -177,18 +179,7 @@ SmtpResult NotTriedAfter(const SmtpResult& serverFailure)
 {
     SmtpResult result;
     result.error = serverFailure.error;
-    // A profile that cannot sign on fails every message for the same reason;
-    // a failed TLS handshake is the server's, so it is told, as what kept the
-    // message back. The server's own words when it did answer belong to the
-    // message they came with.
-    if (serverFailure.error == SMTP_ERROR_NOT_SIGNED_ON)
-        result.description = serverFailure.description;
-    else if (ServerDidNotAnswer(serverFailure))
-        result.description = NOT_SENT_SERVER_FAILURE;
-    else if (ServerRefusedSession(serverFailure))
-        result.description = NOT_SENT_SESSION_REFUSED;
-    else
-        result.description = "not sent: " + serverFailure.description;
+    result.description = NotSentAfter(serverFailure);
     return result;
 }
 

@@ -66,18 +66,10 @@ SmtpResult SendMailMessage(WorkingState& s, MailMessage message);
 SmtpResult SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject,
                            const std::string& body);
 
-// The reason given for a message that was not tried because the mail server
-// had failed as a whole on an earlier one: the earlier failure's reason
-// belongs to that one message, not to the ones after it.
-inline constexpr const char* NOT_SENT_SERVER_FAILURE = "not sent: the server did not answer";
-inline constexpr const char* NOT_SENT_SESSION_REFUSED = "not sent: the server refused the session";
-// The result reported for such a message: the failure's error number, with
-// NOT_SENT_SERVER_FAILURE as its description when the server could not be
-// reached, dropped the connection or did not answer in time,
-// NOT_SENT_SESSION_REFUSED when it refused the greeting, the hello or the
-// login, "not sent: " and the failure's own description for any other
-// failure of the server as a whole (TLS), the failure itself when no profile
-// could be signed on with (nothing was tried for anybody).
+// The result reported for a message that was not tried because the mail
+// server had failed as a whole on an earlier one: the failure's error number,
+// and its reason told for a message that never went (NotSentAfter), so every
+// agent after it learns what happened.
 SmtpResult NotTriedAfter(const SmtpResult& serverFailure);
 
 // The report line and the log line of a message to the address that was not

@@ -34,6 +34,11 @@ struct PhaseState {
     std::set<std::pair<int, int>> shifts;  // weekday, shift
     std::optional<SmtpResult> serverFailure;
     std::optional<int> sequence;  // taken with the first request the phase sends
+    // The agent whose slots are being sent: their requests so far, those the
+    // server took, and where their failure line's reason ends in the report.
+    int requests = 0;
+    int sent = 0;
+    std::optional<std::size_t> reasonEnd;
 };
 
 void Report(WorkingState& s, const std::string& line, const std::string& logLine)
@@ -70,10 +75,8 @@ void ExportHeldSlot(WorkingState& s, PhaseState& phase, int agent, int day, int 
     const SmtpResult result = phase.serverFailure
                                   ? NotTriedAfter(*phase.serverFailure)
                                   : SendShiftAppointment(s, agent, day, shift, *clock, phase.sequence.value_or(0));
-    if (!result.ok() && !phase.serverFailure && IsServerFailure(result)) {
-        phase.serverFailure = result;
-        WriteLog(s, "The mail server cannot be used; no further Outlook appointments are tried");
-    }
+    ++phase.requests;
+    if (result.ok()) ++phase.sent;
     if (!result.ok() && !phase.agents[static_cast<std::size_t>(agent)]) {
         phase.agents[static_cast<std::size_t>(agent)] = true;
         const std::string description = WithoutLineBreaks(result.description);
@@ -82,9 +85,29 @@ void ExportHeldSlot(WorkingState& s, PhaseState& phase, int agent, int day, int 
                    (description.empty() ? "  (error " + std::to_string(result.error) + ")" : "  (" + description + ")"),
                "Failed to create Outlook appointment for " + address + " with error " + std::to_string(result.error) +
                    " (" + description + ")");
+        phase.reasonEnd = s.gExportResults.size() - 1;
+    }
+    // Logged where the e-mail phase logs it: after the failure it follows.
+    if (!result.ok() && !phase.serverFailure && IsServerFailure(result)) {
+        phase.serverFailure = result;
+        WriteLog(s, "The mail server cannot be used; no further Outlook appointments are tried");
     }
     Hub().SetProgress(progress);
     DoEvents();
+}
+
+// After an agent's last slot: an agent who got some of her requests but not
+// all is told how many went out, in her failure line and in the log.
+void EndAgent(WorkingState& s, PhaseState& phase, int agent)
+{
+    if (phase.reasonEnd && phase.sent > 0) {
+        const std::string count = std::to_string(phase.sent) + " of " + std::to_string(phase.requests);
+        s.gExportResults.insert(*phase.reasonEnd, "; " + count + " appointments were sent");
+        WriteLog(s, "Sent " + count + " Outlook appointments to " + WithoutLineBreaks(s.gAgentEmail(agent)));
+    }
+    phase.requests = 0;
+    phase.sent = 0;
+    phase.reasonEnd.reset();
 }
 
 }  // namespace
@@ -179,6 +202,7 @@ void RunOutlookPhase(WorkingState& s)
                 }
             }
         }
+        EndAgent(s, phase, agent);
     }
 
     if (!s.gExportResults.empty()) {

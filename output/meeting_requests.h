@@ -37,7 +37,8 @@ SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, int shift, 
 int TakeInvitationSequence(const WorkingState& s, const std::string& sender);
 
 // The phase: progress in the hub's status panel, failures collected in
-// gExportResults and offered at the end.
+// gExportResults and offered at the end. An agent whose requests went out in
+// part is told how many of how many were sent.
 void RunOutlookPhase(WorkingState& s);
 
 }  // namespace kesta

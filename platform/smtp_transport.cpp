@@ -1,6 +1,5 @@
 #include "platform/smtp_transport.h"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,26 +7,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <future>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "platform/curl_library.h"
 #include "platform/services.h"
 #include "platform/smtp_message.h"
 
 namespace kesta {
 
 namespace {
-
-void GlobalInit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string Lower(std::string_view s)
 {
@@ -60,12 +56,16 @@ std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* 
 struct Conversation {
     SmtpStage stage = SmtpStage::Connect;
     bool answered = false;
+    bool heard = false;  // the server said anything at all in this transfer
     std::string lastLine;
     bool closing = false;  // QUIT sent: what follows tells nothing of the failure
 };
 
 // The longest part of a server's reply kept for a report.
 constexpr std::size_t MAX_REPLY_TEXT = 200;
+
+// The reply that ends a session: the server closes the connection after it.
+constexpr long SESSION_ENDED = 421;
 
 // libcurl writes its commands in capitals.
 std::string_view CommandWord(std::string_view line)
@@ -107,6 +107,7 @@ int TraceConversation(CURL*, curl_infotype type, char* data, std::size_t size, v
         while (!text.empty() && text.back() == ' ') text.pop_back();
         talk->lastLine = text;
         talk->answered = true;
+        talk->heard = true;
         if (talk->stage == SmtpStage::Connect) talk->stage = SmtpStage::Greeting;
         // "Go ahead" to DATA: the message follows, and the reply that counts
         // is the one after its end.
@@ -118,22 +119,78 @@ int TraceConversation(CURL*, curl_infotype type, char* data, std::size_t size, v
     return 0;
 }
 
-// libcurl's text for a failure, with the server's words when it refused:
-// libcurl names the reply code ("RCPT failed: 550"), the server's line adds
-// its reason ("RCPT failed: 550 5.1.1 Mailbox unavailable"). A refused
-// message end gets no text from libcurl, only a generic "weird reply".
-std::string FailureDescription(CURLcode code, const char* libcurlText, const Conversation& talk, long replyCode)
+// What the server refused, by the step it refused.
+const char* RefusedWhat(SmtpStage stage)
 {
-    std::string text = libcurlText && *libcurlText ? libcurlText : "";
-    const bool refusal = talk.answered && replyCode >= 400 && replyCode < 600;
-    const std::string codeText = std::to_string(replyCode);
-    if (refusal && talk.lastLine.rfind(codeText, 0) == 0) {
-        if (text.empty() && talk.stage == SmtpStage::Message) return "the server refused the message: " + talk.lastLine;
-        if (text.size() > codeText.size() &&
-            text.compare(text.size() - codeText.size(), codeText.size(), codeText) == 0)
-            return text + talk.lastLine.substr(codeText.size());
+    switch (stage) {
+        case SmtpStage::Connect:
+        case SmtpStage::Greeting:
+            return "the connection";
+        case SmtpStage::Hello:
+            return "the session";
+        case SmtpStage::StartTls:
+            return "the secure connection";
+        case SmtpStage::Login:
+            return "the login";
+        case SmtpStage::Sender:
+            return "the sender";
+        case SmtpStage::Recipient:
+            return "the recipient";
+        case SmtpStage::Data:
+        case SmtpStage::Message:
+            break;
     }
-    return text.empty() ? curl_easy_strerror(code) : text;
+    return "the message";
+}
+
+// A failure in our words. Where the server refused, its reply follows (its
+// code and reason as it sent them); where the connection broke, how far the
+// message had got. libcurl's own texts are for its developers, not for the
+// person reading the results.
+std::string FailureDescription(CURLcode code, const Conversation& talk, long replyCode, bool* broke)
+{
+    *broke = false;
+    const bool refused =
+        talk.answered && replyCode >= 400 && replyCode < 600 && talk.lastLine.rfind(std::to_string(replyCode), 0) == 0;
+    if (refused) return std::string("the server refused ") + RefusedWhat(talk.stage) + ": " + talk.lastLine;
+    switch (code) {
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_URL_MALFORMAT:
+            return "the mail profile's SMTP URL cannot be used";
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_HOST:
+            return "the server's name could not be found";
+        case CURLE_COULDNT_CONNECT:
+            return "the server could not be reached";
+        case CURLE_OPERATION_TIMEDOUT:
+            return "the server did not answer in time";
+        case CURLE_USE_SSL_FAILED:
+            return "the server offers no secure connection (STARTTLS)";
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+            return "the server's certificate could not be verified";
+        case CURLE_SSL_CONNECT_ERROR:
+            return "the secure connection to the server failed";
+        case CURLE_LOGIN_DENIED:
+        case CURLE_AUTH_ERROR:
+        case CURLE_REMOTE_ACCESS_DENIED:
+            return "the server refused the login";
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+            *broke = !talk.answered;
+            if (!*broke) break;
+            if (!talk.heard && talk.stage == SmtpStage::Connect)
+                return "the server closed the connection without a greeting";
+            return talk.stage == SmtpStage::Message ? "the connection broke while the message was sent"
+                                                    : "the connection broke before the message was sent";
+        default:
+            break;
+    }
+    if (talk.answered && !talk.lastLine.empty()) return "the server's reply could not be understood: " + talk.lastLine;
+    return "the message could not be sent (error " + std::to_string(static_cast<int>(code)) + ")";
 }
 
 }  // namespace
@@ -152,26 +209,6 @@ bool IsLoopbackHost(std::string_view host)
             return false;
     }
     return dots == 2;
-}
-
-std::string SmtpUrlHost(const std::string& url)
-{
-    GlobalInit();
-    CURLU* u = curl_url();
-    std::string host;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* scheme = nullptr;
-        char* h = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK) {
-            const std::string sc = Lower(scheme);
-            if (sc == "smtp" || sc == "smtps") host = h;
-        }
-        curl_free(scheme);
-        curl_free(h);
-    }
-    curl_url_cleanup(u);
-    return host;
 }
 
 namespace {
@@ -355,43 +392,153 @@ std::string NetrcPassword(const std::string& netrcFile, const std::string& host,
     return {};
 }
 
+std::string SmtpUrlHost(const std::string& url)
+{
+    const CurlApi* curl = Curl();
+    if (!curl) return {};
+    CURLU* u = curl->url();
+    std::string host;
+    if (curl->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* h = nullptr;
+        if (curl->url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl->url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK) {
+            const std::string sc = Lower(scheme);
+            if (sc == "smtp" || sc == "smtps") host = h;
+        }
+        curl->free(scheme);
+        curl->free(h);
+    }
+    curl->url_cleanup(u);
+    return host;
+}
+
+bool MailLibraryLoads(std::string* problem)
+{
+    return Curl(problem) != nullptr;
+}
+
 namespace {
 
-// The transfer runs on a thread of its own while this one, the window thread,
-// lets window messages through once a frame: a server that is slow to answer
-// must not freeze the windows for the whole timeout. The thread gets the
-// prepared handle alone (every buffer it points at outlives the wait) and
-// hands back only the result.
-CURLcode PerformLettingWindowsRun(CURL* c)
-{
-    std::future<CURLcode> transfer;
-    try {
-        transfer = std::async(std::launch::async, [c] { return curl_easy_perform(c); });
-    } catch (const std::system_error&) {
-        return curl_easy_perform(c);  // no thread to be had: wait here
+// The one thread that carries every transfer of a connection, so a run of
+// messages pays for one thread, not one per message. The caller hands it a
+// job and lets window messages through once a frame until the job is done:
+// a server that is slow to answer must not freeze the windows for the whole
+// timeout. Jobs touch the curl handle only while the caller waits, so the
+// handle is never used from two threads at once.
+class TransferWorker {
+public:
+    TransferWorker() = default;
+    TransferWorker(const TransferWorker&) = delete;
+    TransferWorker& operator=(const TransferWorker&) = delete;
+    ~TransferWorker()
+    {
+        if (!thread_.joinable()) return;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
     }
-    while (transfer.wait_for(std::chrono::milliseconds(FRAME_MS)) != std::future_status::ready) DoEvents();
-    return transfer.get();
-}
+
+    void Run(const std::function<void()>& job)
+    {
+        if (!Start()) {
+            job();  // no thread to be had: the work is done here, waiting
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = &job;
+        done_ = false;
+        changed_.notify_all();
+        while (!changed_.wait_for(lock, std::chrono::milliseconds(FRAME_MS), [this] { return done_; })) {
+            lock.unlock();
+            DoEvents();
+            lock.lock();
+        }
+    }
+
+private:
+    bool Start()
+    {
+        if (thread_.joinable()) return true;
+        if (noThread_) return false;
+        try {
+            thread_ = std::thread([this] { Serve(); });
+        } catch (const std::system_error&) {
+            noThread_ = true;
+        }
+        return !noThread_;
+    }
+
+    void Serve()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return stop_ || job_; });
+            if (!job_) return;
+            const std::function<void()>* job = job_;
+            lock.unlock();
+            (*job)();
+            lock.lock();
+            job_ = nullptr;
+            done_ = true;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread thread_;
+    const std::function<void()>* job_ = nullptr;
+    bool done_ = true;
+    bool stop_ = false;
+    bool noThread_ = false;
+};
 
 }  // namespace
 
 struct SmtpConnection::Impl {
     bool sending = false;
     SmtpSettings settings;
-    CURL* curl = nullptr;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const CurlApi* curl = nullptr;
+    std::string noLibrary;  // why libcurl cannot be loaded
+    CURL* handle = nullptr;
+    TransferWorker worker;
+
+    // One try at sending: the conversation's trace, libcurl's outcome, and
+    // whether it went over a connection an earlier message had opened.
+    struct Attempt {
+        CURLcode code = CURLE_OK;
+        long replyCode = 0;
+        bool reused = false;
+        Conversation talk;
+    };
+    Attempt Transfer(const std::string& host, const std::string& mailFrom, const std::string& rcpt,
+                     const std::string& message, bool fresh);
 };
 
 SmtpConnection::SmtpConnection(SmtpSettings settings) : impl_(std::make_unique<Impl>())
 {
-    GlobalInit();
     impl_->settings = std::move(settings);
+    impl_->curl = Curl(&impl_->noLibrary);
+}
+
+SmtpConnection::~SmtpConnection()
+{
+    // libcurl says QUIT as it closes the connection, and waits for the reply:
+    // on the worker, like every other word to the server.
+    if (impl_->handle) {
+        CURL* handle = impl_->handle;
+        const CurlApi* curl = impl_->curl;
+        impl_->worker.Run([curl, handle] { curl->easy_cleanup(handle); });
+    }
 }
 
 bool IsMessageRefusal(const SmtpResult& result)
 {
-    if (result.ok() || result.error >= 1000 || !result.answered) return false;
+    if (result.ok() || result.error >= 1000 || !result.answered || result.responseCode == SESSION_ENDED) return false;
     switch (result.stage) {
         case SmtpStage::Sender:
         case SmtpStage::Recipient:
@@ -403,69 +550,75 @@ bool IsMessageRefusal(const SmtpResult& result)
     }
 }
 
-bool ServerDidNotAnswer(const SmtpResult& result)
-{
-    switch (result.error) {
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_OPERATION_TIMEDOUT:
-            return true;
-        // The connection closed or broke where a reply was due.
-        case CURLE_GOT_NOTHING:
-        case CURLE_SEND_ERROR:
-        case CURLE_RECV_ERROR:
-            return !IsMessageRefusal(result);
-        default:
-            return false;
-    }
-}
-
-bool ServerRefusedSession(const SmtpResult& result)
-{
-    if (result.ok() || result.error >= 1000) return false;
-    switch (result.error) {
-        case CURLE_LOGIN_DENIED:
-        case CURLE_AUTH_ERROR:
-        case CURLE_REMOTE_ACCESS_DENIED:
-            return true;
-        default:
-            break;
-    }
-    const bool refused = result.answered && result.responseCode >= 400 && result.responseCode < 600;
-    switch (result.stage) {
-        case SmtpStage::Greeting:
-        case SmtpStage::Hello:
-        case SmtpStage::StartTls:
-        case SmtpStage::Login:
-            return refused;
-        default:
-            return false;
-    }
-}
-
 bool IsServerFailure(const SmtpResult& result)
 {
     if (result.ok() || IsMessageRefusal(result)) return false;
-    if (ServerDidNotAnswer(result) || ServerRefusedSession(result)) return true;
-    switch (result.error) {
-        case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_URL_MALFORMAT:
-        case CURLE_WEIRD_SERVER_REPLY:
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_USE_SSL_FAILED:
-        case CURLE_SSL_CACERT_BADFILE:
-        case SMTP_ERROR_NOT_SIGNED_ON:
-            return true;
-        default:
-            return false;
-    }
+    return result.error != SMTP_ERROR_INVALID_ADDRESS && result.error != SMTP_ERROR_BUSY;
 }
 
-SmtpConnection::~SmtpConnection()
+std::string NotSentAfter(const SmtpResult& serverFailure)
 {
-    if (impl_->curl) curl_easy_cleanup(impl_->curl);
+    if (serverFailure.error >= 1000) return serverFailure.description;
+    if (serverFailure.connectionBroke) return "not sent: the connection to the server broke";
+    return "not sent: " + serverFailure.description;
+}
+
+SmtpConnection::Impl::Attempt SmtpConnection::Impl::Transfer(const std::string& host, const std::string& mailFrom,
+                                                             const std::string& rcpt, const std::string& message,
+                                                             bool fresh)
+{
+    Attempt attempt;
+    CURL* c = handle;
+    curl->easy_reset(c);
+    curl_slist* recipients = curl->slist_append(nullptr, rcpt.c_str());
+    Upload upload{&message, 0};
+    const SmtpSettings& s = settings;
+    const bool local = IsLoopbackHost(host);
+
+    curl->easy_setopt(c, CURLOPT_URL, s.url.c_str());
+    curl->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl->easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(local ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    if (local) {
+        // A relay on this machine commonly has a certificate of its own
+        // making; the connection never leaves the machine, so its
+        // certificate is not asked to prove what a network could fake.
+        curl->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    curl->easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
+    curl->easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
+    curl->easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl->easy_setopt(c, CURLOPT_READFUNCTION, ReadUpload);
+    curl->easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl->easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
+    curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, s.connectTimeoutSeconds);
+    curl->easy_setopt(c, CURLOPT_TIMEOUT, s.transferTimeoutSeconds);
+    if (fresh) curl->easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
+    // The trace tells which step of the conversation failed; it goes to
+    // TraceConversation alone, never to a stream.
+    curl->easy_setopt(c, CURLOPT_DEBUGFUNCTION, TraceConversation);
+    curl->easy_setopt(c, CURLOPT_DEBUGDATA, &attempt.talk);
+    curl->easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    // A login only when the profile names a user; its password is the one
+    // given, else the one ~/.netrc holds for this server and user.
+    std::string password;
+    if (!s.user.empty()) {
+        password = s.password.empty() ? NetrcPassword(s.netrcFile, host, s.user) : s.password;
+        curl->easy_setopt(c, CURLOPT_USERNAME, s.user.c_str());
+        curl->easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
+    }
+
+    const CurlApi* api = curl;
+    worker.Run([api, c, &attempt] { attempt.code = api->easy_perform(c); });
+    curl->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &attempt.replyCode);
+    long connects = 0;
+    curl->easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects);
+    attempt.reused = connects == 0;
+    curl->slist_free_all(recipients);
+    // The password must not outlive the transfer in memory we own.
+    std::fill(password.begin(), password.end(), '\0');
+    return attempt;
 }
 
 SmtpResult SmtpConnection::Send(const std::string& envelopeFrom, const std::string& recipient,
@@ -489,70 +642,48 @@ SmtpResult SmtpConnection::Send(const std::string& envelopeFrom, const std::stri
         result.description = "not a valid e-mail address";
         return result;
     }
-    const SmtpSettings& s = impl_->settings;
-    const std::string host = SmtpUrlHost(s.url);
-    if (host.empty()) {
-        result.error = CURLE_URL_MALFORMAT;
-        result.description = curl_easy_strerror(CURLE_URL_MALFORMAT);
+    if (!impl_->curl) {
+        result.error = SMTP_ERROR_NO_LIBRARY;
+        result.description = impl_->noLibrary;
         return result;
     }
-    if (!impl_->curl) {
+    const std::string host = SmtpUrlHost(impl_->settings.url);
+    if (host.empty()) {
+        result.error = CURLE_URL_MALFORMAT;
+        result.description = "the mail profile's SMTP URL cannot be used";
+        return result;
+    }
+    if (!impl_->handle) {
         // The handle lives as long as the connection object: libcurl keeps
         // the SMTP connection of a handle open for its next transfer.
-        impl_->curl = curl_easy_init();
-        if (!impl_->curl) {
+        impl_->handle = impl_->curl->easy_init();
+        if (!impl_->handle) {
             result.error = CURLE_FAILED_INIT;
-            result.description = curl_easy_strerror(CURLE_FAILED_INIT);
+            result.description = "the mail library could not start a transfer";
             return result;
         }
     }
-    CURL* c = impl_->curl;
-    curl_easy_reset(c);
-    impl_->errorBuffer[0] = 0;
 
     const std::string mailFrom = "<" + envelopeFrom + ">";
     const std::string rcpt = "<" + recipient + ">";
-    curl_slist* recipients = curl_slist_append(nullptr, rcpt.c_str());
-    Upload upload{&message, 0};
-
-    curl_easy_setopt(c, CURLOPT_URL, s.url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(IsLoopbackHost(host) ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
-    curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients);
-    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(c, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(message.size()));
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, impl_->errorBuffer);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, s.connectTimeoutSeconds);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, s.transferTimeoutSeconds);
-    // The trace tells which step of the conversation failed; it goes to
-    // TraceConversation alone, never to a stream.
-    Conversation talk;
-    curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, TraceConversation);
-    curl_easy_setopt(c, CURLOPT_DEBUGDATA, &talk);
-    curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-    // A login only when the profile names a user; its password is the one
-    // given, else the one ~/.netrc holds for this server and user.
-    std::string password;
-    if (!s.user.empty()) {
-        password = s.password.empty() ? NetrcPassword(s.netrcFile, host, s.user) : s.password;
-        curl_easy_setopt(c, CURLOPT_USERNAME, s.user.c_str());
-        curl_easy_setopt(c, CURLOPT_PASSWORD, password.c_str());
+    Impl::Attempt attempt = impl_->Transfer(host, mailFrom, rcpt, message, false);
+    // The session ended under the message: a 421 (before the server took
+    // it), or a connection kept from an earlier message that failed before
+    // the server said a word. The message goes once more, on a new
+    // connection; what that one meets is the answer.
+    const bool sessionEnded =
+        attempt.code != CURLE_OK &&
+        ((attempt.talk.answered && attempt.replyCode == SESSION_ENDED) || (attempt.reused && !attempt.talk.heard));
+    if (sessionEnded) {
+        attempt = impl_->Transfer(host, mailFrom, rcpt, message, true);
+        result.sentAgain = true;
     }
-
-    const CURLcode code = PerformLettingWindowsRun(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.responseCode);
-    curl_slist_free_all(recipients);
-    // The password must not outlive the transfer in memory we own.
-    std::fill(password.begin(), password.end(), '\0');
-    result.stage = talk.stage;
-    result.answered = talk.answered;
-    if (code != CURLE_OK) {
-        result.error = static_cast<int>(code);
-        result.description = FailureDescription(code, impl_->errorBuffer, talk, result.responseCode);
+    result.responseCode = attempt.replyCode;
+    result.stage = attempt.talk.stage;
+    result.answered = attempt.talk.answered;
+    if (attempt.code != CURLE_OK) {
+        result.error = static_cast<int>(attempt.code);
+        result.description = FailureDescription(attempt.code, attempt.talk, attempt.replyCode, &result.connectionBroke);
     }
     return result;
 }

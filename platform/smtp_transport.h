@@ -1,16 +1,24 @@
-// Sending mail over SMTP with libcurl.
+// Sending mail over SMTP with libcurl (loaded on first use, see
+// platform/curl_library.h).
 //
 // One SmtpConnection serves a whole run: libcurl keeps the connection open
-// between messages, so a run of sixty messages logs in once. A message that
-// fails is reported with libcurl's error number and text, together with how
-// far the conversation got and the server's own words when it refused; the
-// next message goes on, reconnecting when it must.
+// between messages, so a run of sixty messages logs in once, and one worker
+// thread carries every transfer of the run while the caller's thread keeps
+// the windows painting (see Send). A message that fails is reported in our
+// own words, with the server's reply when it refused, together with how far
+// the conversation got; the next message goes on, reconnecting when it must.
 //
-// A transfer runs on a thread of its own; the caller's thread keeps the
-// windows painting meanwhile (see Send).
+// Servers end sessions early: after a number of messages, after an idle
+// time, or with a 421 at any point. A message met with a 421, or whose
+// reused connection failed before the server said a word, is sent once more
+// on a new connection; only when that fails too is it a failure. A message
+// the server accepted is never sent again.
 //
 // smtp:// URLs must upgrade to TLS with STARTTLS unless the server is on this
-// machine (loopback); smtps:// starts with TLS. Certificates are verified.
+// machine (loopback); smtps:// starts with TLS. A remote server's certificate
+// is verified against the system's authorities and its name; a server on
+// this machine is taken at its word (a local relay's certificate is
+// commonly self-signed, and the connection never leaves the machine).
 #pragma once
 
 #include <memory>
@@ -31,7 +39,8 @@ struct SmtpSettings {
 // Error numbers of our own, kept apart from libcurl's (which are below 1000).
 inline constexpr int SMTP_ERROR_INVALID_ADDRESS = 1001;
 inline constexpr int SMTP_ERROR_NOT_SIGNED_ON = 1002;
-inline constexpr int SMTP_ERROR_BUSY = 1003;  // a message asked for while another is on its way
+inline constexpr int SMTP_ERROR_BUSY = 1003;        // a message asked for while another is on its way
+inline constexpr int SMTP_ERROR_NO_LIBRARY = 1004;  // libcurl cannot be loaded
 
 // How far the SMTP conversation of a transfer got: the command last sent, or
 // the greeting awaited or read before any command.
@@ -48,35 +57,43 @@ enum class SmtpStage {
 };
 
 struct SmtpResult {
-    int error = 0;            // 0: the server took the message; else libcurl's CURLcode or ours
-    std::string description;  // empty when error is 0; ends with the server's words when it refused
-    long responseCode = 0;    // the server's last reply code, when there was one
+    int error = 0;  // 0: the server took the message; else libcurl's CURLcode or ours
+    // Empty when error is 0; else what went wrong in our words, ending with
+    // the server's reply when it refused ("the server refused the login:
+    // 535 5.7.8 Authentication credentials invalid").
+    std::string description;
+    long responseCode = 0;  // the server's last reply code, when there was one
     SmtpStage stage = SmtpStage::Connect;
-    bool answered = false;  // the server replied to the last command (or greeted, before any)
+    bool answered = false;         // the server replied to the last command (or greeted, before any)
+    bool connectionBroke = false;  // the connection failed where a reply was due
+    bool sentAgain = false;        // the first try met an ended session; this is the second's result
     bool ok() const { return error == 0; }
 };
 
 // True when the server turned down this one message: it answered the sender,
-// a recipient, DATA or the end of the message with anything but acceptance.
-// The next message may well go.
+// a recipient, DATA or the end of the message with anything but acceptance
+// (a 421 ends the session instead). The next message may well go.
 bool IsMessageRefusal(const SmtpResult& result);
 // True for failures of the server or the connection as a whole (it cannot be
 // found or reached, times out, drops the connection, refuses the greeting or
-// the login, fails TLS), after which the next message would fail the same
-// way; false for a failure of one message or recipient.
+// the login, fails TLS, ends the session again on a new connection), and for
+// a mail library that cannot be loaded: the next message would fail the same
+// way. False for a failure of one message or recipient.
 bool IsServerFailure(const SmtpResult& result);
-// True for the server failures where it was not heard from: its name not
-// found, the connection refused or dropped, or no answer before the timeout.
-bool ServerDidNotAnswer(const SmtpResult& result);
-// True for the server failures where it answered and refused the session: its
-// greeting, the reply to EHLO or HELO, to STARTTLS or to the login.
-bool ServerRefusedSession(const SmtpResult& result);
+// What a message not tried after such a failure is reported with: "not
+// sent: " and the failure's reason, told so that it fits a message that never
+// went ("not sent: the connection to the server broke"); the failure's own
+// description when it would fail any message alike (no library, no profile).
+std::string NotSentAfter(const SmtpResult& serverFailure);
 
 // True for localhost, 127.0.0.0/8 and ::1.
 bool IsLoopbackHost(std::string_view host);
 
-// The host of an smtp:// or smtps:// URL; empty when the URL is not one.
+// The host of an smtp:// or smtps:// URL as libcurl reads it; empty when the
+// URL is not one, or when libcurl cannot be loaded (MailLibraryLoads).
 std::string SmtpUrlHost(const std::string& url);
+// True when libcurl is loaded or loads now; false with the reason in *problem.
+bool MailLibraryLoads(std::string* problem = nullptr);
 
 // The password ~/.netrc (or the given file) holds for a host and login: the
 // "machine" entry of the host whose login matches (any login when none is
@@ -92,9 +109,10 @@ public:
 
     // Sends a message built by BuildMailMessage to one recipient. Both
     // addresses are checked again here: a transport never lets a line break
-    // into the envelope. The transfer runs off the calling thread, which lets
-    // window messages through (DoEvents) once a frame until it is done; a
-    // Send reached from those messages is refused with SMTP_ERROR_BUSY.
+    // into the envelope. The transfer runs on the connection's worker thread
+    // while the calling thread lets window messages through (DoEvents) once
+    // a frame until it is done; a Send reached from those messages is
+    // refused with SMTP_ERROR_BUSY.
     SmtpResult Send(const std::string& envelopeFrom, const std::string& recipient, const std::string& message);
 
 private:

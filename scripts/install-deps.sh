@@ -9,6 +9,8 @@ PACKAGES=(
   fonts-liberation2 xvfb xauth poppler-utils
   clang-14 libclang-rt-14-dev clang-format
   libcurl4-openssl-dev python3-aiosmtpd libical-dev tzdata
+  # the mail tests make a self-signed certificate for their STARTTLS server
+  openssl
   desktop-file-utils shared-mime-info xdotool
   xdg-utils libfile-mimeinfo-perl
   libcups2-dev

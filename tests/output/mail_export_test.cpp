@@ -7,6 +7,7 @@
 #include "core/text_utils.h"
 #include "output/export_run.h"
 #include "output/mail_export.h"
+#include "platform/curl_library.h"
 #include "platform/scripted_services.h"
 #include "platform/smtp_transport.h"
 #include "tests/output/export_fixture.h"
@@ -213,13 +214,13 @@ TEST(EmailExport, ASilentServerIsWaitedForOnceAndEveryAgentReportedOnce)
     const std::string head = "Failed to send e-mail to agent1@example.com  ";
     ASSERT_EQ(lines[0].rfind(head + "(", 0), 0u) << lines[0];
     const std::string reason = lines[0].substr(head.size());
-    EXPECT_NE(reason.find("timed out"), std::string::npos) << reason;
+    EXPECT_EQ(reason, "(the server did not answer in time)");
     for (int a = 1; a <= 60; ++a) {
         EXPECT_EQ(lines[static_cast<std::size_t>(a - 1)],
                   a == 30  ? "Failed to send e-mail to First30 Agent30  (No e-mail address entered)"
                   : a == 1 ? "Failed to send e-mail to agent1@example.com  " + reason
                            : "Failed to send e-mail to agent" + std::to_string(a) +
-                                 "@example.com  (not sent: the server did not answer)");
+                                 "@example.com  (not sent: the server did not answer in time)");
     }
     const std::string log = run.mail.Log();
     EXPECT_EQ(Occurrences(log, "Sending MAPI message to "), 1u) << log;
@@ -244,7 +245,7 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
     } cases[] = {
         {"recipient refused",
          {{john}, {}, {}, {}, false, false},
-         {head + john + "  (RCPT failed: 550 5.1.1 Mailbox unavailable)"},
+         {head + john + "  (the server refused the recipient: 550 5.1.1 Mailbox unavailable)"},
          {"paul.smith@example.com", "ann.jones@example.com"},
          0},
         {"message refused after its end",
@@ -254,21 +255,32 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
          0},
         {"greeting refused",
          {{}, {}, {}, {}, true, false},
-         {head + john + "  (Got unexpected smtp-server response: 554 5.3.2 No SMTP service here)",
-          head + "paul.smith@example.com  (not sent: the server refused the session)",
-          head + "ann.jones@example.com  (not sent: the server refused the session)"},
+         {head + john + "  (the server refused the connection: 554 5.3.2 No SMTP service here)",
+          head +
+              "paul.smith@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here)",
+          head +
+              "ann.jones@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here)"},
          {},
          1},
         {"login refused",
          {{}, {}, "manager", "right", false, false},
-         {head + john + "  ", head + "paul.smith@example.com  (not sent: the server refused the session)",
-          head + "ann.jones@example.com  (not sent: the server refused the session)"},
+         {head + john + "  (" + test::LOGIN_REFUSED + ")",
+          head + "paul.smith@example.com  (not sent: " + test::LOGIN_REFUSED + ")",
+          head + "ann.jones@example.com  (not sent: " + test::LOGIN_REFUSED + ")"},
          {},
          1},
-        {"connection dropped",
+        {"connection dropped at the sender",
          {{}, {}, {}, {}, false, true},
-         {head + john + "  ", head + "paul.smith@example.com  (not sent: the server did not answer)",
-          head + "ann.jones@example.com  (not sent: the server did not answer)"},
+         {head + john + "  (the connection broke before the message was sent)",
+          head + "paul.smith@example.com  (not sent: the connection to the server broke)",
+          head + "ann.jones@example.com  (not sent: the connection to the server broke)"},
+         {},
+         1},
+        {"connection dropped during the message",
+         {{}, {}, {}, {}, false, false, true},
+         {head + john + "  (the connection broke while the message was sent)",
+          head + "paul.smith@example.com  (not sent: the connection to the server broke)",
+          head + "ann.jones@example.com  (not sent: the connection to the server broke)"},
          {},
          1},
     };
@@ -292,10 +304,44 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
         EXPECT_EQ(Occurrences(log, "The mail server cannot be used; no further e-mail messages are tried\r\n"),
                   c.lines.size() > 1 ? 1u : 0u)
             << log;
+        // Right after the failure that ended the phase.
+        if (c.lines.size() > 1) {
+            const auto failed = log.find("Failed to send MAPI message to " + john);
+            EXPECT_LT(failed, log.find("The mail server cannot be used"));
+            EXPECT_EQ(log.find("Failed to send MAPI message to ", failed + 1),
+                      log.find("Failed to send MAPI message to paul"));
+        }
         EXPECT_EQ(Occurrences(log, "Failed to send MAPI message to "), c.lines.size()) << log;
         EXPECT_EQ(run.platform.messages.asked.size(), 1u);
         for (const auto& asked : run.platform.messages.asked) EXPECT_EQ(asked.style, 52);
     }
+}
+
+}  // namespace
+}  // namespace kesta
+
+namespace kesta {
+namespace {
+
+TEST(EmailExport, WithoutTheMailLibraryEveryAgentIsToldWhy)
+{
+    MailTestServer server;
+    ASSERT_TRUE(server.running());
+    EmailRun run(server.url());
+    run.s().gAgentEmail.Set(std::string("paul.smith@example.com"), 2);
+    run.platform.messages.QueueAnswer(ANSWER_NO);  // results not shown
+    UseCurlLibraryName("libcurl-not-installed.so.4");
+    RunEmailPhase(run.s());
+    EndMailRun();
+    UseCurlLibraryName(CURL_LIBRARY);
+
+    EXPECT_TRUE(server.Messages().empty());
+    const std::string why =
+        "  (the mail library libcurl-not-installed.so.4 cannot be loaded: is the package libcurl4 installed?)";
+    EXPECT_EQ(run.s().gExportResults, "\r\nFailed to send e-mail to john.smith@example.com" + why +
+                                          "\r\nFailed to send e-mail to paul.smith@example.com" + why +
+                                          "\r\nFailed to send e-mail to ann.jones@example.com" + why);
+    EXPECT_EQ(server.Connections(), 0);
 }
 
 }  // namespace

@@ -48,6 +48,9 @@ private:
     ScopedEnv homeEnv_{"HOME", userHome_.path()};
 };
 
+// What a person is told when the test server refuses a login.
+inline const std::string LOGIN_REFUSED = "the server refused the login: 535 5.7.8 Authentication credentials invalid";
+
 // The lines of an export report, without the line break before each.
 inline std::vector<std::string> ReportLines(const std::string& report)
 {

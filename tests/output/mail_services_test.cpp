@@ -228,6 +228,23 @@ TEST(MailSession, WrongPasswordIsReported)
     EXPECT_EQ(mail.Log().find("wrong"), std::string::npos);
 }
 
+TEST(MailSession, ARelayOnThisMachineWithItsOwnCertificateIsUsedOverStartTls)
+{
+    // The certificate is made when the server starts: signed by nobody.
+    MailTestServer server(test::MailServerOptions{.startTls = true});
+    ASSERT_TRUE(server.running());
+    for (const char* host : {"127.0.0.1", "localhost"}) {
+        SCOPED_TRACE(host);
+        MailFixture mail("smtp://" + std::string(host) + ":" + std::to_string(server.port()));
+        SendMapiMessage(mail.state, "anna@example.com", "S", "B");
+        EndMailRun();
+        EXPECT_EQ(mail.state.gExportResults, "");
+    }
+    const auto mails = server.Messages();
+    ASSERT_EQ(mails.size(), 2u);
+    for (const auto& m : mails) EXPECT_TRUE(m.tls);
+}
+
 // ---- Name resolution ----
 
 constexpr const char* BOOK =

@@ -33,6 +33,7 @@ struct ReceivedMail {
     int connection = 0;
     std::string from;
     std::vector<std::string> recipients;
+    bool tls = false;  // the session had taken up STARTTLS
     std::string data;  // the message as the server got it
 
     // The value of the first header of that name ("" when missing).
@@ -59,11 +60,18 @@ struct ReceivedMail {
 
 // How a MailTestServer behaves where it does not simply take the mail.
 struct MailServerOptions {
-    std::vector<std::string> refuseAtRcpt;     // refused with 550 at RCPT TO
-    std::vector<std::string> refuseAfterData;  // read whole, then refused with 554
-    std::string user, password;                // with a user: AUTH required
-    bool refuseGreeting = false;               // greets with 554 and closes
-    bool dropAtMail = false;                   // closes without a reply at MAIL FROM
+    std::vector<std::string> refuseAtRcpt{};     // refused with 550 at RCPT TO
+    std::vector<std::string> refuseAfterData{};  // read whole, then refused with 554
+    std::string user{}, password{};              // with a user: AUTH required
+    bool refuseGreeting = false;                 // greets with 554 and closes
+    bool dropAtMail = false;                     // closes without a reply at MAIL FROM
+    bool dropInData = false;                     // closes without a reply once it has read a message
+    int refuseMessage = 0;                       // the Nth message read is refused with 554
+    // Ways a real server ends a session early:
+    int endSessionAtMail = 0;        // the Nth MAIL FROM of a connection: 421 and close
+    double idleCloseSeconds = 0;     // a connection idle that long: 421 and close
+    bool closeAfterMessage = false;  // closes after each accepted message
+    bool startTls = false;           // offers STARTTLS, with a self-signed certificate
 };
 
 class MailTestServer {
@@ -91,6 +99,13 @@ public:
         if (!options.refuseAfterData.empty()) args.push_back("--refuse-data=" + list(options.refuseAfterData));
         if (options.refuseGreeting) args.push_back("--refuse-greeting");
         if (options.dropAtMail) args.push_back("--drop-at-mail");
+        if (options.dropInData) args.push_back("--drop-in-data");
+        if (options.refuseMessage) args.push_back("--refuse-message=" + std::to_string(options.refuseMessage));
+        if (options.endSessionAtMail)
+            args.push_back("--end-session-at-mail=" + std::to_string(options.endSessionAtMail));
+        if (options.idleCloseSeconds > 0) args.push_back("--idle-close=" + std::to_string(options.idleCloseSeconds));
+        if (options.closeAfterMessage) args.push_back("--close-after-message");
+        if (options.startTls) args.push_back("--starttls");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -155,6 +170,7 @@ public:
                 if (line.rfind("CONN ", 0) == 0) m.connection = std::atoi(line.c_str() + 5);
                 if (line.rfind("FROM ", 0) == 0) m.from = line.substr(5);
                 if (line.rfind("RCPT ", 0) == 0) m.recipients.push_back(line.substr(5));
+                if (line == "TLS") m.tls = true;
             }
             std::ostringstream rest;
             rest << in.rdbuf();
@@ -176,13 +192,31 @@ public:
     std::string Logins() const { return ReadAll(dir_.File("logins")); }
 
     // The connections taken so far.
-    int Connections() const
+    int Connections() const { return Lines("connections"); }
+    // The connections closed for being idle so far.
+    int IdleCloses() const { return Lines("idle-closed"); }
+    // The connections open now.
+    int OpenConnections() const { return std::atoi(ReadAll(dir_.File("open")).c_str()); }
+
+    // Waits until the server has closed every connection (an idle one
+    // included), at most the given time; true when it has.
+    bool WaitUntilNoConnectionIsOpen(std::chrono::seconds limit) const
     {
-        const std::string lines = ReadAll(dir_.File("connections"));
-        return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (OpenConnections() > 0) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
     }
 
 private:
+    int Lines(const std::string& file) const
+    {
+        const std::string lines = ReadAll(dir_.File(file));
+        return static_cast<int>(std::count(lines.begin(), lines.end(), '\n'));
+    }
+
     TempDir dir_;
     pid_t pid_ = -1;
     int port_ = 0;

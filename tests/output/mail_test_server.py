@@ -7,9 +7,11 @@ message is written to OUT_DIR/msg-NNNN.txt as
     CONN <connection number>
     FROM <envelope sender>
     RCPT <recipient>          (one line each)
+    TLS                       (when the session had taken up STARTTLS)
     <blank line>
     <the message as received>
-and every connection adds a line to OUT_DIR/connections.
+and every connection adds a line to OUT_DIR/connections. OUT_DIR/open holds
+the number of connections open now.
 Recipients listed in REJECT are refused with 550. With USER and PASSWORD the
 server offers AUTH and writes one line per login to OUT_DIR/logins.
 Options:
@@ -17,10 +19,27 @@ Options:
                         refused with 554, as a content filter does
     --refuse-greeting   every connection is greeted with 554 and closed
     --drop-at-mail      the connection is closed, without a reply, at MAIL FROM
+    --drop-in-data      the connection is closed, without a reply, once the
+                        message has been read
+    --refuse-message=N  the Nth message the server reads is refused with 554
+    --end-session-at-mail=N
+                        the Nth MAIL FROM of each connection is answered
+                        "421 4.7.0 too many messages in this session", and
+                        the connection closed
+    --idle-close=SECONDS
+                        a connection that sends no command for that long is
+                        told "421 4.4.2 idle timeout" and closed; each such
+                        close adds a line to OUT_DIR/idle-closed
+    --close-after-message
+                        the connection is closed after each accepted message
+    --starttls          STARTTLS is offered, with a self-signed certificate
+                        made now (openssl) in OUT_DIR
 """
 import asyncio
 import os
 import signal
+import ssl
+import subprocess
 import sys
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -37,7 +56,10 @@ reject = address_set(args[1] if len(args) > 1 else "")
 user = args[2].encode() if len(args) > 3 else None
 password = args[3].encode() if len(args) > 3 else None
 refuse_data = address_set(options.get("refuse-data", ""))
-counters = {"conn": 0, "msg": 0}
+end_session_at = int(options.get("end-session-at-mail", "0"))
+refuse_message = int(options.get("refuse-message", "0"))
+idle_close = float(options.get("idle-close", "0"))
+counters = {"conn": 0, "msg": 0, "open": 0}
 
 
 def write_atomic(path, data):
@@ -47,11 +69,20 @@ def write_atomic(path, data):
     os.rename(tmp, path)
 
 
+def close_soon(server):
+    # After the reply being sent now has gone out.
+    asyncio.get_running_loop().call_soon(server.transport.close)
+
+
 class Handler:
     async def handle_MAIL(self, server, session, envelope, address, mail_options):
         if "drop-at-mail" in options:
             server.transport.close()
             return "421 4.3.0 Closing"  # never reaches the client: the connection is gone
+        session.mails = getattr(session, "mails", 0) + 1
+        if session.mails == end_session_at:
+            close_soon(server)
+            return "421 4.7.0 too many messages in this session"
         envelope.mail_from = address
         envelope.mail_options.extend(mail_options)
         return "250 OK"
@@ -63,12 +94,19 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
-        if any(r.lower() in refuse_data for r in envelope.rcpt_tos):
+        if "drop-in-data" in options:
+            server.transport.close()
+            return "421 4.3.0 Closing"  # never reaches the client: the connection is gone
+        counters["read"] = counters.get("read", 0) + 1
+        if any(r.lower() in refuse_data for r in envelope.rcpt_tos) or counters["read"] == refuse_message:
             return "554 5.7.1 Message refused by content filter"
         counters["msg"] += 1
         head = "CONN %d\nFROM %s\n" % (session.conn_number, envelope.mail_from)
-        head += "".join("RCPT %s\n" % r for r in envelope.rcpt_tos) + "\n"
+        head += "".join("RCPT %s\n" % r for r in envelope.rcpt_tos)
+        head += ("TLS\n" if session.ssl is not None else "") + "\n"
         write_atomic(os.path.join(out_dir, "msg-%04d.txt" % counters["msg"]), head.encode() + envelope.original_content)
+        if "close-after-message" in options:
+            close_soon(server)
         return "250 Message accepted"
 
 
@@ -85,6 +123,11 @@ def count_connection():
         f.write("%d\n" % counters["conn"])
 
 
+def count_open(change):
+    counters["open"] += change
+    write_atomic(os.path.join(out_dir, "open"), b"%d\n" % counters["open"])
+
+
 class RefusingGreeting(asyncio.Protocol):
     def connection_made(self, transport):
         count_connection()
@@ -94,18 +137,51 @@ class RefusingGreeting(asyncio.Protocol):
 
 class CountingSMTP(SMTP):
     def connection_made(self, transport):
-        count_connection()
-        self.session_conn_number = counters["conn"]
+        # Called again when the session takes up STARTTLS: the same connection.
+        first = self._original_transport is None
+        if first:
+            count_connection()
+            count_open(+1)
+            self.session_conn_number = counters["conn"]
         super().connection_made(transport)
         self.session.conn_number = self.session_conn_number
+
+    def connection_lost(self, error):
+        count_open(-1)
+        super().connection_lost(error)
+
+    def _timeout_cb(self):
+        if not idle_close:
+            return super()._timeout_cb()
+        with open(os.path.join(out_dir, "idle-closed"), "a") as f:
+            f.write("%d\n" % self.session_conn_number)
+        self.transport.write(b"421 4.4.2 idle timeout\r\n")
+        self.transport.close()
+
+
+def tls_context():
+    cert = os.path.join(out_dir, "cert.pem")
+    key = os.path.join(out_dir, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
+                    "-days", "2", "-subj", "/CN=localhost"], check=True, capture_output=True)
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(cert, key)
+    return context
+
+
+context = tls_context() if "starttls" in options else None
+settings = {"tls_context": context}
+if idle_close:
+    settings["timeout"] = idle_close
 
 
 def factory():
     if "refuse-greeting" in options:
         return RefusingGreeting()
     if user is not None:
-        return CountingSMTP(Handler(), authenticator=authenticator, auth_require_tls=False, auth_required=True)
-    return CountingSMTP(Handler())
+        return CountingSMTP(Handler(), authenticator=authenticator, auth_require_tls=False, auth_required=True,
+                            **settings)
+    return CountingSMTP(Handler(), **settings)
 
 
 loop = asyncio.new_event_loop()

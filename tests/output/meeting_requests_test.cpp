@@ -281,7 +281,7 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
     } cases[] = {
         {"recipient refused",
          {{john}, {}, {}, {}, false, false},
-         {head + john + "  (RCPT failed: 550 5.1.1 Mailbox unavailable)", mornings},
+         {head + john + "  (the server refused the recipient: 550 5.1.1 Mailbox unavailable)", mornings},
          others,
          0},
         {"request refused after its end",
@@ -291,23 +291,36 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
          0},
         {"greeting refused",
          {{}, {}, {}, {}, true, false},
-         {head + john + "  (Got unexpected smtp-server response: 554 5.3.2 No SMTP service here)",
-          head + "paul.smith@example.com  (not sent: the server refused the session)",
-          head + "ann.jones@example.com  (not sent: the server refused the session)", mornings},
+         {head + john + "  (the server refused the connection: 554 5.3.2 No SMTP service here)",
+          head +
+              "paul.smith@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here)",
+          head + "ann.jones@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here)",
+          mornings},
          {},
          1},
         {"login refused",
          {{}, {}, "manager", "right", false, false},
-         {head + john + "  ", head + "paul.smith@example.com  (not sent: the server refused the session)",
-          head + "ann.jones@example.com  (not sent: the server refused the session)", mornings},
+         {head + john + "  (" + test::LOGIN_REFUSED + ")",
+          head + "paul.smith@example.com  (not sent: " + test::LOGIN_REFUSED + ")",
+          head + "ann.jones@example.com  (not sent: " + test::LOGIN_REFUSED + ")", mornings},
          {},
          1},
-        {"connection dropped",
-         {{}, {}, {}, {}, false, true},
-         {head + john + "  ", head + "paul.smith@example.com  (not sent: the server did not answer)",
-          head + "ann.jones@example.com  (not sent: the server did not answer)", mornings},
+        {"connection dropped during a request",
+         {{}, {}, {}, {}, false, false, true},
+         {head + john + "  (the connection broke while the message was sent)",
+          head + "paul.smith@example.com  (not sent: the connection to the server broke)",
+          head + "ann.jones@example.com  (not sent: the connection to the server broke)", mornings},
          {},
          1},
+        {"one of John's requests refused: he is told how many went",
+         {{}, {}, {}, {}, false, false, false, 3},
+         {head + john +
+              "  (the server refused the message: 554 5.7.1 Message refused by content filter; 4 of 5 "
+              "appointments were sent)",
+          mornings},
+         {john, john, john, john, "paul.smith@example.com", "paul.smith@example.com", "ann.jones@example.com",
+          "ann.jones@example.com"},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,6 +341,14 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
         EXPECT_EQ(Occurrences(log, "The mail server cannot be used; no further Outlook appointments are tried\r\n"),
                   c.received.empty() ? 1u : 0u)
             << log;
+        // Logged where the e-mail phase logs it: right after the failure that
+        // ended the phase, before the agents not tried.
+        if (c.received.empty()) {
+            const auto failed = log.find("Failed to create Outlook appointment for " + john);
+            EXPECT_LT(failed, log.find("The mail server cannot be used"));
+            EXPECT_LT(log.find("The mail server cannot be used"),
+                      log.find("Failed to create Outlook appointment for paul"));
+        }
         EXPECT_EQ(Occurrences(log, "Failed to create Outlook appointment for "), c.lines.size() - 1) << log;
         EXPECT_EQ(run.platform.messages.asked.size(), 1u);
         for (const auto& asked : run.platform.messages.asked) EXPECT_EQ(asked.style, 52);

@@ -337,11 +337,11 @@ TEST_F(ExportWindowsTest, TheHubKeepsRunningWhileAStalledServerIsWaitedFor)
     for (const auto& p : phases) {
         SCOPED_TRACE(p.head);
         const std::string reason = LoggedReason(log, p.logged);
-        EXPECT_NE(reason.find("timed out"), std::string::npos) << log;
+        EXPECT_EQ(reason, "the server did not answer in time") << log;
         EXPECT_EQ(box.asked[p.results],
                   WrapMessage("\r\n" + p.head + "agent1@example.com  (" + reason + ")\r\n" + p.head +
-                              "agent2@example.com  (not sent: the server did not answer)\r\n" + p.head +
-                              "agent3@example.com  (not sent: the server did not answer)"));
+                              "agent2@example.com  (not sent: the server did not answer in time)\r\n" + p.head +
+                              "agent3@example.com  (not sent: the server did not answer in time)"));
     }
     EXPECT_FALSE(w.IsBusy());
     EXPECT_TRUE(w.cmdExport->isEnabled());
