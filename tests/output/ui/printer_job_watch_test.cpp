@@ -78,5 +78,34 @@ TEST(PrinterJobWatch, APrinterThatGoesWhileItsJobIsFollowedIsAskedNothingMore)
     EXPECT_EQ(gone.log, (std::vector<std::string>{"Full calendar sent to Recorder (job 1)"}));
 }
 
+// The program ends while jobs are on their way: each is logged as still
+// waiting, with its printer and job, and nothing more is asked about them.
+TEST(PrinterJobWatch, JobsStillOnTheirWayAtTheEndAreLoggedAsWaiting)
+{
+    QtPlatform platform("Kesta for Windows rev 4.0");
+    WatchedPrinter w;
+    PrintDevicesScope scope{{w.device}, 0};
+    w.device->jobAnswers = {{1, {{JobProgress::Going, {}}}}, {2, {{JobProgress::Going, {}}}}};
+    w.PrintOnePage("Full calendar");
+    w.PrintOnePage("Office grid");
+
+    w.p->StopWatchingJobs();
+    EXPECT_EQ(w.log, (std::vector<std::string>{"Full calendar sent to Recorder (job 1)",
+                                               "Office grid sent to Recorder (job 2)",
+                                               "Full calendar is still waiting on Recorder (job 1)",
+                                               "Office grid is still waiting on Recorder (job 2)"}));
+    const auto asked = w.device->jobQuestions;
+
+    // Another printer's watch, set going later with the same pause, has
+    // settled by the time a question the first one had planned was due.
+    WatchedPrinter other;
+    PrintDevicesScope otherScope{{other.device}, 0};
+    other.device->jobAnswers = {{1, {{JobProgress::Going, {}}, {JobProgress::Printed, {}}}}};
+    other.PrintOnePage("Tearsheet");
+    QTRY_COMPARE_WITH_TIMEOUT(other.log.size(), std::size_t{2}, 20000);
+    EXPECT_EQ(w.device->jobQuestions, asked);
+    EXPECT_TRUE(w.reports.empty());
+}
+
 }  // namespace
 }  // namespace kesta
