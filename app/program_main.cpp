@@ -23,6 +23,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "mainwindow/ui/pictures.h"
 #include "mainwindow/ui/wiring.h"
+#include "output/printer.h"
 #include "output/ui/printer_fonts.h"
 #include "output/ui/wiring.h"
 #include "platform/services.h"
@@ -60,6 +61,9 @@ void WireStartupCommands(WorkingState& s)
 
 void ExitProgram(WorkingState& s)
 {
+    // Print jobs still unanswered are logged as waiting before the log's
+    // closing line, not after it when the application quits.
+    ThePrinter().StopWatchingJobs();
     CloseLog(s);
     QCoreApplication::exit(0);
 }
