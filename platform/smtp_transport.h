@@ -103,6 +103,8 @@ std::string NetrcPassword(const std::string& netrcFile, const std::string& host,
 class SmtpConnection {
 public:
     explicit SmtpConnection(SmtpSettings settings);
+    // Says QUIT and closes the connection on the worker, letting window
+    // messages through meanwhile, as a transfer does.
     ~SmtpConnection();
     SmtpConnection(const SmtpConnection&) = delete;
     SmtpConnection& operator=(const SmtpConnection&) = delete;

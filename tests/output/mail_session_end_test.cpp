@@ -113,7 +113,7 @@ TEST(MailSessionEnd, EveryMessageArrivesOnceAsFromAServerThatKeepsTheSession)
         bool waitForIdleClose;
     } cases[] = {
         {"421 at the third MAIL FROM of a session", {.endSessionAtMail = 3}, false},
-        {"idle connection closed while the results are read", {.idleCloseSeconds = 1}, true},
+        {"idle connection closed while the results are read", {.idleCloseSeconds = 2}, true},
         {"connection closed after every message", {.closeAfterMessage = true}, false},
     };
     for (const auto& c : cases) {
