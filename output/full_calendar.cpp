@@ -157,93 +157,113 @@ DayLayout FitDay(const WorkingState& s, Printer& p, int day, const Cell& c, doub
     return l;
 }
 
-// A day's lines with two names sharing a line only where both fit its room
-// at the size times `scale` (the mode of two names a line), else one a line.
-std::vector<ShiftLine> PackDay(const WorkingState& s, Printer& p, int day, const Cell& c, double top, double size,
-                               double scale, int perLine, double inside, double afterShift, bool hideTimes)
+// A day's names as the last resort sees them: each alone and, in the mode of
+// two names a line, with the next name of its shift, measured once at the
+// mode's size; at a smaller size a text is foreseen as that width scaled
+// down, with a margin far wider than a text's width strays from growing in
+// step with its size, so that a line foreseen to fit does.
+struct ForeseenNames {
+    static constexpr double MARGIN = 1.01;
+    std::vector<ShiftLine> single;
+    std::vector<double> alone, paired;  // page units at the mode's size; paired -1: no partner
+    double timeColumn = 0;              // at the mode's size
+    double lineHeight = 0;
+};
+
+ForeseenNames ForeseeNames(const WorkingState& s, Printer& p, int day, const CalendarFontMode& fm, double inside,
+                           bool hideTimes)
 {
-    const std::vector<ShiftLine> single = DayLines(s, day, 1, inside, afterShift, hideTimes);
-    if (perLine == 1) return single;
-    p.SetFontSize(size * scale);
-    const double nameX = c.left + 0.1 + TimeColumn(s, p, day, hideTimes);
-    std::vector<ShiftLine> lines;
-    double y = top;
-    for (std::size_t i = 0; i < single.size(); ++i) {
-        ShiftLine line = single[i];
-        const bool pairs = i + 1 < single.size() && !single[i + 1].first;
-        if (pairs) {
-            const std::string both = line.names + " / " + single[i + 1].names;
-            if (p.TextWidth(both) < NameRoom(c, nameX, y)) {
-                line.names = both;
-                line.advance = single[++i].advance;
-            }
-        }
-        y += line.advance * scale;
-        lines.push_back(std::move(line));
+    ForeseenNames f;
+    f.single = DayLines(s, day, 1, inside, fm.afterShift, hideTimes);
+    p.SetFontSize(fm.cellSize);
+    f.timeColumn = TimeColumn(s, p, day, hideTimes);
+    f.lineHeight = p.TextHeight("M");
+    for (std::size_t i = 0; i < f.single.size(); ++i) {
+        f.alone.push_back(p.TextWidth(f.single[i].names));
+        const bool pairs = fm.namesPerLine == 2 && i + 1 < f.single.size() && !f.single[i + 1].first;
+        f.paired.push_back(pairs ? p.TextWidth(f.single[i].names + " / " + f.single[i + 1].names) : -1);
     }
-    return lines;
+    return f;
 }
 
-// The scale at which a day's names packed to their lines would fit, from
-// their widths at the mode's size (a text's width grows with its size): each
-// step a twentieth smaller, or straight to the height of the cell when the
-// lines are taller than it, no smaller than `floor`.
-double ForeseenScale(const WorkingState& s, Printer& p, int day, const Cell& c, double start,
-                     const CalendarFontMode& fm, double inside, bool hideTimes, double floor)
+// The names packed to their lines at the size times `scale` beside a time
+// column `timeColumn` wide: two names share a line where both fit its room,
+// else one a line; all at that size, as far as the widths foresee.
+struct PackedDay {
+    std::vector<ShiftLine> lines;
+    std::vector<double> y;
+    bool wide = false;  // a name alone is wider than its line's room
+    double tall = 0;    // from the first line's top to the last line's foot
+};
+
+PackedDay Pack(const ForeseenNames& f, const Cell& c, double start, double timeColumn, double scale)
 {
-    const std::vector<ShiftLine> single = DayLines(s, day, 1, inside, fm.afterShift, hideTimes);
-    p.SetFontSize(fm.cellSize);
-    const double timeColumn = TimeColumn(s, p, day, hideTimes);
-    const double lineHeight = p.TextHeight("M");
-    std::vector<double> alone, paired;
-    for (std::size_t i = 0; i < single.size(); ++i) {
-        alone.push_back(p.TextWidth(single[i].names));
-        const bool pairs = fm.namesPerLine == 2 && i + 1 < single.size() && !single[i + 1].first;
-        paired.push_back(pairs ? p.TextWidth(single[i].names + " / " + single[i + 1].names) : -1);
+    PackedDay d;
+    const double k = scale * ForeseenNames::MARGIN;
+    const double nameX = c.left + 0.1 + timeColumn;
+    double y = start;
+    for (std::size_t i = 0; i < f.single.size(); ++i) {
+        ShiftLine line = f.single[i];
+        const double room = NameRoom(c, nameX, y);
+        if (f.paired[i] >= 0 && f.paired[i] * k < room) {
+            line.names += " / " + f.single[i + 1].names;
+            line.advance = f.single[++i].advance;
+        } else if (f.alone[i] * k >= room) {
+            d.wide = true;
+        }
+        d.y.push_back(y);
+        d.tall = y + f.lineHeight * k - start;
+        y += line.advance * scale;
+        d.lines.push_back(std::move(line));
     }
+    return d;
+}
+
+// The scale at which the packed names would fit from `start`, with the time
+// column foreseen as well: each step a twentieth smaller, or straight to the
+// height of the cell when the lines are taller than it, no smaller than
+// `floor`.
+double ForeseenScale(const ForeseenNames& f, const Cell& c, double start, double floor)
+{
+    const double tallest = c.bottom - CELL_MARGIN - start;
     double scale = 1;
     for (int step = 0; step < MAX_HEIGHT_STEPS && scale > floor; ++step) {
-        const double nameX = c.left + 0.1 + timeColumn * scale;
-        double y = start, bottom = start;
-        bool wide = false;
-        for (std::size_t i = 0; i < single.size(); ++i) {
-            const double room = NameRoom(c, nameX, y);
-            double advance = single[i].advance;
-            if (paired[i] >= 0 && paired[i] * scale < room) {
-                advance = single[++i].advance;
-            } else if (alone[i] * scale >= room) {
-                wide = true;
-            }
-            bottom = y + lineHeight * scale;
-            y += advance * scale;
-        }
-        const double tall = bottom - start, tallest = c.bottom - CELL_MARGIN - start;
-        if (!wide && tall <= tallest) break;
-        scale = std::max(floor, std::min(scale * LAST_RESORT_STEP, tall > tallest ? scale * tallest / tall : 1.0));
+        const PackedDay d = Pack(f, c, start, f.timeColumn * scale * ForeseenNames::MARGIN, scale);
+        if (!d.wide && d.tall <= tallest) break;
+        scale = std::max(floor, std::min(scale * LAST_RESORT_STEP, d.tall > tallest ? scale * tallest / d.tall : 1.0));
     }
     return scale;
 }
 
 // The last resort of a day that no layout fits at the smallest size: the
 // names packed to their lines and the whole day smaller, from the cell's top
-// or from below the day-number box, whichever the widths at the mode's size
-// foresee the larger; measured at that size, and a step smaller at a time
-// while it does not fit after all.
+// or from below the day-number box, whichever is foreseen the larger; the
+// time column measured at that size, and a step smaller at a time while the
+// lines are not foreseen to fit beside it.
 std::optional<std::pair<DayLayout, std::vector<ShiftLine>>> LastResortLayout(const WorkingState& s, Printer& p, int day,
                                                                              const Cell& c, double top,
                                                                              const CalendarFontMode& fm, double inside,
                                                                              bool hideTimes)
 {
     const double floor = std::min(1.0, LAST_RESORT_POINTS / fm.cellSize);
-    const double fromTop = ForeseenScale(s, p, day, c, top, fm, inside, hideTimes, floor);
-    const double fromBelow = ForeseenScale(s, p, day, c, top + DAY_BOX, fm, inside, hideTimes, floor);
+    const ForeseenNames f = ForeseeNames(s, p, day, fm, inside, hideTimes);
+    const double fromTop = ForeseenScale(f, c, top, floor);
+    const double fromBelow = ForeseenScale(f, c, top + DAY_BOX, floor);
     const double start = fromBelow > fromTop ? top + DAY_BOX : top;
+    const double tallest = c.bottom - CELL_MARGIN - start;
     double scale = std::max(fromTop, fromBelow);
     for (int step = 0; step < MAX_HEIGHT_STEPS; ++step) {
-        std::vector<ShiftLine> lines =
-            PackDay(s, p, day, c, start, fm.cellSize, scale, fm.namesPerLine, inside, fm.afterShift, hideTimes);
-        DayLayout l = PlaceDay(s, p, day, c, start, fm.cellSize, scale, lines, hideTimes);
-        if (l.fits) return std::make_pair(std::move(l), std::move(lines));
+        DayLayout l;
+        l.size = fm.cellSize * scale;
+        p.SetFontSize(l.size);
+        l.timeColumn = TimeColumn(s, p, day, hideTimes);
+        PackedDay d = Pack(f, c, start, l.timeColumn, scale);
+        if (!d.wide && d.tall <= tallest) {
+            l.y = std::move(d.y);
+            l.nameSize.assign(d.lines.size(), l.size);
+            l.smallest = l.size;
+            return std::make_pair(std::move(l), std::move(d.lines));
+        }
         if (scale <= floor) break;
         scale = std::max(floor, scale * LAST_RESORT_STEP);
     }
