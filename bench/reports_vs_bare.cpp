@@ -3,7 +3,9 @@
 // lines and boxes into the same kind of files: the report's drawing is
 // recorded once, then each round times the report and the bare replay of
 // its drawing in turn (the order alternating), and the ratios of the
-// minimums and of the medians are printed.
+// minimums and of the medians are printed, of the time that passed and of
+// the processor time the thread took (the steadier figure on a busy
+// machine).
 //
 //   kesta_bench_reports_vs_bare [rounds]          the table of ratios
 //   kesta_bench_reports_vs_bare --dump <file>     the reports' drawing as text,
@@ -21,6 +23,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -212,9 +216,16 @@ void Empty(const std::string& folder)
         if (e.path().extension() == ".pdf") std::filesystem::remove(e.path(), ignored);
 }
 
-double Ms(std::chrono::steady_clock::duration d)
+// Milliseconds of time passed and of the thread's processor time.
+struct Clocks {
+    double wall, cpu;
+};
+Clocks ClocksNow()
 {
-    return std::chrono::duration<double, std::milli>(d).count();
+    timespec cpu{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+            cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6};
 }
 
 double Median(std::vector<double> v)
@@ -280,6 +291,18 @@ int main(int argc, char** argv)
         Empty(folder);
     }
     if (out) {
+        // And the busy January of the tests, whose days fit at smaller sizes.
+        WorkingState busy;
+        InitCalendarTables(busy);
+        test::FillBusyMonth(busy);
+        busy.gLogFile = s.gLogFile;
+        PrintDevicesScope printers({recorder}, 0);
+        Printer p;
+        recorder->pages.clear();
+        PrintFullCalendar(busy, p);
+        std::fprintf(out, "== busy January\n");
+        Dump(recorder->pages, out);
+        Empty(folder);
         std::fclose(out);
         return 0;
     }
@@ -296,18 +319,23 @@ int main(int argc, char** argv)
         return 0;
     }
     std::vector<std::vector<double>> kesta(reports.size()), bare(reports.size());
+    std::vector<std::vector<double>> kestaCpu(reports.size()), bareCpu(reports.size());
     for (int round = 0; round < rounds; ++round)
         for (std::size_t i = 0; i < reports.size(); ++i) {
             const auto timeReport = [&] {
                 Printer p;
-                const auto t0 = std::chrono::steady_clock::now();
+                const Clocks t0 = ClocksNow();
                 reports[i].print(s, p);
-                kesta[i].push_back(Ms(std::chrono::steady_clock::now() - t0));
+                const Clocks t1 = ClocksNow();
+                kesta[i].push_back(t1.wall - t0.wall);
+                kestaCpu[i].push_back(t1.cpu - t0.cpu);
             };
             const auto timeBare = [&] {
-                const auto t0 = std::chrono::steady_clock::now();
+                const Clocks t0 = ClocksNow();
                 DrawBare(drawn[i], folder);
-                bare[i].push_back(Ms(std::chrono::steady_clock::now() - t0));
+                const Clocks t1 = ClocksNow();
+                bare[i].push_back(t1.wall - t0.wall);
+                bareCpu[i].push_back(t1.cpu - t0.cpu);
             };
             if (round % 2) {
                 timeBare();
@@ -318,13 +346,18 @@ int main(int argc, char** argv)
             }
             Empty(folder);
         }
-    std::printf("\n%d rounds, ms          report min  median   bare min  median   ratio min  median\n", rounds);
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        const double kMin = *std::min_element(kesta[i].begin(), kesta[i].end());
-        const double bMin = *std::min_element(bare[i].begin(), bare[i].end());
-        const double kMed = Median(kesta[i]), bMed = Median(bare[i]);
-        std::printf("%-24s %10.2f %7.2f %10.2f %7.2f %11.2f %7.2f\n", reports[i].name, kMin, kMed, bMin, bMed,
-                    kMin / bMin, kMed / bMed);
-    }
+    const auto table = [&](const char* what, const std::vector<std::vector<double>>& k,
+                           const std::vector<std::vector<double>>& b) {
+        std::printf("\n%d rounds, %-12s report min  median   bare min  median   ratio min  median\n", rounds, what);
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            const double kMin = *std::min_element(k[i].begin(), k[i].end());
+            const double bMin = *std::min_element(b[i].begin(), b[i].end());
+            const double kMed = Median(k[i]), bMed = Median(b[i]);
+            std::printf("%-22s %10.2f %7.2f %10.2f %7.2f %11.2f %7.2f\n", reports[i].name, kMin, kMed, bMin, bMed,
+                        kMin / bMin, kMed / bMed);
+        }
+    };
+    table("ms passed", kesta, bare);
+    table("ms of cpu", kestaCpu, bareCpu);
     return 0;
 }

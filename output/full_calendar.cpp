@@ -270,16 +270,48 @@ std::optional<std::pair<DayLayout, std::vector<ShiftLine>>> LastResortLayout(con
     return std::nullopt;
 }
 
-// A day's lines as the mode sets them when they fit there. Otherwise, of the
-// layouts that fit, the one with the largest smallest line: two names to a
-// line or one, from the cell's top; and only when neither fits, from below
-// the day-number box, where every line has the cell's full width. A day that
-// none of these fits takes the last resort.
-DayLayout ChooseDayLayout(const WorkingState& s, Printer& p, int day, const Cell& c, double top,
-                          const CalendarFontMode& fm, double inside, bool hideTimes, std::vector<ShiftLine>& lines)
+// Whether the lines cannot fit the cell at any size the day may take, down to
+// the smallest: a line that at the smallest size is wider than the room the
+// cell has beside the narrowest time column, or lines that at the smallest
+// size are taller than the cell. Foreseen from the widths and the height at
+// the mode's size, with a margin far wider than a text's width strays from
+// growing in step with its size, so that a day told it cannot fit never
+// could.
+bool CannotFit(const WorkingState& s, Printer& p, int day, const Cell& c, double start, double size,
+               const std::vector<ShiftLine>& lines, bool hideTimes)
 {
+    constexpr double MARGIN = 0.98;
+    if (lines.empty()) return false;
+    const double k = std::min(1.0, MIN_SHRINK_POINTS / size) * MARGIN;
+    p.SetFontSize(size);
+    const double room = c.right - CELL_MARGIN - c.left - 0.1 - TimeColumn(s, p, day, hideTimes) * k;
+    double advances = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (p.TextWidth(lines[i].names) * k >= room) return true;
+        if (i + 1 < lines.size()) advances += lines[i].advance;
+    }
+    return start + (advances + p.TextHeight(lines.back().names)) * k > c.bottom - CELL_MARGIN;
+}
+
+// Of the layouts the mode allows, the one with the largest smallest line
+// among those that fit, else the one with the largest smallest line; with
+// `skipHopeless`, a layout that cannot fit is not laid out (it counts as not
+// fitting, at no size).
+DayLayout BestModeLayout(const WorkingState& s, Printer& p, int day, const Cell& c, double top,
+                         const CalendarFontMode& fm, double inside, bool hideTimes, std::vector<ShiftLine>& lines,
+                         bool skipHopeless)
+{
+    const auto fit = [&](double start, const std::vector<ShiftLine>& candidate) {
+        if (skipHopeless && CannotFit(s, p, day, c, start, fm.cellSize, candidate, hideTimes)) {
+            DayLayout none;
+            none.fits = false;
+            none.smallest = -1;
+            return none;
+        }
+        return FitDay(s, p, day, c, start, fm.cellSize, candidate, hideTimes);
+    };
     lines = DayLines(s, day, fm.namesPerLine, inside, fm.afterShift, hideTimes);
-    DayLayout best = FitDay(s, p, day, c, top, fm.cellSize, lines, hideTimes);
+    DayLayout best = fit(top, lines);
     if (best.fits && best.smallest == fm.cellSize) return best;
     const double belowBox = top + DAY_BOX;
     std::vector<int> perLines{fm.namesPerLine};
@@ -289,20 +321,34 @@ DayLayout ChooseDayLayout(const WorkingState& s, Printer& p, int day, const Cell
         for (const int perLine : perLines) {
             if (start == top && perLine == fm.namesPerLine) continue;  // the first try
             std::vector<ShiftLine> other = DayLines(s, day, perLine, inside, fm.afterShift, hideTimes);
-            DayLayout l = FitDay(s, p, day, c, start, fm.cellSize, other, hideTimes);
+            DayLayout l = fit(start, other);
             if ((l.fits && !best.fits) || (l.fits == best.fits && l.smallest > best.smallest)) {
                 lines = std::move(other);
                 best = std::move(l);
             }
         }
     }
-    if (!best.fits) {
-        if (auto last = LastResortLayout(s, p, day, c, top, fm, inside, hideTimes)) {
-            best = std::move(last->first);
-            lines = std::move(last->second);
-        }
-    }
     return best;
+}
+
+// A day's lines as the mode sets them when they fit there. Otherwise, of the
+// layouts that fit, the one with the largest smallest line: two names to a
+// line or one, from the cell's top; and only when neither fits, from below
+// the day-number box, where every line has the cell's full width. A day that
+// none of these fits takes the last resort. The layouts that cannot fit are
+// not laid out: they would not be chosen, as one that fits or the last
+// resort is; only when the last resort fails too are all of them laid out,
+// to print the one that comes closest.
+DayLayout ChooseDayLayout(const WorkingState& s, Printer& p, int day, const Cell& c, double top,
+                          const CalendarFontMode& fm, double inside, bool hideTimes, std::vector<ShiftLine>& lines)
+{
+    DayLayout best = BestModeLayout(s, p, day, c, top, fm, inside, hideTimes, lines, true);
+    if (best.fits) return best;
+    if (auto last = LastResortLayout(s, p, day, c, top, fm, inside, hideTimes)) {
+        lines = std::move(last->second);
+        return std::move(last->first);
+    }
+    return BestModeLayout(s, p, day, c, top, fm, inside, hideTimes, lines, false);
 }
 
 void PrintCopy(WorkingState& s, Printer& p)

@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <tuple>
 #include <utility>
 
 #include "core/paths.h"
@@ -64,6 +66,21 @@ const QImage& MeasureDevice()
         return i;
     }();
     return image;
+}
+
+// The measuring metrics of a font, made once: building a font and its
+// metrics costs as much as measuring a text with them, and a report asks
+// about a few fonts only. Never destroyed, so that none outlives the
+// application whose font engines it holds; started afresh past a bound.
+const QFontMetricsF& MeasureMetrics(const PrintFont& f)
+{
+    using Key = std::tuple<std::string, double, bool, bool>;
+    constexpr std::size_t FONTS_KEPT = 256;
+    static auto* known = new std::map<Key, QFontMetricsF>();
+    Key key{f.name, f.size, f.bold, f.italic};
+    if (const auto found = known->find(key); found != known->end()) return found->second;
+    if (known->size() >= FONTS_KEPT) known->clear();
+    return known->emplace(std::move(key), QFontMetricsF(ToQFont(f), &MeasureDevice())).first->second;
 }
 
 QColor ToQColor(PrintColor c)
@@ -126,15 +143,13 @@ std::vector<std::string> QtPrintDevice::FontNames() const
 
 double QtPrintDevice::TextWidth(const PrintFont& font, std::string_view line) const
 {
-    const QFontMetricsF m(ToQFont(font), &MeasureDevice());
-    return m.horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))) * 72.0 /
-           MEASURE_DPI;
+    return MeasureMetrics(font).horizontalAdvance(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))) *
+           72.0 / MEASURE_DPI;
 }
 
 double QtPrintDevice::LineHeight(const PrintFont& font) const
 {
-    const QFontMetricsF m(ToQFont(font), &MeasureDevice());
-    return m.height() * 72.0 / MEASURE_DPI;
+    return MeasureMetrics(font).height() * 72.0 / MEASURE_DPI;
 }
 
 bool QtPrintDevice::BeginDocument(int orientation, const std::string& title)
