@@ -43,4 +43,17 @@ inline void MailAgents(WorkingState& s, int count)
     }
 }
 
+// The office grid and the tearsheet as the print benchmarks set them: the
+// calendar's title and notes, Arial for the grid, Times New Roman at 8 points
+// for the tearsheet, one copy.
+inline void ReportSettings(WorkingState& s)
+{
+    s.gGridTitle = s.gCalendarTitle;
+    s.gGridNotes = s.gCalendarNotes;
+    s.gGridFont = "Arial";
+    s.gGridCopies = "1";
+    s.gTearsheetFont = "Times New Roman";
+    s.gTearsheetFontsize = "8";
+}
+
 }  // namespace kesta::bench

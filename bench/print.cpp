@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/bench_home.h"
+#include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "output/full_calendar.h"
 #include "output/office_grid.h"
@@ -52,12 +53,7 @@ kesta::WorkingState BusyMonth(int agents)
     s.gCalendarNotes = "Swap shifts only with the office manager's consent";
     s.gCalendarFont = "Times New Roman";
     s.gCalendarCopies = "1";
-    s.gGridTitle = s.gCalendarTitle;
-    s.gGridNotes = s.gCalendarNotes;
-    s.gGridFont = "Arial";
-    s.gGridCopies = "1";
-    s.gTearsheetFont = "Times New Roman";
-    s.gTearsheetFontsize = "8";
+    kesta::bench::ReportSettings(s);
     return s;
 }
 

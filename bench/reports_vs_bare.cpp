@@ -41,12 +41,14 @@
 #include <vector>
 
 #include "bench/bench_home.h"
+#include "bench/bench_office.h"
 #include "editors/constraints_list.h"
 #include "output/constraints_page.h"
 #include "output/full_calendar.h"
 #include "output/office_grid.h"
 #include "output/printer.h"
 #include "output/tearsheet.h"
+#include "platform/recording_print_device.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/output/busy_calendar.h"
 
@@ -55,19 +57,8 @@ namespace {
 using namespace kesta;
 
 // What a report drew, in points from the paper's corner.
-struct Op {
-    enum Kind { Text, Line, Box } kind = Text;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string text;
-    PrintFont font;
-    bool filled = false;
-    PrintColor fill;
-};
-struct Page {
-    int orientation = 0;
-    std::string title;
-    std::vector<Op> ops;
-};
+using Op = RecordedOp;
+using Page = RecordedDocument;
 
 // The PDF printer that also keeps what is drawn on it and counts the width
 // questions it is asked.
@@ -82,7 +73,7 @@ public:
     }
     bool BeginDocument(int orientation, const std::string& title) override
     {
-        pages.push_back({orientation, title, {}});
+        pages.push_back({orientation, title, {}, false});
         return PdfPrintDevice::BeginDocument(orientation, title);
     }
     void DrawText(double x, double y, const PrintFont& font, std::string_view line) override
@@ -177,12 +168,7 @@ WorkingState Office(const std::string& folder)
     InitCalendarTables(s);
     test::FillGeneratedMonth(s);
     s.gLogFile = folder + "/Kesta40.log";
-    s.gGridTitle = s.gCalendarTitle;
-    s.gGridNotes = s.gCalendarNotes;
-    s.gGridFont = "Arial";
-    s.gGridCopies = "1";
-    s.gTearsheetFont = "Times New Roman";
-    s.gTearsheetFontsize = "8";
+    bench::ReportSettings(s);
     s.ResetVacations();
     s.ResetRestrictions();
     for (int a = 1; a <= s.gAgentCount; ++a) {

@@ -17,6 +17,19 @@ namespace kesta::test {
 
 inline constexpr int BUSY_AGENTS = 300;
 
+// A schedule that exists, printed under the title and the notes in Times New
+// Roman, one copy, last names and time texts shown.
+inline void CalendarSettings(WorkingState& s, const std::string& title, const std::string& notes)
+{
+    s.gScheduleExists = 1;
+    s.gCalendarTitle = title;
+    s.gCalendarNotes = notes;
+    s.gCalendarFont = "Times New Roman";
+    s.gCalendarCopies = "1";
+    s.gCalendarUseFirstName = "0";
+    s.gCalendarHideTimeText = "0";
+}
+
 inline void FillBusyMonth(WorkingState& s)
 {
     s.gCurrentMonth = 1;
@@ -54,13 +67,7 @@ inline void FillBusyMonth(WorkingState& s)
             for (int k = 0; k <= s.gShiftStaff(wd, sh); ++k)
                 s.gSchedule.Set(s.gAgentDisplayName(next++ % BUSY_AGENTS + 1), d, sh, k);
     }
-    s.gScheduleExists = 1;
-    s.gCalendarTitle = "January 2027 Kesta Schedule";
-    s.gCalendarNotes = "Notes";
-    s.gCalendarFont = "Times New Roman";
-    s.gCalendarCopies = "1";
-    s.gCalendarUseFirstName = "0";
-    s.gCalendarHideTimeText = "0";
+    CalendarSettings(s, "January 2027 Kesta Schedule", "Notes");
 }
 
 // An office as a generated month leaves it: 300 agents whose last names,
@@ -100,13 +107,7 @@ inline void FillGeneratedMonth(WorkingState& s)
     for (int d = 1; d <= s.DaysInWorkingMonth(); ++d)
         for (int sh = 1; sh <= 6; ++sh)
             for (int k = 0; k <= 2; ++k) s.gSchedule.Set(s.gAgentDisplayName(next++ * 7 % BUSY_AGENTS + 1), d, sh, k);
-    s.gScheduleExists = 1;
-    s.gCalendarTitle = "April 2027 Kesta Schedule";
-    s.gCalendarNotes = "Swap shifts only with the office manager's consent";
-    s.gCalendarFont = "Times New Roman";
-    s.gCalendarCopies = "1";
-    s.gCalendarUseFirstName = "0";
-    s.gCalendarHideTimeText = "0";
+    CalendarSettings(s, "April 2027 Kesta Schedule", "Swap shifts only with the office manager's consent");
 }
 
 // The display names each day's cell must show, by day.
