@@ -46,13 +46,27 @@ constexpr double LETTER_SHORT = 612, LETTER_LONG = 792;
 constexpr double MARGIN_ALONG_SHORT = 12.25;  // left and right in portrait
 constexpr double MARGIN_ALONG_LONG = 14.875;  // top and bottom in portrait
 
+using FontKey = std::tuple<std::string, double, bool, bool>;
+constexpr std::size_t FONTS_KEPT = 256;
+
+// The font of each font asked about, made once: a font keeps what it has
+// found out about itself (its face and its engine at the resolution the
+// pages are measured and written at, which is the same), so that drawing
+// and measuring with it again costs the less. Never destroyed, so that none
+// outlives the application whose font engines it holds; started afresh past
+// a bound. The font is returned as a copy, which shares what it found out.
 QFont ToQFont(const PrintFont& f)
 {
+    static auto* known = new std::map<FontKey, QFont>();
+    FontKey key{f.name, f.size, f.bold, f.italic};
+    if (const auto found = known->find(key); found != known->end()) return found->second;
+    if (known->size() >= FONTS_KEPT) known->clear();
     QFont q(QString::fromStdString(f.name));
     q.setPointSizeF(f.size);
     q.setBold(f.bold);
     q.setItalic(f.italic);
     q.setHintingPreference(QFont::PreferNoHinting);
+    known->emplace(std::move(key), q);
     return q;
 }
 
@@ -74,10 +88,8 @@ const QImage& MeasureDevice()
 // application whose font engines it holds; started afresh past a bound.
 const QFontMetricsF& MeasureMetrics(const PrintFont& f)
 {
-    using Key = std::tuple<std::string, double, bool, bool>;
-    constexpr std::size_t FONTS_KEPT = 256;
-    static auto* known = new std::map<Key, QFontMetricsF>();
-    Key key{f.name, f.size, f.bold, f.italic};
+    static auto* known = new std::map<FontKey, QFontMetricsF>();
+    FontKey key{f.name, f.size, f.bold, f.italic};
     if (const auto found = known->find(key); found != known->end()) return found->second;
     if (known->size() >= FONTS_KEPT) known->clear();
     return known->emplace(std::move(key), QFontMetricsF(ToQFont(f), &MeasureDevice())).first->second;
