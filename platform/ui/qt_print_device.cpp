@@ -46,7 +46,6 @@ constexpr double LETTER_SHORT = 612, LETTER_LONG = 792;
 constexpr double MARGIN_ALONG_SHORT = 12.25;  // left and right in portrait
 constexpr double MARGIN_ALONG_LONG = 14.875;  // top and bottom in portrait
 
-using FontKey = std::tuple<std::string, double, bool, bool>;
 constexpr std::size_t FONTS_KEPT = 256;
 
 // The font of each font asked about, made once: a font keeps what it has
@@ -168,6 +167,7 @@ bool QtPrintDevice::BeginDocument(int orientation, const std::string& title)
 {
     beginError_.clear();
     begun_ = false;
+    painterFont_.reset();
     if (painter_ && TurnPage(orientation, title)) {
         begun_ = true;
         return true;
@@ -178,6 +178,7 @@ bool QtPrintDevice::BeginDocument(int orientation, const std::string& title)
         return false;
     }
     painter_ = std::make_unique<QPainter>();
+    ascents_.clear();
     if (!painter_->begin(device)) {
         painter_.reset();
         beginError_ = "the document could not be started";
@@ -196,10 +197,18 @@ bool QtPrintDevice::BeginDocument(int orientation, const std::string& title)
 void QtPrintDevice::DrawText(double x, double y, const PrintFont& font, std::string_view line)
 {
     if (!painter_) return;
-    const QFont q = ToQFont(font);
-    painter_->setFont(q);
-    const QFontMetricsF m(q, painter_->device());
-    painter_->drawText(QPointF(Px(x), Px(y) + m.ascent()),
+    // A page sets a few fonts over and over: each one's ascent on this
+    // device is found once, and the painter's font changes only when the
+    // text's does.
+    FontKey key{font.name, font.size, font.bold, font.italic};
+    auto ascent = ascents_.find(key);
+    if (ascent == ascents_.end())
+        ascent = ascents_.emplace(key, QFontMetricsF(ToQFont(font), painter_->device()).ascent()).first;
+    if (key != painterFont_) {
+        painter_->setFont(ToQFont(font));
+        painterFont_ = std::move(key);
+    }
+    painter_->drawText(QPointF(Px(x), Px(y) + ascent->second),
                        QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
 }
 

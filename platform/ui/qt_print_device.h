@@ -10,9 +10,11 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/cups_queue.h"
@@ -26,6 +28,9 @@ namespace kesta {
 
 // A document being drawn into a PDF file.
 struct PdfPageWriter;
+
+// A font as the printers know it: name, size in points, bold, italic.
+using FontKey = std::tuple<std::string, double, bool, bool>;
 
 // The name the PDF printer has in the printers collection.
 inline constexpr const char* PDF_PRINTER_NAME = "PDF file";
@@ -77,6 +82,8 @@ private:
     mutable std::vector<std::string> fonts_;
     mutable bool fontsKnown_ = false;
     std::unique_ptr<QPainter> painter_;
+    std::map<FontKey, double> ascents_;   // in pixels of the painter's device
+    std::optional<FontKey> painterFont_;  // the painter's font, once one is set
     double pixelsPerPoint_ = 1;
     std::string beginError_;
     bool begun_ = false;
