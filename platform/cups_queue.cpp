@@ -32,9 +32,9 @@ constexpr double PROBE_SECONDS = 3;
 constexpr double STATUS_TICK_SECONDS = 0.2;
 constexpr int CONNECT_MS = 5000;
 constexpr int PROBE_CONNECT_MS = 3000;
-// How long a server found silent is taken as still silent: the documents of
-// one print follow each other within that, so they are not each held up by
-// it, and a print a little later asks it again.
+// How long a server found silent (or not there) is taken as still so: the
+// documents of one print follow each other within that, so they are not each
+// held up by it, and a print a little later asks it again.
 constexpr double SILENT_MEMORY_SECONDS = 10;
 
 // A connection of its own to the server, so that its waits are ours to
@@ -167,7 +167,8 @@ JobStatus StatusOf(const std::string& destination, int job, const std::atomic<bo
     return {JobProgress::Going, {}};
 }
 
-// The servers found silent, by name and port, with when each was found so.
+// The servers found silent or not there, by name and port, with when each
+// was found so.
 class SilentServers {
 public:
     static std::string Key(const CupsLibrary& cups)
@@ -175,24 +176,26 @@ public:
         const char* server = cups.server();
         return std::string(server ? server : "") + ":" + std::to_string(cups.port());
     }
-    bool Silent(const std::string& key)
+    // What the server was found to be a moment ago, if it did not answer.
+    std::optional<CupsServerAnswer> Found(const std::string& key)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const auto found = since_.find(key);
-        if (found == since_.end()) return false;
-        if (Clock::now() - found->second < std::chrono::duration<double>(SILENT_MEMORY_SECONDS)) return true;
-        since_.erase(found);
-        return false;
+        const auto found = found_.find(key);
+        if (found == found_.end()) return std::nullopt;
+        if (Clock::now() - found->second.first < std::chrono::duration<double>(SILENT_MEMORY_SECONDS))
+            return found->second.second;
+        found_.erase(found);
+        return std::nullopt;
     }
-    void FoundSilent(const std::string& key)
+    void Remember(const std::string& key, CupsServerAnswer answer)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        since_[key] = Clock::now();
+        found_[key] = {Clock::now(), answer};
     }
 
 private:
     std::mutex mutex_;
-    std::map<std::string, Clock::time_point> since_;
+    std::map<std::string, std::pair<Clock::time_point, CupsServerAnswer>> found_;
 };
 
 SilentServers& Silence()
@@ -209,15 +212,17 @@ CupsServerAnswer AskCupsServer(const std::string& destination)
     const CupsLibrary* cups = Cups(error);
     if (!cups) return CupsServerAnswer::Unreachable;
     const std::string key = SilentServers::Key(*cups);
-    if (Silence().Silent(key)) return CupsServerAnswer::Silent;
+    if (const auto found = Silence().Found(key)) return *found;
     const auto start = Clock::now();
     const Connection conn(*cups, STATUS_TICK_SECONDS, PROBE_SECONDS, nullptr, nullptr, PROBE_CONNECT_MS);
     if (!conn.http()) {
         // Refused at once, it is not there; a connection that was never
         // taken up within the whole wait is a server that does not answer.
-        if (Clock::now() - start < std::chrono::milliseconds(PROBE_CONNECT_MS)) return CupsServerAnswer::Unreachable;
-        Silence().FoundSilent(key);
-        return CupsServerAnswer::Silent;
+        const CupsServerAnswer answer = Clock::now() - start < std::chrono::milliseconds(PROBE_CONNECT_MS)
+                                            ? CupsServerAnswer::Unreachable
+                                            : CupsServerAnswer::Silent;
+        Silence().Remember(key, answer);
+        return answer;
     }
     const std::string queue = destination.substr(0, destination.find('/'));
     // Any answer will do, an error too: the server is there to be asked.
@@ -225,7 +230,7 @@ CupsServerAnswer AskCupsServer(const std::string& destination)
                        {"printer-state"}))
         cups->deleteIpp(q);
     if (!conn.TimedOut()) return CupsServerAnswer::Answers;
-    Silence().FoundSilent(key);
+    Silence().Remember(key, CupsServerAnswer::Silent);
     return CupsServerAnswer::Silent;
 }
 
@@ -286,7 +291,7 @@ DocumentResult SubmitCupsJob(const std::string& destination, const std::string& 
     // 0 is no job: the server refused it or could not be asked.
     if (job == 0) {
         if (conn.TimedOut()) {
-            Silence().FoundSilent(key);
+            Silence().Remember(key, CupsServerAnswer::Silent);
             return {false, where, CUPS_NO_ANSWER};
         }
         if (cups->lastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return {false, where, CUPS_NOT_RUNNING};

@@ -43,9 +43,9 @@ enum class CupsServerAnswer {
 // on a connection of its own with a wait of a few seconds. Qt's questions
 // about a queue go through libcups' shared connection, which waits a minute
 // on a server that hangs: ask this first, and ask Qt only when it answers. A
-// server found silent (here, or by a job's hand-off) is taken as silent for
-// a short while without being asked again, so that the documents of one
-// print are not each held up by it.
+// server found silent (here, or by a job's hand-off) or not there is taken
+// as such for a short while without being asked again, so that the
+// documents of one print are not each held up by it.
 CupsServerAnswer AskCupsServer(const std::string& destination);
 
 struct CupsJobOptions {
