@@ -19,13 +19,23 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // How long the server may stay silent: the listing and a job's hand-off go
-// on while data moves, a job's question has a few seconds in all.
+// on while data moves (a server reading a large job answers every piece; it
+// serves every client in one loop, so one busy with another's request may be
+// quiet a few seconds), a job's question has a few seconds in all, and so
+// has the question whether it answers at all.
 constexpr double LIST_SILENCE_SECONDS = 10;
-constexpr double SUBMIT_SILENCE_SECONDS = 30;
+constexpr double SUBMIT_SILENCE_SECONDS = 10;
 constexpr double STATUS_SECONDS = 5;
-// A worker's question looks this often whether the program is ending.
+constexpr double PROBE_SECONDS = 3;
+// A worker's question, and the check whether a server answers, look this
+// often whether to give up.
 constexpr double STATUS_TICK_SECONDS = 0.2;
 constexpr int CONNECT_MS = 5000;
+constexpr int PROBE_CONNECT_MS = 3000;
+// How long a server found silent (or not there) is taken as still so: the
+// documents of one print follow each other within that, so they are not each
+// held up by it, and a print a little later asks it again.
+constexpr double SILENT_MEMORY_SECONDS = 10;
 
 // A connection of its own to the server, so that its waits are ours to
 // bound: libcups' shared connection waits a minute on a server that hangs.
@@ -33,15 +43,15 @@ class Connection {
 public:
     // The server may be silent `tick` seconds at a time, `limit` seconds in
     // all (0: no limit beyond the tick), and no longer once `stop` is set;
-    // connecting gives up when `cancel` becomes non-zero.
+    // connecting gives up after `connectMs` or when `cancel` becomes non-zero.
     Connection(const CupsLibrary& cups, double tick, double limit, const std::atomic<bool>* stop = nullptr,
-               int* cancel = nullptr)
+               int* cancel = nullptr, int connectMs = CONNECT_MS)
         : cups_(cups), stop_(stop)
     {
         if (limit > 0)
             deadline_ =
                 Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
-        http_ = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, CONNECT_MS, cancel);
+        http_ = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, connectMs, cancel);
         if (http_) cups.setTimeout(http_, tick, &Connection::KeepWaiting, this);
     }
     ~Connection()
@@ -157,7 +167,72 @@ JobStatus StatusOf(const std::string& destination, int job, const std::atomic<bo
     return {JobProgress::Going, {}};
 }
 
+// The servers found silent or not there, by name and port, with when each
+// was found so.
+class SilentServers {
+public:
+    static std::string Key(const CupsLibrary& cups)
+    {
+        const char* server = cups.server();
+        return std::string(server ? server : "") + ":" + std::to_string(cups.port());
+    }
+    // What the server was found to be a moment ago, if it did not answer.
+    std::optional<CupsServerAnswer> Found(const std::string& key)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = found_.find(key);
+        if (found == found_.end()) return std::nullopt;
+        if (Clock::now() - found->second.first < std::chrono::duration<double>(SILENT_MEMORY_SECONDS))
+            return found->second.second;
+        found_.erase(found);
+        return std::nullopt;
+    }
+    void Remember(const std::string& key, CupsServerAnswer answer)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        found_[key] = {Clock::now(), answer};
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::pair<Clock::time_point, CupsServerAnswer>> found_;
+};
+
+SilentServers& Silence()
+{
+    static SilentServers servers;
+    return servers;
+}
+
 }  // namespace
+
+CupsServerAnswer AskCupsServer(const std::string& destination)
+{
+    std::string error;
+    const CupsLibrary* cups = Cups(error);
+    if (!cups) return CupsServerAnswer::Unreachable;
+    const std::string key = SilentServers::Key(*cups);
+    if (const auto found = Silence().Found(key)) return *found;
+    const auto start = Clock::now();
+    const Connection conn(*cups, STATUS_TICK_SECONDS, PROBE_SECONDS, nullptr, nullptr, PROBE_CONNECT_MS);
+    if (!conn.http()) {
+        // Refused at once, it is not there; a connection that was never
+        // taken up within the whole wait is a server that does not answer.
+        const CupsServerAnswer answer = Clock::now() - start < std::chrono::milliseconds(PROBE_CONNECT_MS)
+                                            ? CupsServerAnswer::Unreachable
+                                            : CupsServerAnswer::Silent;
+        Silence().Remember(key, answer);
+        return answer;
+    }
+    const std::string queue = destination.substr(0, destination.find('/'));
+    // Any answer will do, an error too: the server is there to be asked.
+    if (ipp_t* q = Ask(*cups, conn.http(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/" + queue,
+                       {"printer-state"}))
+        cups->deleteIpp(q);
+    if (!conn.TimedOut()) return CupsServerAnswer::Answers;
+    Silence().Remember(key, CupsServerAnswer::Silent);
+    return CupsServerAnswer::Silent;
+}
 
 CupsQueues ListCupsQueues()
 {
@@ -196,6 +271,12 @@ DocumentResult SubmitCupsJob(const std::string& destination, const std::string& 
     std::string error;
     const CupsLibrary* cups = Cups(error);
     if (!cups) return {false, where, error};
+    // Asked first whether it answers at all (a server found silent a moment
+    // ago is not waited on again): when the hand-off's first question, the
+    // queue's name, gets no answer, libcups asks again on its own shared
+    // connection, which waits a minute and more on a server that hangs.
+    if (AskCupsServer(destination) == CupsServerAnswer::Silent) return {false, where, CUPS_NO_ANSWER};
+    const std::string key = SilentServers::Key(*cups);
     const Connection conn(*cups, SUBMIT_SILENCE_SECONDS, 0);
     // libcups would say only what connecting said ("No such file or directory").
     if (!conn.http()) return {false, where, CUPS_NOT_RUNNING};
@@ -209,7 +290,10 @@ DocumentResult SubmitCupsJob(const std::string& destination, const std::string& 
 
     // 0 is no job: the server refused it or could not be asked.
     if (job == 0) {
-        if (conn.TimedOut()) return {false, where, CUPS_NO_ANSWER};
+        if (conn.TimedOut()) {
+            Silence().Remember(key, CupsServerAnswer::Silent);
+            return {false, where, CUPS_NO_ANSWER};
+        }
         if (cups->lastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return {false, where, CUPS_NOT_RUNNING};
         const char* why = cups->lastErrorString();
         std::string reason = why && *why ? why : cups->errorString(cups->lastError());

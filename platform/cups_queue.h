@@ -33,6 +33,21 @@ struct CupsQueues {
 // reached or the CUPS library is not installed.
 CupsQueues ListCupsQueues();
 
+enum class CupsServerAnswer {
+    Answers,      // it answered, whatever it said
+    Unreachable,  // it refused the connection, or the CUPS library is missing
+    Silent,       // it said nothing, or took up no connection, within a few seconds
+};
+
+// Whether the server answers a question about the destination's queue, asked
+// on a connection of its own with a wait of a few seconds. Qt's questions
+// about a queue go through libcups' shared connection, which waits a minute
+// on a server that hangs: ask this first, and ask Qt only when it answers. A
+// server found silent (here, or by a job's hand-off) or not there is taken
+// as such for a short while without being asked again, so that the
+// documents of one print are not each held up by it.
+CupsServerAnswer AskCupsServer(const std::string& destination);
+
 struct CupsJobOptions {
     std::string media;  // the paper's name ("Letter", "A4"); "" leaves the queue's own
 };
@@ -43,9 +58,10 @@ std::vector<std::pair<std::string, std::string>> CupsJobOptionList(const CupsJob
 // Hands the PDF file to the destination as one job titled `title`. The result
 // names the queue and the job the server made (its number in `job`, to be
 // followed with CupsJobStatus), or the reason it was not taken: the server's,
-// or that the server is not running or did not answer, or that the CUPS
-// library is missing. The file is read before this returns; removing it is
-// the caller's.
+// or that the server is not running or did not answer (or was found silent a
+// moment ago: see AskCupsServer), or that the CUPS library is missing. The
+// server may be silent a few seconds at a time. The file is read before this
+// returns; removing it is the caller's.
 DocumentResult SubmitCupsJob(const std::string& destination, const std::string& pdfPath, const std::string& title,
                              const CupsJobOptions& options);
 

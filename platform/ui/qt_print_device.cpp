@@ -515,6 +515,17 @@ QPageSize QueuePaper(const QPrinterInfo& info, bool& known)
     return known ? info.defaultPageSize() : QPageSize(QPageSize::Letter);
 }
 
+// What Qt knows of the queue, asked only of a server that answers: Qt asks
+// on libcups' shared connection, which waits a minute on a server that
+// hangs. A queue whose server does not answer is drawn as one that names no
+// paper, and its job is refused at the hand-off; `answered` says whether it
+// answered.
+QPrinterInfo QueueInfo(const QString& queue, bool& answered)
+{
+    answered = AskCupsServer(queue.toStdString()) == CupsServerAnswer::Answers;
+    return answered ? QPrinterInfo::printerInfo(queue) : QPrinterInfo();
+}
+
 // Where the job files are made: $TMPDIR, else /tmp.
 std::string JobFolder()
 {
@@ -531,7 +542,8 @@ PaperArea CupsPrintDevice::Area(int orientation) const
 {
     const bool landscape = orientation == ORIENTATION_LANDSCAPE;
     if (auto& known = areas_[landscape ? 1 : 0]) return *known;
-    const QPrinterInfo info = QPrinterInfo::printerInfo(queue_);
+    bool answered = false;
+    const QPrinterInfo info = QueueInfo(queue_, answered);
     bool named = false;
     QPageLayout layout(QueuePaper(info, named),
                        orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -541,15 +553,17 @@ PaperArea CupsPrintDevice::Area(int orientation) const
     layout.setMargins(m);
     const QRectF full = layout.fullRectPoints();
     const QRectF paint = layout.paintRectPoints();
-    areas_[landscape ? 1 : 0] =
-        PaperArea{full.width(), full.height(), paint.left(), paint.top(), paint.width(), paint.height()};
-    return *areas_[landscape ? 1 : 0];
+    const PaperArea area{full.width(), full.height(), paint.left(), paint.top(), paint.width(), paint.height()};
+    // Kept only when the server answered: one that did not is asked again by
+    // a later print.
+    if (answered) areas_[landscape ? 1 : 0] = area;
+    return area;
 }
 
 QPaintDevice* CupsPrintDevice::Start(int orientation, const std::string& title, std::string& error)
 {
-    bool named = false;
-    const QPageSize paper = QueuePaper(QPrinterInfo::printerInfo(queue_), named);
+    bool answered = false, named = false;
+    const QPageSize paper = QueuePaper(QueueInfo(queue_, answered), named);
     // The job asks for the paper the page was drawn on; a queue whose paper
     // is unknown keeps its own. No orientation is asked for: a landscape page
     // is drawn landscape already, and a turn asked on top of it would print

@@ -297,6 +297,14 @@ std::string AsRead(std::string text)
     return text;
 }
 
+// How often `what` stands in `text`.
+std::size_t Count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 class CupsPrintTest : public test::HubFixture {
 protected:
     CupsPrintTest()
@@ -473,15 +481,85 @@ TEST_F(CupsPrintTest, AServerThatHangsHoldsUpNeitherTheWindowNorTheClose)
     EXPECT_LT(std::chrono::steady_clock::now() - start, bound);
 
     const std::string log = Log();
-    const auto count = [&log](const std::string& what) {
-        std::size_t n = 0;
-        for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
-        return n;
-    };
+    const auto count = [&log](const std::string& what) { return Count(log, what); };
     EXPECT_EQ(count("Full calendar sent to printer slow (job slow-"), 3u) << log;
     EXPECT_EQ(count("Full calendar is still waiting on printer slow (job slow-"), 3u) << log;
     EXPECT_EQ(count("Full calendar printed to"), 0u) << log;
     EXPECT_TRUE(platform.messages.asked.empty());
+    cups.Continue();
+}
+
+// A server already hung when the person prints: the print is held up a few
+// seconds, not a minute a question, every document is told as not printed
+// because the server did not answer, nothing is left behind, and once the
+// server runs again the same print goes out.
+TEST_F(CupsPrintTest, AServerHungBeforeThePrintHoldsItUpOnlyAFewSecondsAndPrintsOnceItRunsAgain)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    s.gCalendarCopies = "3";
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    ASSERT_TRUE(Choose("ok"));
+    cups.Stop();
+
+    // Far below what the printing system's own questions waited (a minute
+    // each), far above a few seconds on a busy machine.
+    const auto start = std::chrono::steady_clock::now();
+    cmdPrint_Click(s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    const std::string log = Log();
+    const std::string refused = "Full calendar could not be printed to printer ok: " + std::string(CUPS_NO_ANSWER);
+    EXPECT_EQ(Count(log, refused), 3u) << log;
+    EXPECT_EQ(log.find("Full calendar sent to"), std::string::npos) << log;
+    ASSERT_EQ(platform.messages.asked.size(), 1u);
+    EXPECT_NE(AsRead(platform.messages.asked[0].text).find(CUPS_NO_ANSWER), std::string::npos)
+        << platform.messages.asked[0].text;
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+
+    // Running again, it is asked again and prints: a print shortly after
+    // the silence may still be told, in part or whole, that the server did
+    // not answer.
+    cups.Continue();
+    const std::string printed = "Full calendar printed to printer ok (job ok-";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    std::string again;
+    std::size_t jobsBefore = 0;
+    do {
+        if (!again.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        jobsBefore = cups.Jobs("ok").size();
+        const std::size_t logStart = Log().size();
+        platform.messages.asked.clear();
+        cmdPrint_Click(s);
+        again = Log().substr(logStart);
+    } while (!platform.messages.asked.empty() && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(Count(again, printed), 3u) << again;
+    EXPECT_TRUE(platform.messages.asked.empty());
+    EXPECT_EQ(cups.Jobs("ok").size(), jobsBefore + 3) << cups.Log();
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+// A server that hangs after the document was drawn: the job's hand-off is
+// refused within a few seconds, and a later one does not wait again.
+TEST_F(CupsPrintTest, AHandOffToAServerThatHangsIsRefusedWithinAFewSeconds)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    const std::string job = cups.JobFolder() + "/job.pdf";
+    test::WriteAll(job, "%PDF-1.4\n%%EOF\n");
+    ASSERT_EQ(AskCupsServer("ok"), CupsServerAnswer::Answers);
+    cups.Stop();
+
+    for (const char* which : {"first", "later"}) {
+        SCOPED_TRACE(which);
+        const auto start = std::chrono::steady_clock::now();
+        const DocumentResult r = SubmitCupsJob("ok", job, "Full calendar", {});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.error, CUPS_NO_ANSWER);
+    }
+    EXPECT_EQ(AskCupsServer("ok"), CupsServerAnswer::Silent);
     cups.Continue();
 }
 
