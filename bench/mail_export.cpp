@@ -19,6 +19,7 @@
 
 #include "bench/bench_home.h"
 #include "bench/bench_office.h"
+#include "bench/interleaved_rounds.h"
 #include "core/calendar.h"
 #include "output/mail_export.h"
 #include "output/mail_services.h"
@@ -80,12 +81,6 @@ double RunSmtplib(int port, const std::string& folder)
     return std::atof(out.c_str());
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void SendSixtyMessagesAgainstSmtplib(benchmark::State& state)
 {
     test::MailTestServer server;
@@ -127,14 +122,13 @@ void SendSixtyMessagesAgainstSmtplib(benchmark::State& state)
         }
     }
     if (!s.gExportResults.empty()) state.SkipWithError("a message was not delivered");
-    const double kMin = *std::min_element(kesta.begin(), kesta.end());
-    const double pMin = *std::min_element(smtplib.begin(), smtplib.end());
-    state.counters["kesta_min_ms"] = kMin * 1e3;
-    state.counters["kesta_median_ms"] = Median(kesta) * 1e3;
-    state.counters["smtplib_min_ms"] = pMin * 1e3;
-    state.counters["smtplib_median_ms"] = Median(smtplib) * 1e3;
-    state.counters["ratio_min"] = kMin / pMin;
-    state.counters["ratio_median"] = Median(kesta) / Median(smtplib);
+    const bench::Spread k = bench::SpreadOf(kesta), p = bench::SpreadOf(smtplib);
+    state.counters["kesta_min_ms"] = k.min * 1e3;
+    state.counters["kesta_median_ms"] = k.median * 1e3;
+    state.counters["smtplib_min_ms"] = p.min * 1e3;
+    state.counters["smtplib_median_ms"] = p.median * 1e3;
+    state.counters["ratio_min"] = k.min / p.min;
+    state.counters["ratio_median"] = k.median / p.median;
 }
 BENCHMARK(SendSixtyMessagesAgainstSmtplib)->Unit(benchmark::kMillisecond)->Iterations(1);
 

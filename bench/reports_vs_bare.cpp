@@ -42,6 +42,7 @@
 
 #include "bench/bench_home.h"
 #include "bench/bench_office.h"
+#include "bench/interleaved_rounds.h"
 #include "editors/constraints_list.h"
 #include "output/constraints_page.h"
 #include "output/full_calendar.h"
@@ -214,13 +215,6 @@ Clocks ClocksNow()
             cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6};
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 void Dump(const std::vector<Page>& pages, FILE* out)
 {
     for (const Page& page : pages) {
@@ -336,11 +330,9 @@ int main(int argc, char** argv)
                            const std::vector<std::vector<double>>& b) {
         std::printf("\n%d rounds, %-12s report min  median   bare min  median   ratio min  median\n", rounds, what);
         for (std::size_t i = 0; i < reports.size(); ++i) {
-            const double kMin = *std::min_element(k[i].begin(), k[i].end());
-            const double bMin = *std::min_element(b[i].begin(), b[i].end());
-            const double kMed = Median(k[i]), bMed = Median(b[i]);
-            std::printf("%-22s %10.2f %7.2f %10.2f %7.2f %11.2f %7.2f\n", reports[i].name, kMin, kMed, bMin, bMed,
-                        kMin / bMin, kMed / bMed);
+            const bench::Spread kr = bench::SpreadOf(k[i]), br = bench::SpreadOf(b[i]);
+            std::printf("%-22s %10.2f %7.2f %10.2f %7.2f %11.2f %7.2f\n", reports[i].name, kr.min, kr.median, br.min,
+                        br.median, kr.min / br.min, kr.median / br.median);
         }
     };
     table("ms passed", kesta, bare);

@@ -33,6 +33,7 @@
 
 #include "bench/bench_home.h"
 #include "bench/bench_office.h"
+#include "bench/interleaved_rounds.h"
 #include "core/schedule_file.h"
 #include "core/startup.h"
 #include "platform/scripted_services.h"
@@ -144,19 +145,6 @@ Run RunOnce(const std::vector<std::string>& args)
     return run;
 }
 
-struct Spread {
-    double min = 0;
-    double median = 0;
-};
-
-Spread SpreadOf(std::vector<double> values)
-{
-    if (values.empty()) return {};
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return {values.front(), n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2};
-}
-
 struct Figures {
     std::vector<double> seconds, peakMiB, libraries;
     void Add(const Run& r)
@@ -169,7 +157,8 @@ struct Figures {
 
 void PrintRow(const char* name, const Figures& f)
 {
-    const Spread t = SpreadOf(f.seconds), m = SpreadOf(f.peakMiB), l = SpreadOf(f.libraries);
+    const kesta::bench::Spread t = kesta::bench::SpreadOf(f.seconds), m = kesta::bench::SpreadOf(f.peakMiB),
+                               l = kesta::bench::SpreadOf(f.libraries);
     std::printf("%-12s %9.1f ms %9.1f ms %9.1f MiB %9.1f MiB %6.0f\n", name, t.min * 1e3, t.median * 1e3, m.min,
                 m.median, l.median);
 }
@@ -230,8 +219,8 @@ int main(int argc, char** argv)
     std::printf("%-12s %12s %12s %13s %13s %6s\n", "", "wall min", "wall median", "peak RSS min", "median", "libs");
     PrintRow("bare window", b);
     PrintRow("Kesta40", k);
-    const Spread kt = SpreadOf(k.seconds), bt = SpreadOf(b.seconds);
-    const Spread km = SpreadOf(k.peakMiB), bm = SpreadOf(b.peakMiB);
+    const kesta::bench::Spread kt = kesta::bench::SpreadOf(k.seconds), bt = kesta::bench::SpreadOf(b.seconds);
+    const kesta::bench::Spread km = kesta::bench::SpreadOf(k.peakMiB), bm = kesta::bench::SpreadOf(b.peakMiB);
     std::printf("Kesta40 / bare window: wall %.2fx (min) %.2fx (median); peak memory %.2fx (min) %.2fx (median)\n",
                 kt.min / bt.min, kt.median / bt.median, km.min / bm.min, km.median / bm.median);
     return 0;
