@@ -142,7 +142,7 @@ Printer::FontMeasures& Printer::MeasuresOf(const std::shared_ptr<PrintDevice>& d
         measured_ = device;
     }
     if (!lastMeasures_ || !SameFont(lastFont_, font_)) {
-        lastMeasures_ = &measures_[FontKey{font_.name, font_.size, font_.bold, font_.italic}];
+        lastMeasures_ = &measures_[KeyOf(font_)];
         lastFont_ = font_;
     }
     return *lastMeasures_;

@@ -42,7 +42,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -202,7 +201,6 @@ private:
         double lineHeight = -1;  // not asked yet
         std::unordered_map<std::string, double, TextHash, std::equal_to<>> widths;
     };
-    using FontKey = std::tuple<std::string, double, bool, bool>;
     FontMeasures& MeasuresOf(const std::shared_ptr<PrintDevice>& device) const;
     double LineWidthPoints(const std::shared_ptr<PrintDevice>& device, std::string_view line) const;
     double LineHeightPoints(const std::shared_ptr<PrintDevice>& device) const;

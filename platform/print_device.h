@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,6 +32,13 @@ struct PrintFont {
     bool bold = false;
     bool italic = false;
 };
+
+// A font as the key of what is remembered about it: name, size, bold, italic.
+using FontKey = std::tuple<std::string, double, bool, bool>;
+inline FontKey KeyOf(const PrintFont& f)
+{
+    return {f.name, f.size, f.bold, f.italic};
+}
 
 struct PrintColor {
     std::uint8_t r = 0, g = 0, b = 0;

@@ -57,7 +57,7 @@ constexpr std::size_t FONTS_KEPT = 256;
 QFont ToQFont(const PrintFont& f)
 {
     static auto* known = new std::map<FontKey, QFont>();
-    FontKey key{f.name, f.size, f.bold, f.italic};
+    FontKey key = KeyOf(f);
     if (const auto found = known->find(key); found != known->end()) return found->second;
     if (known->size() >= FONTS_KEPT) known->clear();
     QFont q(QString::fromStdString(f.name));
@@ -88,7 +88,7 @@ const QImage& MeasureDevice()
 const QFontMetricsF& MeasureMetrics(const PrintFont& f)
 {
     static auto* known = new std::map<FontKey, QFontMetricsF>();
-    FontKey key{f.name, f.size, f.bold, f.italic};
+    FontKey key = KeyOf(f);
     if (const auto found = known->find(key); found != known->end()) return found->second;
     if (known->size() >= FONTS_KEPT) known->clear();
     return known->emplace(std::move(key), QFontMetricsF(ToQFont(f), &MeasureDevice())).first->second;
@@ -200,7 +200,7 @@ void QtPrintDevice::DrawText(double x, double y, const PrintFont& font, std::str
     // A page sets a few fonts over and over: each one's ascent on this
     // device is found once, and the painter's font changes only when the
     // text's does.
-    FontKey key{font.name, font.size, font.bold, font.italic};
+    FontKey key = KeyOf(font);
     auto ascent = ascents_.find(key);
     if (ascent == ascents_.end())
         ascent = ascents_.emplace(key, QFontMetricsF(ToQFont(font), painter_->device()).ascent()).first;

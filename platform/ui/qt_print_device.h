@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "platform/cups_queue.h"
@@ -28,9 +27,6 @@ namespace kesta {
 
 // A document being drawn into a PDF file.
 struct PdfPageWriter;
-
-// A font as the printers know it: name, size in points, bold, italic.
-using FontKey = std::tuple<std::string, double, bool, bool>;
 
 // The name the PDF printer has in the printers collection.
 inline constexpr const char* PDF_PRINTER_NAME = "PDF file";
