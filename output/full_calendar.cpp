@@ -89,6 +89,29 @@ std::vector<ShiftLine> DayLines(const WorkingState& s, int day, int perLine, dou
     return lines;
 }
 
+// A day's lines with one name a line and with two, each made when first
+// asked for.
+class DayLineSets {
+public:
+    DayLineSets(const WorkingState& s, int day, double inside, double afterShift, bool hideTimes)
+        : s_(s), day_(day), inside_(inside), afterShift_(afterShift), hideTimes_(hideTimes)
+    {
+    }
+    const std::vector<ShiftLine>& Of(int perLine)
+    {
+        std::optional<std::vector<ShiftLine>>& set = perLine == 2 ? two_ : one_;
+        if (!set) set = DayLines(s_, day_, perLine, inside_, afterShift_, hideTimes_);
+        return *set;
+    }
+
+private:
+    const WorkingState& s_;
+    int day_;
+    double inside_, afterShift_;
+    bool hideTimes_;
+    std::optional<std::vector<ShiftLine>> one_, two_;
+};
+
 // The width of the widest time text of the day's weekday and a blank, at
 // the printer's size.
 double TimeColumn(const WorkingState& s, Printer& p, int day, bool hideTimes)
@@ -107,44 +130,130 @@ double NameRoom(const Cell& c, double nameX, double y)
     return c.right - CELL_MARGIN - (y < c.top + DAY_BOX ? DAY_BOX : 0) - nameX;
 }
 
+// A name line at `size` in `room`: a point smaller at a time while it is
+// too wide, down to the smallest size; left at the printer's size.
+struct NameFit {
+    double size;
+    bool narrow;  // narrower than the room
+};
+NameFit ShrinkName(Printer& p, const std::string& names, double size, double room)
+{
+    p.SetFontSize(size);
+    ShrinkToFit(p, names, room);
+    // A size between whole points above the smallest: the smallest itself.
+    if (p.TextWidth(names) >= room) p.SetFontSize(std::min(p.FontSize(), MIN_SHRINK_POINTS));
+    return {p.FontSize(), p.TextWidth(names) < room};
+}
+
+// A time column no wider than the day's at the printer's size: the time
+// text that is widest at `modeSize`, and a blank, at the printer's size.
+double NarrowTimeColumn(const WorkingState& s, Printer& p, int day, bool hideTimes, double modeSize)
+{
+    const int wd = s.WeekdayOfDay(day);
+    const double size = p.FontSize();
+    int widest = 0;
+    if (!hideTimes) {
+        p.SetFontSize(modeSize);
+        double most = -1;
+        for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
+            if (const double w = p.TextWidth(s.gShiftText(wd, sh)); w > most) {
+                most = w;
+                widest = sh;
+            }
+        p.SetFontSize(size);
+    }
+    return (widest > 0 ? p.TextWidth(s.gShiftText(wd, widest)) : 0) + p.TextWidth(" ");
+}
+
 // Lays out a day's lines at the size times `scale`, the advances scaled
 // alike; a name line wider than the room between its start and the cell's
 // right line (the day-number box's left side, for the lines beside it) gets
 // smaller on its own, down to the smallest size.
+//
+// With `onlyIfFits`, a layout that does not fit is wanted for nothing but
+// its lines' places, and that it does not is found out with as little
+// measuring as may be: a line too tall for the cell at every size it could
+// end at tells it before anything is measured; the line likeliest not to
+// fit, by its width at the mode's size against its room, is tried first,
+// and beside a time column no wider than the day's (a line too wide in the
+// larger room is too wide in the real one, and goes through the same
+// sizes); and once a line does not fit, no other is measured. The sizes
+// that were not found are -1, and so is the smallest.
 DayLayout PlaceDay(const WorkingState& s, Printer& p, int day, const Cell& c, double top, double size, double scale,
-                   const std::vector<ShiftLine>& lines, bool hideTimes)
+                   const std::vector<ShiftLine>& lines, bool hideTimes, bool onlyIfFits)
 {
     DayLayout l;
     l.size = size * scale;
+    double offset = 0;
+    for (const ShiftLine& line : lines) {
+        l.y.push_back(top + offset);
+        offset += line.advance * scale;
+    }
+    const double bottom = c.bottom - CELL_MARGIN;
+    const auto notFitting = [&] {
+        l.fits = false;
+        l.nameSize.assign(lines.size(), -1);
+        l.smallest = -1;
+        return l;
+    };
+    // Each line is laid out on its own, so that the order they are taken in
+    // changes nothing.
+    std::vector<std::size_t> order(lines.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    if (onlyIfFits && !lines.empty()) {
+        // The sizes a name line can end at: the day's, a point smaller at a
+        // time down to the smallest size, and the smallest itself.
+        std::vector<double> ends;
+        for (double z = l.size;; z -= 1) {
+            ends.push_back(z);
+            if (z - 1 < MIN_SHRINK_POINTS) {
+                ends.push_back(std::min(z, MIN_SHRINK_POINTS));
+                break;
+            }
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            bool tooTall = true;
+            for (std::size_t e = 0; e < ends.size() && tooTall; ++e) {
+                p.SetFontSize(ends[e]);
+                tooTall = l.y[i] + p.TextHeight(lines[i].names) > bottom;
+            }
+            if (tooTall) return notFitting();
+        }
+        p.SetFontSize(l.size);
+        const double narrowX = c.left + 0.1 + NarrowTimeColumn(s, p, day, hideTimes, size);
+        std::vector<double> excess(lines.size());
+        p.SetFontSize(size);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            excess[i] = p.TextWidth(lines[i].names) * scale - NameRoom(c, narrowX, l.y[i]);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return excess[a] > excess[b]; });
+        if (!ShrinkName(p, lines[order[0]].names, l.size, NameRoom(c, narrowX, l.y[order[0]])).narrow)
+            return notFitting();
+    }
     p.SetFontSize(l.size);
     l.timeColumn = TimeColumn(s, p, day, hideTimes);
     const double nameX = c.left + 0.1 + l.timeColumn;
-    double offset = 0;
+    l.nameSize.assign(lines.size(), -1);
     l.smallest = l.size;
-    for (const ShiftLine& line : lines) {
-        const double y = top + offset;
-        offset += line.advance * scale;
-        p.SetFontSize(l.size);
-        const double room = NameRoom(c, nameX, y);
-        ShrinkToFit(p, line.names, room);
-        // A size between whole points above the smallest: the smallest itself.
-        if (p.TextWidth(line.names) >= room) p.SetFontSize(std::min(p.FontSize(), MIN_SHRINK_POINTS));
-        l.fits = l.fits && p.TextWidth(line.names) < room && y + p.TextHeight(line.names) <= c.bottom - CELL_MARGIN;
-        l.y.push_back(y);
-        l.nameSize.push_back(p.FontSize());
-        l.smallest = std::min(l.smallest, p.FontSize());
+    for (const std::size_t i : order) {
+        const NameFit f = ShrinkName(p, lines[i].names, l.size, NameRoom(c, nameX, l.y[i]));
+        l.fits = l.fits && f.narrow && l.y[i] + p.TextHeight(lines[i].names) <= bottom;
+        l.nameSize[i] = f.size;
+        l.smallest = std::min(l.smallest, f.size);
+        if (onlyIfFits && !l.fits) return notFitting();
     }
     return l;
 }
 
 // The layout of a day at the mode's size when all its lines fit there;
 // otherwise the size goes down, for the whole day while its lines are taller
-// than the cell, and for each line that is too wide on its own.
+// than the cell, and for each line that is too wide on its own. With
+// `onlyIfFits`, a layout that does not fit tells no more than that.
 DayLayout FitDay(const WorkingState& s, Printer& p, int day, const Cell& c, double top, double size,
-                 const std::vector<ShiftLine>& lines, bool hideTimes)
+                 const std::vector<ShiftLine>& lines, bool hideTimes, bool onlyIfFits)
 {
     double scale = 1;
-    DayLayout l = PlaceDay(s, p, day, c, top, size, scale, lines, hideTimes);
+    DayLayout l = PlaceDay(s, p, day, c, top, size, scale, lines, hideTimes, onlyIfFits);
     const double smallestScale = std::min(1.0, MIN_SHRINK_POINTS / size);
     for (int step = 0; step < MAX_HEIGHT_STEPS && !l.fits && scale > smallestScale && !l.y.empty(); ++step) {
         p.SetFontSize(l.size);
@@ -152,83 +261,133 @@ DayLayout FitDay(const WorkingState& s, Printer& p, int day, const Cell& c, doub
         const double tallest = c.bottom - CELL_MARGIN - top;
         if (lastBottom - top <= tallest) break;  // only too wide: the lines have shrunk on their own
         scale = std::max(smallestScale, std::min(scale * 0.95, scale * tallest / (lastBottom - top)));
-        l = PlaceDay(s, p, day, c, top, size, scale, lines, hideTimes);
+        l = PlaceDay(s, p, day, c, top, size, scale, lines, hideTimes, onlyIfFits);
     }
     return l;
 }
 
 // A day's names as the last resort sees them: each alone and, in the mode of
-// two names a line, with the next name of its shift, measured once at the
-// mode's size; at a smaller size a text is foreseen as that width scaled
-// down, with a margin far wider than a text's width strays from growing in
-// step with its size, so that a line foreseen to fit does.
-struct ForeseenNames {
+// two names a line, with the next name of its shift, measured at the mode's
+// size when a packing first asks; at a smaller size a text is foreseen as
+// that width scaled down, with a margin far wider than a text's width strays
+// from growing in step with its size, so that a line foreseen to fit does.
+class ForeseenNames {
+public:
     static constexpr double MARGIN = 1.01;
-    std::vector<ShiftLine> single;
-    std::vector<double> alone, paired;  // page units at the mode's size; paired -1: no partner
-    double timeColumn = 0;              // at the mode's size
+
+    ForeseenNames(Printer& p, const std::vector<ShiftLine>& single, bool pairs, double size)
+        : p_(p), single_(single), size_(size)
+    {
+        alone_.assign(single_.size(), UNMEASURED);
+        paired_.assign(single_.size(), NO_PARTNER);
+        for (std::size_t i = 0; pairs && i + 1 < single_.size(); ++i)
+            if (!single_[i + 1].first) paired_[i] = UNMEASURED;
+    }
+
+    const std::vector<ShiftLine>& Single() const { return single_; }
+    bool HasPartner(std::size_t i) const { return paired_[i] != NO_PARTNER; }
+    // Page units at the mode's size.
+    double Alone(std::size_t i) { return Measured(alone_[i], single_[i].names); }
+    double Paired(std::size_t i) { return Measured(paired_[i], single_[i].names + " / " + single_[i + 1].names); }
+
+    double timeColumn = 0;  // at the mode's size
     double lineHeight = 0;
+
+private:
+    static constexpr double UNMEASURED = -2, NO_PARTNER = -1;
+
+    double Measured(double& width, const std::string& text)
+    {
+        if (width == UNMEASURED) {
+            const double size = p_.FontSize();
+            p_.SetFontSize(size_);
+            width = p_.TextWidth(text);
+            p_.SetFontSize(size);
+        }
+        return width;
+    }
+
+    Printer& p_;
+    const std::vector<ShiftLine>& single_;
+    double size_;
+    std::vector<double> alone_, paired_;
 };
 
-ForeseenNames ForeseeNames(const WorkingState& s, Printer& p, int day, const CalendarFontMode& fm, double inside,
+ForeseenNames ForeseeNames(const WorkingState& s, Printer& p, int day, const CalendarFontMode& fm, DayLineSets& sets,
                            bool hideTimes)
 {
-    ForeseenNames f;
-    f.single = DayLines(s, day, 1, inside, fm.afterShift, hideTimes);
+    ForeseenNames f(p, sets.Of(1), fm.namesPerLine == 2, fm.cellSize);
     p.SetFontSize(fm.cellSize);
     f.timeColumn = TimeColumn(s, p, day, hideTimes);
     f.lineHeight = p.TextHeight("M");
-    for (std::size_t i = 0; i < f.single.size(); ++i) {
-        f.alone.push_back(p.TextWidth(f.single[i].names));
-        const bool pairs = fm.namesPerLine == 2 && i + 1 < f.single.size() && !f.single[i + 1].first;
-        f.paired.push_back(pairs ? p.TextWidth(f.single[i].names + " / " + f.single[i + 1].names) : -1);
-    }
     return f;
 }
 
 // The names packed to their lines at the size times `scale` beside a time
 // column `timeColumn` wide: two names share a line where both fit its room,
-// else one a line; all at that size, as far as the widths foresee.
+// else one a line; all at that size, as far as the widths foresee. Without
+// `keepLines`, only whether they fit is told.
 struct PackedDay {
-    std::vector<ShiftLine> lines;
+    std::vector<std::size_t> first;  // each line's first name
+    std::vector<bool> paired;        // each line's: with the next name
     std::vector<double> y;
     bool wide = false;  // a name alone is wider than its line's room
     double tall = 0;    // from the first line's top to the last line's foot
 };
 
-PackedDay Pack(const ForeseenNames& f, const Cell& c, double start, double timeColumn, double scale)
+PackedDay Pack(ForeseenNames& f, const Cell& c, double start, double timeColumn, double scale, bool keepLines)
 {
     PackedDay d;
     const double k = scale * ForeseenNames::MARGIN;
     const double nameX = c.left + 0.1 + timeColumn;
+    const std::vector<ShiftLine>& single = f.Single();
     double y = start;
-    for (std::size_t i = 0; i < f.single.size(); ++i) {
-        ShiftLine line = f.single[i];
+    for (std::size_t i = 0; i < single.size(); ++i) {
         const double room = NameRoom(c, nameX, y);
-        if (f.paired[i] >= 0 && f.paired[i] * k < room) {
-            line.names += " / " + f.single[i + 1].names;
-            line.advance = f.single[++i].advance;
-        } else if (f.alone[i] * k >= room) {
+        if (keepLines) d.first.push_back(i);
+        const bool paired = f.HasPartner(i) && f.Paired(i) * k < room;
+        if (paired)
+            ++i;
+        else if (f.Alone(i) * k >= room)
             d.wide = true;
+        if (keepLines) {
+            d.paired.push_back(paired);
+            d.y.push_back(y);
         }
-        d.y.push_back(y);
         d.tall = y + f.lineHeight * k - start;
-        y += line.advance * scale;
-        d.lines.push_back(std::move(line));
+        y += single[i].advance * scale;
     }
     return d;
+}
+
+// The packed day's lines.
+std::vector<ShiftLine> PackedLines(const ForeseenNames& f, const PackedDay& d)
+{
+    const std::vector<ShiftLine>& single = f.Single();
+    std::vector<ShiftLine> lines;
+    lines.reserve(d.first.size());
+    for (std::size_t n = 0; n < d.first.size(); ++n) {
+        const std::size_t i = d.first[n];
+        ShiftLine line = single[i];
+        if (d.paired[n]) {
+            line.names += " / " + single[i + 1].names;
+            line.advance = single[i + 1].advance;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 // The scale at which the packed names would fit from `start`, with the time
 // column foreseen as well: each step a twentieth smaller, or straight to the
 // height of the cell when the lines are taller than it, no smaller than
 // `floor`.
-double ForeseenScale(const ForeseenNames& f, const Cell& c, double start, double floor)
+double ForeseenScale(ForeseenNames& f, const Cell& c, double start, double floor)
 {
     const double tallest = c.bottom - CELL_MARGIN - start;
     double scale = 1;
     for (int step = 0; step < MAX_HEIGHT_STEPS && scale > floor; ++step) {
-        const PackedDay d = Pack(f, c, start, f.timeColumn * scale * ForeseenNames::MARGIN, scale);
+        const PackedDay d = Pack(f, c, start, f.timeColumn * scale * ForeseenNames::MARGIN, scale, false);
         if (!d.wide && d.tall <= tallest) break;
         scale = std::max(floor, std::min(scale * LAST_RESORT_STEP, d.tall > tallest ? scale * tallest / d.tall : 1.0));
     }
@@ -242,11 +401,11 @@ double ForeseenScale(const ForeseenNames& f, const Cell& c, double start, double
 // lines are not foreseen to fit beside it.
 std::optional<std::pair<DayLayout, std::vector<ShiftLine>>> LastResortLayout(const WorkingState& s, Printer& p, int day,
                                                                              const Cell& c, double top,
-                                                                             const CalendarFontMode& fm, double inside,
-                                                                             bool hideTimes)
+                                                                             const CalendarFontMode& fm,
+                                                                             DayLineSets& sets, bool hideTimes)
 {
     const double floor = std::min(1.0, LAST_RESORT_POINTS / fm.cellSize);
-    const ForeseenNames f = ForeseeNames(s, p, day, fm, inside, hideTimes);
+    ForeseenNames f = ForeseeNames(s, p, day, fm, sets, hideTimes);
     const double fromTop = ForeseenScale(f, c, top, floor);
     const double fromBelow = ForeseenScale(f, c, top + DAY_BOX, floor);
     const double start = fromBelow > fromTop ? top + DAY_BOX : top;
@@ -257,12 +416,12 @@ std::optional<std::pair<DayLayout, std::vector<ShiftLine>>> LastResortLayout(con
         l.size = fm.cellSize * scale;
         p.SetFontSize(l.size);
         l.timeColumn = TimeColumn(s, p, day, hideTimes);
-        PackedDay d = Pack(f, c, start, l.timeColumn, scale);
+        PackedDay d = Pack(f, c, start, l.timeColumn, scale, true);
         if (!d.wide && d.tall <= tallest) {
             l.y = std::move(d.y);
-            l.nameSize.assign(d.lines.size(), l.size);
+            l.nameSize.assign(l.y.size(), l.size);
             l.smallest = l.size;
-            return std::make_pair(std::move(l), std::move(d.lines));
+            return std::make_pair(std::move(l), PackedLines(f, d));
         }
         if (scale <= floor) break;
         scale = std::max(floor, scale * LAST_RESORT_STEP);
@@ -284,21 +443,23 @@ bool CannotFit(const WorkingState& s, Printer& p, int day, const Cell& c, double
     if (lines.empty()) return false;
     const double k = std::min(1.0, MIN_SHRINK_POINTS / size) * MARGIN;
     p.SetFontSize(size);
-    const double room = c.right - CELL_MARGIN - c.left - 0.1 - TimeColumn(s, p, day, hideTimes) * k;
+    // The height first: it takes no measuring of the names.
     double advances = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (p.TextWidth(lines[i].names) * k >= room) return true;
-        if (i + 1 < lines.size()) advances += lines[i].advance;
-    }
-    return start + (advances + p.TextHeight(lines.back().names)) * k > c.bottom - CELL_MARGIN;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) advances += lines[i].advance;
+    if (start + (advances + p.TextHeight(lines.back().names)) * k > c.bottom - CELL_MARGIN) return true;
+    const double room = c.right - CELL_MARGIN - c.left - 0.1 - TimeColumn(s, p, day, hideTimes) * k;
+    for (const ShiftLine& line : lines)
+        if (p.TextWidth(line.names) * k >= room) return true;
+    return false;
 }
 
 // Of the layouts the mode allows, the one with the largest smallest line
 // among those that fit, else the one with the largest smallest line; with
 // `skipHopeless`, a layout that cannot fit is not laid out (it counts as not
-// fitting, at no size).
+// fitting, at no size), and none that does not fit is measured further than
+// it takes to see that: only whether one fits is wanted then.
 DayLayout BestModeLayout(const WorkingState& s, Printer& p, int day, const Cell& c, double top,
-                         const CalendarFontMode& fm, double inside, bool hideTimes, std::vector<ShiftLine>& lines,
+                         const CalendarFontMode& fm, DayLineSets& sets, bool hideTimes, std::vector<ShiftLine>& lines,
                          bool skipHopeless)
 {
     const auto fit = [&](double start, const std::vector<ShiftLine>& candidate) {
@@ -308,26 +469,27 @@ DayLayout BestModeLayout(const WorkingState& s, Printer& p, int day, const Cell&
             none.smallest = -1;
             return none;
         }
-        return FitDay(s, p, day, c, start, fm.cellSize, candidate, hideTimes);
+        return FitDay(s, p, day, c, start, fm.cellSize, candidate, hideTimes, skipHopeless);
     };
-    lines = DayLines(s, day, fm.namesPerLine, inside, fm.afterShift, hideTimes);
-    DayLayout best = fit(top, lines);
-    if (best.fits && best.smallest == fm.cellSize) return best;
-    const double belowBox = top + DAY_BOX;
-    std::vector<int> perLines{fm.namesPerLine};
-    if (fm.namesPerLine > 1) perLines.push_back(1);
-    for (const double start : {top, belowBox}) {
-        if (start == belowBox && best.fits) break;
-        for (const int perLine : perLines) {
-            if (start == top && perLine == fm.namesPerLine) continue;  // the first try
-            std::vector<ShiftLine> other = DayLines(s, day, perLine, inside, fm.afterShift, hideTimes);
-            DayLayout l = fit(start, other);
-            if ((l.fits && !best.fits) || (l.fits == best.fits && l.smallest > best.smallest)) {
-                lines = std::move(other);
-                best = std::move(l);
+    int chosen = fm.namesPerLine;
+    DayLayout best = fit(top, sets.Of(chosen));
+    if (!(best.fits && best.smallest == fm.cellSize)) {
+        const double belowBox = top + DAY_BOX;
+        std::vector<int> perLines{fm.namesPerLine};
+        if (fm.namesPerLine > 1) perLines.push_back(1);
+        for (const double start : {top, belowBox}) {
+            if (start == belowBox && best.fits) break;
+            for (const int perLine : perLines) {
+                if (start == top && perLine == fm.namesPerLine) continue;  // the first try
+                DayLayout l = fit(start, sets.Of(perLine));
+                if ((l.fits && !best.fits) || (l.fits == best.fits && l.smallest > best.smallest)) {
+                    chosen = perLine;
+                    best = std::move(l);
+                }
             }
         }
     }
+    lines = sets.Of(chosen);
     return best;
 }
 
@@ -342,13 +504,14 @@ DayLayout BestModeLayout(const WorkingState& s, Printer& p, int day, const Cell&
 DayLayout ChooseDayLayout(const WorkingState& s, Printer& p, int day, const Cell& c, double top,
                           const CalendarFontMode& fm, double inside, bool hideTimes, std::vector<ShiftLine>& lines)
 {
-    DayLayout best = BestModeLayout(s, p, day, c, top, fm, inside, hideTimes, lines, true);
+    DayLineSets sets(s, day, inside, fm.afterShift, hideTimes);
+    DayLayout best = BestModeLayout(s, p, day, c, top, fm, sets, hideTimes, lines, true);
     if (best.fits) return best;
-    if (auto last = LastResortLayout(s, p, day, c, top, fm, inside, hideTimes)) {
+    if (auto last = LastResortLayout(s, p, day, c, top, fm, sets, hideTimes)) {
         lines = std::move(last->second);
         return std::move(last->first);
     }
-    return BestModeLayout(s, p, day, c, top, fm, inside, hideTimes, lines, false);
+    return BestModeLayout(s, p, day, c, top, fm, sets, hideTimes, lines, false);
 }
 
 void PrintCopy(WorkingState& s, Printer& p)

@@ -88,10 +88,19 @@ const QImage& MeasureDevice()
 const QFontMetricsF& MeasureMetrics(const PrintFont& f)
 {
     static auto* known = new std::map<FontKey, QFontMetricsF>();
+    // Texts come in runs of the same font: the last one is at hand.
+    static auto* last = new std::pair<PrintFont, const QFontMetricsF*>();
+    if (last->second && last->first.size == f.size && last->first.bold == f.bold && last->first.italic == f.italic &&
+        last->first.name == f.name)
+        return *last->second;
     FontKey key = KeyOf(f);
-    if (const auto found = known->find(key); found != known->end()) return found->second;
-    if (known->size() >= FONTS_KEPT) known->clear();
-    return known->emplace(std::move(key), QFontMetricsF(ToQFont(f), &MeasureDevice())).first->second;
+    auto found = known->find(key);
+    if (found == known->end()) {
+        if (known->size() >= FONTS_KEPT) known->clear();
+        found = known->emplace(std::move(key), QFontMetricsF(ToQFont(f), &MeasureDevice())).first;
+    }
+    *last = {f, &found->second};
+    return found->second;
 }
 
 QColor ToQColor(PrintColor c)

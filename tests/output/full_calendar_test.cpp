@@ -381,6 +381,30 @@ TEST_F(FullCalendarTest, MonthsThatFitPrintAsBefore)
     EXPECT_EQ(hash, 10974779979819119063ull) << "the pages of months that fit have changed";
 }
 
+// The busy months' pages, days that fit at the smallest size or below it
+// alike, as they were before their layout was made to measure less.
+TEST_F(FullCalendarTest, BusyMonthsPrintAsBefore)
+{
+    std::string dump;
+    for (void (*fill)(WorkingState&) : {test::FillBusyMonth, test::FillGeneratedMonth})
+        for (const char* hide : {"0", "1"}) {
+            fill(s);
+            s.gCalendarHideTimeText = hide;
+            device->documents.clear();
+            Print();
+            for (const auto& doc : device->documents)
+                for (const RecordedOp& op : doc.ops) {
+                    char line[512];
+                    std::snprintf(line, sizeof line, "%d %.6f %.6f %.6f %.6f %.4f %d|", op.kind, op.x1, op.y1, op.x2,
+                                  op.y2, op.font.size, op.font.italic);
+                    dump += line + op.text + "\n";
+                }
+        }
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const unsigned char ch : dump) hash = (hash ^ ch) * 1099511628211ull;
+    EXPECT_EQ(hash, 16642715194325138075ull) << "the pages of the busy months have changed";
+}
+
 // The busy months on the recorder: every name of a day and every time text is
 // printed whole in that day's cell, left of its right line, clear of the
 // day-number box and above its bottom line. The busy January fits at 4 points
