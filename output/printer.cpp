@@ -15,11 +15,6 @@ namespace {
 // The measures of this many texts are kept at the most; then they start afresh.
 constexpr std::size_t MEASURED_TEXTS_KEPT = 50000;
 
-bool SameFont(const PrintFont& a, const PrintFont& b)
-{
-    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.name == b.name;
-}
-
 // The lines of a text: split at line feeds, carriage returns dropped.
 std::vector<std::string_view> SplitLines(std::string_view text)
 {

@@ -40,6 +40,13 @@ inline FontKey KeyOf(const PrintFont& f)
     return {f.name, f.size, f.bold, f.italic};
 }
 
+// Whether two fonts are the same one; the name, the dearest to compare,
+// last.
+inline bool SameFont(const PrintFont& a, const PrintFont& b)
+{
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.name == b.name;
+}
+
 struct PrintColor {
     std::uint8_t r = 0, g = 0, b = 0;
     bool operator==(const PrintColor&) const = default;

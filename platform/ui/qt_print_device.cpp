@@ -90,9 +90,7 @@ const QFontMetricsF& MeasureMetrics(const PrintFont& f)
     static auto* known = new std::map<FontKey, QFontMetricsF>();
     // Texts come in runs of the same font: the last one is at hand.
     static auto* last = new std::pair<PrintFont, const QFontMetricsF*>();
-    if (last->second && last->first.size == f.size && last->first.bold == f.bold && last->first.italic == f.italic &&
-        last->first.name == f.name)
-        return *last->second;
+    if (last->second && SameFont(last->first, f)) return *last->second;
     FontKey key = KeyOf(f);
     auto found = known->find(key);
     if (found == known->end()) {
