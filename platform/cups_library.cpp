@@ -78,4 +78,9 @@ const CupsLibrary* Cups(std::string& error)
     return lib;
 }
 
+CupsLibrary* CupsTableForTests(std::string& error)
+{
+    return const_cast<CupsLibrary*>(Cups(error));
+}
+
 }  // namespace kesta

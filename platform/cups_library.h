@@ -52,4 +52,9 @@ std::unique_ptr<CupsLibrary> LoadCupsLibrary(const char* soname, std::string& er
 // and kept; null, with `error` set, when it is not installed.
 const CupsLibrary* Cups(std::string& error);
 
+// The same table, writable, for the tests alone: a test puts a function of
+// its own in front of one call (to stop the print server at that very
+// moment, say) and puts the library's function back afterwards.
+CupsLibrary* CupsTableForTests(std::string& error);
+
 }  // namespace kesta
