@@ -51,6 +51,22 @@ Cell CellOfDay(const WorkingState& s, int day, double w, double h)
     return {LEFT + c * w, LEFT + (c + 1) * w, GRID_TOP + r * h, GRID_TOP + (r + 1) * h, r};
 }
 
+// Whether a slot's text names someone: an empty slot, or one blanked for the
+// print, does not.
+bool NamesSomeone(const std::string& name)
+{
+    return name.find_first_not_of(' ') != std::string::npos;
+}
+
+// Two slots' names on one line: joined only when both are there, so that an
+// empty slot leaves no bare " / " behind.
+std::string NamePair(const std::string& a, const std::string& b)
+{
+    if (!NamesSomeone(b)) return NamesSomeone(a) ? a : std::string();
+    if (!NamesSomeone(a)) return b;
+    return a + " / " + b;
+}
+
 // One line of a day's shifts: the shift's time text on its first line, and
 // one or two names.
 struct ShiftLine {
@@ -81,7 +97,7 @@ std::vector<ShiftLine> DayLines(const WorkingState& s, int day, int perLine, dou
             names.push_back(modGetDesiredName(s, s.gSchedule(day, sh, slot)));
         for (std::size_t i = 0; i < names.size(); i += static_cast<std::size_t>(perLine)) {
             ShiftLine line{i == 0, i == 0 && !hideTimes ? s.gShiftText(wd, sh) : std::string(), names[i], inside};
-            if (perLine == 2 && i + 1 < names.size()) line.names += " / " + names[i + 1];
+            if (perLine == 2 && i + 1 < names.size()) line.names = NamePair(names[i], names[i + 1]);
             lines.push_back(std::move(line));
         }
         if (!names.empty()) lines.back().advance = afterShift;
@@ -281,7 +297,8 @@ public:
         alone_.assign(single_.size(), UNMEASURED);
         paired_.assign(single_.size(), NO_PARTNER);
         for (std::size_t i = 0; pairs && i + 1 < single_.size(); ++i)
-            if (!single_[i + 1].first) paired_[i] = UNMEASURED;
+            if (!single_[i + 1].first && NamesSomeone(single_[i].names) && NamesSomeone(single_[i + 1].names))
+                paired_[i] = UNMEASURED;
     }
 
     const std::vector<ShiftLine>& Single() const { return single_; }

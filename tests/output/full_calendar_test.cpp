@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -208,6 +209,64 @@ TEST_F(FullCalendarTest, HolidayAndNotedDayTextsInItalicsAtTheBottomRight)
     // The holiday still shows its shift's time text, and the next day's names are upright.
     EXPECT_EQ(Texts("8am-9am").size(), static_cast<std::size_t>(s.DaysInWorkingMonth()));
     EXPECT_FALSE(Line(6, 1, 0).font.italic);
+}
+
+// In the busy months' mode two names share a line only when both are there:
+// an empty slot, or one blanked for the print, leaves no " / " behind, and a
+// holiday's empty shifts print their time texts alone.
+TEST_F(FullCalendarTest, TwoNamesShareALineOnlyWhenBothAreThere)
+{
+    struct Case {
+        const char* what;
+        std::string first, second, printed;
+    };
+    const std::string blanked(10, ' ');
+    const std::vector<Case> cases{
+        {"both there", "Ames", "Boyd", "Ames / Boyd"},   {"the second empty", "Ames", "", "Ames"},
+        {"the first empty", "", "Boyd", "Boyd"},         {"both empty", "", "", ""},
+        {"the second blanked", "Ames", blanked, "Ames"}, {"the first blanked", blanked, "Boyd", "Boyd"},
+    };
+    const int day = 5;  // a Friday in the first row: a pair fits beside the day-number box
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWeek({3, 3, 3});  // L 9: two names a line
+        s.gSchedule.Set(c.first, day, 2, 0);
+        s.gSchedule.Set(c.second, day, 2, 1);
+        device->documents.clear();
+        Print();
+        // Day 5's first line of the second shift: the fifth time text of its
+        // kind on the page, and what is printed beside it.
+        const auto& ops = device->documents.at(0).ops;
+        std::vector<RecordedOp> times;
+        std::copy_if(ops.begin(), ops.end(), std::back_inserter(times),
+                     [](const RecordedOp& op) { return op.text == "9am-10am"; });
+        ASSERT_GE(times.size(), static_cast<std::size_t>(day));
+        const RecordedOp time = times[day - 1];
+        const double right = 0.25 + ((s.gFirstWeekday + day - 1) % 7 + 1) * W;
+        std::vector<std::string> beside;
+        for (const RecordedOp& op : ops)
+            if (op.kind == RecordedOp::Text && op.y1 == time.y1 && op.x1 > time.x1 && U(op.x1) < right)
+                beside.push_back(op.text);
+        EXPECT_EQ(beside, c.printed.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.printed});
+    }
+
+    // A holiday, its slots empty: its time texts and nothing after them.
+    SetWeek({3, 3, 3});
+    s.gHolidayFlag.Set(1, day);
+    s.gHolidayName.Set(std::string("Feast"), day);
+    for (int sh = 1; sh <= 3; ++sh)
+        for (int k = 0; k <= 2; ++k) s.gSchedule.Set(std::string(), day, sh, k);
+    device->documents.clear();
+    Print();
+    for (const RecordedOp& op : device->documents.at(0).ops) {
+        if (op.kind != RecordedOp::Text || op.text.find('/') == std::string::npos) continue;
+        SCOPED_TRACE(op.text);
+        EXPECT_NE(op.text.front(), ' ');
+        EXPECT_NE(op.text.front(), '/');
+        EXPECT_NE(op.text.back(), ' ');
+        EXPECT_NE(op.text.back(), '/');
+    }
+    EXPECT_EQ(Texts("8am-9am").size(), static_cast<std::size_t>(s.DaysInWorkingMonth()));
 }
 
 TEST_F(FullCalendarTest, AWeekdayWithoutShiftsShowsOnlyItsNumber)
