@@ -59,7 +59,8 @@ bool SameWord(const std::string& a, const char* b)
 // libcups as the local scheduler for want of one.
 bool ServerNamed()
 {
-    if (!Env("CUPS_SERVER").empty()) return true;
+    // Set, even empty, it stands in for every client.conf.
+    if (const char* server = std::getenv("CUPS_SERVER")) return *server != '\0';
     for (const std::string& folder : SettingsFolders())
         if (ClientConfNamesServer(FileText(folder + "/client.conf"))) return true;
     return false;
