@@ -4,6 +4,7 @@
 // printer fails every job. The reports go out through the program's own path
 // (the printers it installs, the print command), and what the person and the
 // log are told is checked against what the server answered and did.
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -656,6 +657,61 @@ TEST_F(CupsPrintTest, WithNoPrintServerTheReportsGoToPdfFilesAndThePersonIsToldW
         server.reset();
         PrivateCupsServer::ForgetServer();
     }
+}
+
+// Message boxes shown as the program shows them, each saved as a picture
+// and then closed.
+class PictureMessageBox : public IMessageBox {
+public:
+    explicit PictureMessageBox(std::string folder) : folder_(std::move(folder)) {}
+    int Show(const std::string& text, int style, const std::string& title) override
+    {
+        const std::string file = folder_ + "/kesta_print_message_" + std::to_string(++shown_) + ".png";
+        QTimer::singleShot(300, [file] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->grab().save(QString::fromStdString(file));
+                box->close();
+            }
+        });
+        return QtMessageBox().Show(text, style, title);
+    }
+
+private:
+    std::string folder_;
+    int shown_ = 0;
+};
+
+TEST_F(CupsPrintTest, Screenshots)
+{
+    const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    PdfHome pdf;
+    PictureMessageBox box(shots);
+    Services().messageBox = &box;
+    {
+        PrintDevicesScope fresh({}, 0);
+        InstallPrinters(s);
+        cups.Stop();
+        frmPSetup* w = frmPSetup::Open(s);
+        w->grab().save(QString::fromUtf8(shots) + "/kesta_printer_setup_server_down.png");
+        w->cmdCancel_Click();
+        cmdPrint_Click(s);
+        cups.Continue();
+    }
+    test::ScopedEnv nowhere("CUPS_SERVER", pdf.dir.File("no-such.sock"));
+    PrivateCupsServer::ForgetServer();
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    frmPSetup* w = frmPSetup::Open(s);
+    w->grab().save(QString::fromUtf8(shots) + "/kesta_printer_setup_no_server.png");
+    w->cmdCancel_Click();
+    s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
+    cmdPrint_Click(s);
+    s.gPrintBoxes = {1, 1, 0, 0, 0, 0};
+    cmdPrint_Click(s);
+    PrivateCupsServer::ForgetServer();
 }
 
 // A job the server took is "sent", and "printed" only once the server has
