@@ -58,6 +58,7 @@ std::unique_ptr<CupsLibrary> LoadCupsLibrary(const char* soname, std::string& er
     Resolve(*lib, lib->findAttribute, "ippFindAttribute", missing);
     Resolve(*lib, lib->getString, "ippGetString", missing);
     Resolve(*lib, lib->getInteger, "ippGetInteger", missing);
+    Resolve(*lib, lib->findNextAttribute, "ippFindNextAttribute", missing);
     if (!missing.empty()) {
         error = "the CUPS printing library " + std::string(soname) + " lacks " + missing +
                 "; install a current libcups2 to print to a printer";

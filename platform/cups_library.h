@@ -42,6 +42,7 @@ struct CupsLibrary {
     decltype(&::ippFindAttribute) findAttribute = nullptr;
     decltype(&::ippGetString) getString = nullptr;
     decltype(&::ippGetInteger) getInteger = nullptr;
+    decltype(&::ippFindNextAttribute) findNextAttribute = nullptr;
 };
 
 // Loads the library of that name and resolves every function the program
