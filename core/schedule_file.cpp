@@ -443,8 +443,13 @@ std::string WorkingFileNotSavedMessage(const WorkingState& s)
 std::string KeepCopyBeside(const std::string& path, const std::string& bytes, const std::string& tag, std::string& why)
 {
     const std::string kept = KeptAsideName(path, tag);
+    // The copy holds what the file holds (names, addresses): it is no easier
+    // to read than the file itself.
+    std::optional<mode_t> mode;
+    struct stat original {};
+    if (::stat(path.c_str(), &original) == 0) mode = original.st_mode & 0777;
     int error = 0;
-    const WriteResult result = WriteFileAtomic(kept, bytes, error);
+    const WriteResult result = WriteFileAtomic(kept, bytes, error, mode);
     if (result == WriteResult::Ok) return kept;
     why = WriteFailureReason(kept, result, error);
     return {};

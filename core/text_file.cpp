@@ -272,6 +272,12 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content)
 
 WriteResult WriteFileAtomic(const std::string& name, const std::string& content, int& error)
 {
+    return WriteFileAtomic(name, content, error, std::nullopt);
+}
+
+WriteResult WriteFileAtomic(const std::string& name, const std::string& content, int& error,
+                            std::optional<mode_t> newFileMode)
+{
     error = 0;
     const auto target = FollowLinks(name);
     if (!target) {
@@ -280,10 +286,10 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content,
     }
     const std::string& path = *target;
 
-    // A new file gets what open(2) would give it (0666 less the umask); a
-    // replaced one keeps its mode, set on the private temporary file once the
-    // content is in.
-    std::optional<mode_t> keptMode;
+    // A new file gets what open(2) would give it (0666 less the umask), or
+    // the mode asked for; a replaced one keeps its mode. Either is set on the
+    // private temporary file once the content is in.
+    std::optional<mode_t> keptMode = newFileMode;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {

@@ -40,6 +40,12 @@ WriteResult WriteFileAtomic(const std::string& path, const std::string& content)
 // write that worked, EACCES for a read-only file).
 WriteResult WriteFileAtomic(const std::string& path, const std::string& content, int& error);
 
+// The same, where a file made new gets `newFileMode` (the umask left out)
+// instead of 0666 less the umask: for a copy that is to be as private as the
+// file it was taken from. A replaced file keeps its own mode all the same.
+WriteResult WriteFileAtomic(const std::string& path, const std::string& content, int& error,
+                            std::optional<mode_t> newFileMode);
+
 // Why a write of the file failed, in words a person can act on: "the file is
 // read-only", "the disk is full", "the folder ... no longer exists", ...
 std::string WriteFailureReason(const std::string& path, WriteResult result, int error);
