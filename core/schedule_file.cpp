@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -494,7 +495,23 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
 }
 
 namespace {
+
 bool ReadScheduleDocument(WorkingState& s, IniDocument doc, const std::string& path, bool named, bool quiet);
+
+// The file's text, read and parsed for the reader; nothing when it cannot be
+// read, or when it does not fit into the memory the program can have (the
+// parsed text takes more than the file's bytes).
+std::optional<IniDocument> ReadDocument(const std::string& path)
+{
+    try {
+        auto text = ReadTextFile(path);
+        if (!text) return std::nullopt;
+        return ParseForReader(std::move(*text)).doc;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 bool LoadSchedule(WorkingState& s, const std::string& name)
@@ -503,25 +520,31 @@ bool LoadSchedule(WorkingState& s, const std::string& name)
     const std::string path = named ? name : s.gIniFile;
     IniDocument doc;
     if (named) {
-        auto text = ReadTextFile(path);
-        if (!text) {
+        auto read = ReadDocument(path);
+        if (!read) {
             Refuse();
             return false;
         }
-        doc = ParseForReader(std::move(*text)).doc;
+        doc = std::move(*read);
     } else if (FileExists(path)) {
-        auto bytes = ReadFileBytes(path);
-        if (!bytes) {
+        std::optional<std::string> bytes;
+        std::optional<ReaderText> read;
+        try {
+            bytes = ReadFileBytes(path);
+            // One parse gives both what the reader reads and what it repairs.
+            if (bytes) read = ParseForReader(DecodeTextBytes(*bytes));
+        } catch (const std::bad_alloc&) {
+            read.reset();
+        }
+        if (!read) {
             WriteLog(s, "Could not read " + path);
             return false;
         }
-        // One parse gives both what the reader reads and what it repairs.
-        ReaderText read = ParseForReader(DecodeTextBytes(*bytes));
         // What the reader repairs here is lost from the file at its next
         // save: the bytes are held until a copy of them is kept.
-        s.gDamagedWorkingFile = read.damage.empty() ? std::string() : std::move(*bytes);
-        if (!read.damage.empty()) WriteLog(s, "The working file " + path + " is damaged: " + read.damage);
-        doc = std::move(read.doc);
+        s.gDamagedWorkingFile = read->damage.empty() ? std::string() : std::move(*bytes);
+        if (!read->damage.empty()) WriteLog(s, "The working file " + path + " is damaged: " + read->damage);
+        doc = std::move(read->doc);
     } else if (path.empty() || FolderExists(path)) {
         WriteLog(s, "Could not read " + (path.empty() ? std::string("the working file") : path));
         return false;
@@ -551,10 +574,15 @@ std::string KeepAsideUnreadableWorkingFile(WorkingState& s)
 {
     const std::string& path = s.gIniFile;
     if (!FileExists(path)) return {};
-    // Only a file the reader can make nothing of goes: one it cannot open, or
-    // one without any of its sections. Anything it can read is read, a stray
-    // control character in a value or a malformed entry included.
-    if (const auto text = ReadTextFile(path); text && ReaderCanUseWorkingFile(*text)) return {};
+    // Only a file the reader can make nothing of goes: one it cannot open (or
+    // hold in memory), or one without any of its sections. Anything it can
+    // read is read, a stray control character in a value or a malformed
+    // entry included.
+    try {
+        if (auto text = ReadTextFile(path); text && ReaderCanUseWorkingFile(std::move(*text))) return {};
+    } catch (const std::bad_alloc&) {
+        // Too large to be held in memory: it cannot be read either.
+    }
 
     const std::string kept = KeptAsideName(path, "unreadable");
     std::error_code error;
@@ -755,8 +783,8 @@ bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path
 
 bool ReadScheduleFileQuietly(WorkingState& into, const std::string& path)
 {
-    std::optional<std::string> text = ReadTextFile(path);
-    return text && ReadScheduleDocument(into, ParseForReader(std::move(*text)).doc, path, true, true);
+    std::optional<IniDocument> doc = ReadDocument(path);
+    return doc && ReadScheduleDocument(into, std::move(*doc), path, true, true);
 }
 
 }  // namespace kesta

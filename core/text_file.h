@@ -12,7 +12,8 @@
 namespace kesta {
 
 // The file's bytes, nothing when it cannot be read (missing, a folder, no
-// right) or is no plain file: a FIFO or a device is refused, never waited on.
+// right, larger than the memory the program can have) or is no plain file: a
+// FIFO or a device is refused, never waited on.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // The file's text as UTF-8 (Windows-1252 files converted); nothing when unreadable.
