@@ -1,5 +1,5 @@
 #include "app/program_main.h"
-#include "app/program_services.h"
+#include "app/program_commands.h"
 
 #include <QApplication>
 
@@ -7,25 +7,19 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "core/calendar.h"
-#include "core/hub_commands.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/text_utils.h"
-#include "editors/ui/wiring.h"
-#include "generation/ui/wiring.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/splash.h"
 #include "mainwindow/ui/frmCredit.h"
 #include "mainwindow/ui/frmMain.h"
 #include "mainwindow/ui/pictures.h"
-#include "mainwindow/ui/wiring.h"
 #include "output/printer.h"
 #include "output/ui/printer_fonts.h"
-#include "output/ui/wiring.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_utils.h"
@@ -40,23 +34,10 @@ const char* const kOneInstance = "You may run only one instance of Kesta for Win
 
 }  // namespace
 
-void WireAllWindows(WorkingState& s)
+void SetUpProgramCommands(WorkingState& s)
 {
-    InstallProgramServices(&TheProgramServices());
-    WireMainwindowWindows(s);
-    WireGenerationWindows(s);
-    WireEditorsWindows(s);
-    WireOutputWindows(s);
-    WireStartupCommands(s);
-}
-
-void WireStartupCommands(WorkingState& s)
-{
-    SetHubCloseHandler([&s] {
-        if (!MainFormUnload(s)) return false;
-        ExitProgram(s);
-        return true;
-    });
+    InstallProgramCommands(&TheProgramCommands());
+    InstallPrinters(s);
 }
 
 void ExitProgram(WorkingState& s)
@@ -127,15 +108,7 @@ int Main(int argc, char** argv)
         wizardHub.emplace(s);
     else
         mainHub.emplace(s);
-    WireAllWindows(s);
-    // A command or service left unwired would make a control silently do
-    // nothing: the program does not start like that.
-    if (const std::vector<std::string> missing = MissingWiring(); !missing.empty()) {
-        std::string names;
-        for (const std::string& name : missing) names += " " + name;
-        std::fprintf(stderr, "Kesta40: not wired at start-up:%s\n", names.c_str());
-        std::abort();
-    }
+    SetUpProgramCommands(s);
 
     // 7.-13. The working state read: older data taken over, the machine
     // probed, the log opened, the working file, the display names, the working

@@ -16,14 +16,8 @@ int Main(int argc, char** argv);
 // every window goes without its closing handlers, nothing more is saved.
 void ExitProgram(WorkingState& s);
 
-// Installs the services the folders give each other, wires every folder's
-// windows (their hub commands), then the commands start-up itself provides.
-// Afterwards MissingWiring() is empty.
-void WireAllWindows(WorkingState& s);
-
-// The closing of the main window: the working file saved, the question about
-// an unsaved schedule, then the log's closing line and the end (or the window
-// stays open).
-void WireStartupCommands(WorkingState& s);
+// Installs the program's commands (TheProgramCommands), which the windows
+// of every folder reach one another through, and the printers they print on.
+void SetUpProgramCommands(WorkingState& s);
 
 }  // namespace kesta

@@ -16,13 +16,13 @@
 #include <random>
 #include <string>
 
+#include "app/program_commands.h"
 #include "bench/bench_home.h"
 #include "bench/bench_office.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "generation/generate_command.h"
 #include "generation/ui/frmWholeCalendar.h"
-#include "generation/ui/wiring.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/scripted_services.h"
 #include "platform/ui/qt_services.h"
@@ -126,7 +126,7 @@ void BM_KeyPressToCalendarShown(benchmark::State& state)
     const int agents = static_cast<int>(state.range(1));
     LargestMonth(s, agents);
     kesta::frmMain hub(s);
-    kesta::WireGenerationWindows(s);
+    kesta::ProgramCommandsScope commands(&kesta::TheProgramCommands());
     hub.ShowHubWindow();
     QApplication::processEvents();
     auto* cmdGenerate = hub.findChild<QPushButton*>("cmdGenerate");

@@ -2,7 +2,7 @@
 
 #include "core/display_names.h"
 #include "core/log.h"
-#include "core/program_services.h"
+#include "core/program_commands.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "platform/services.h"

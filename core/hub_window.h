@@ -88,7 +88,8 @@ public:
     // The engine list's selected position (-1: none). A pick there is only a
     // choice: gSchedulingEngine changes when the Generate command runs it.
     virtual int EngineChoice() const { return engineChoice_; }
-    // Selects a position of the engine list (the Generate menu's items).
+    // Selects a position of the engine list (the Generate command, with the
+    // engine it was given).
     virtual void ChooseEngine(int index) { engineChoice_ = index; }
 
     // ---- Window hand-over ----

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program_services.h"
+#include "core/program_commands.h"
 #include "core/working_state.h"
 
 namespace kesta {
@@ -29,7 +29,7 @@ inline constexpr int CONSTRAINT_LIST_COUNT = 4;
 // Indentation of the lines under an agent's heading.
 inline constexpr const char* CONSTRAINT_INDENT = "    ";
 
-// ConstraintLists (core/program_services.h): one list of lines per index above.
+// ConstraintLists (core/program_commands.h): one list of lines per index above.
 static_assert(std::tuple_size_v<ConstraintLists> == CONSTRAINT_LIST_COUNT);
 
 // The four lists, lines in the order they are shown:

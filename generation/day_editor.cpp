@@ -8,12 +8,6 @@ namespace kesta {
 
 namespace {
 
-std::function<void(const std::vector<std::string>&)>& Refill()
-{
-    static std::function<void(const std::vector<std::string>&)> refill;
-    return refill;
-}
-
 const char* const kOrdinals[MAX_SHIFT] = {
     "First shift: ", "Second shift: ", "Third shift: ", "Fourth shift: ", "Fifth shift: ", "Sixth shift: "};
 
@@ -37,17 +31,11 @@ std::vector<std::string> DayEditorEntries(const WorkingState& s)
     return entries;
 }
 
-void SetDayEditorRefill(std::function<void(const std::vector<std::string>&)> refill)
-{
-    Refill() = std::move(refill);
-}
-
-void FillDayEditorCombos(WorkingState& s)
+void DefaultScheduleTitles(WorkingState& s)
 {
     const std::string title = s.gMonthName(s.gCurrentMonth) + " " + std::to_string(s.gCurrentYear) + " Kesta Schedule";
     if (s.gCalendarTitle.empty()) s.gCalendarTitle = title;
     if (s.gGridTitle.empty()) s.gGridTitle = title;
-    if (Refill()) Refill()(DayEditorEntries(s));
 }
 
 std::vector<DayEditorShift> DayEditorShifts(const WorkingState& s, int day, const std::vector<std::string>& entries)

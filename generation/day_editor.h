@@ -14,10 +14,10 @@ namespace kesta {
 std::vector<std::string> DayEditorEntries(const WorkingState& s);
 
 // Gives an empty calendar or office-grid title its default ("March 2001
-// Kesta Schedule"), then refills the day editor's lists, through the refill
-// the editor window registers while it exists.
-void FillDayEditorCombos(WorkingState& s);
-void SetDayEditorRefill(std::function<void(const std::vector<std::string>&)> refill);
+// Kesta Schedule"). The calendar view does it as it loads, when it also
+// refills the day editor's lists (frmIndividualDay::Refill), and so does the
+// opening of a schedule file.
+void DefaultScheduleTitles(WorkingState& s);
 
 struct DayEditorSlot {
     int slot = 0;       // 0..3

@@ -26,7 +26,9 @@ const char* EngineLogLine(int engine);
 // question: then the schedule, gDirty and gSchedulingEngine are untouched.
 bool cmdGenerate_Click(WorkingState& s, const std::function<void()>& openCalendar);
 
-// A Generate menu item: chooses the engine in the hub's list, then runs the command.
+// The program's Generate command: chooses `engine` in the hub's list (the
+// button passes the list's own choice, a menu item its engine), then runs
+// the command.
 bool GenerateWithEngine(WorkingState& s, int engine, const std::function<void()>& openCalendar);
 
 }  // namespace kesta

@@ -11,11 +11,11 @@
 
 #include "core/convert.h"
 #include "core/display_names.h"
-#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "core/ini.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "core/program_commands.h"
 #include "core/schedule_file.h"
 #include "core/text_file.h"
 #include "core/text_utils.h"
@@ -196,10 +196,10 @@ bool OpenScheduleFile(WorkingState& s, const std::string& path)
     s.gFileTitle = FileTitleOf(path);
     SaveSchedule(s, "");
     BuildAgentDisplayNames(s);
-    FillDayEditorCombos(s);
+    DefaultScheduleTitles(s);
     s.gDirty = DirtyState::Clean;
     if (s.gScheduleExists == 1) {
-        RunHubCommand(HubCommand::OpenCalendar);
+        Program().OpenCalendar(s);
         SetBusyPointer(false);
         return true;
     }

@@ -63,7 +63,8 @@ void FileOpen(WorkingState& s);
 
 // Opens a schedule file for File Open and the command line alike: the status
 // display, the file read, then the after-load steps (caption, working file
-// rewritten from it, display names, day editor lists, gDirty 0) and its
+// rewritten from it, display names, the empty titles'
+// defaults, gDirty 0) and its
 // schedule shown in the calendar view. True when the file was loaded; a
 // refused or unreadable file changes nothing and gives the main window back.
 bool OpenScheduleFile(WorkingState& s, const std::string& path);

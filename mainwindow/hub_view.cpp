@@ -31,21 +31,24 @@ ViewEditTarget ViewEditTargetOf(std::string_view entry)
     return ViewEditTarget::None;
 }
 
-HubCommand ViewEditCommand(ViewEditTarget target)
+void OpenViewEditTarget(ProgramCommands& program, WorkingState& s, ViewEditTarget target)
 {
     switch (target) {
         case ViewEditTarget::PrintSetup:
-            return HubCommand::OpenPrintSetup;
+            program.OpenPrintSetup(s);
+            return;
         case ViewEditTarget::Constraints:
-            return HubCommand::OpenConstraints;
+            program.OpenConstraints(s);
+            return;
         case ViewEditTarget::Calendar:
-            return HubCommand::OpenCalendar;
+            program.OpenCalendar(s);
+            return;
         case ViewEditTarget::DailyShifts:
-            return HubCommand::OpenDailyShifts;
+            program.OpenDailyShifts(s);
+            return;
         case ViewEditTarget::None:
-            break;
+            return;
     }
-    return HubCommand::COUNT_;
 }
 
 const std::vector<std::string>& AgentCountControls()
@@ -73,7 +76,7 @@ bool HubView::Enabled(std::string_view name) const
     return false;
 }
 
-HubView ComputeHubView(const WorkingState& s, const WiredFn& wired)
+HubView ComputeHubView(const WorkingState& s, bool commands)
 {
     HubView v;
     v.caption = HubCaption(s);
@@ -83,7 +86,6 @@ HubView ComputeHubView(const WorkingState& s, const WiredFn& wired)
     const bool schedule = s.gScheduleExists == 1;
     const bool agents = s.gAgentCount != 0;
     const bool constraints = HasConstraints(s);
-    auto has = [&](HubCommand c) { return wired && wired(c); };
     auto add = [&](const char* name, bool on) { v.enabled.emplace_back(name, on); };
 
     // The agent frame: Add and the list always; the rest only with agents.
@@ -92,30 +94,29 @@ HubView ComputeHubView(const WorkingState& s, const WiredFn& wired)
     add("cmdAdd", true);
     add("cmdChange", agents);
     add("cmdDelete", agents);
-    add("cmdVacations", agents && has(HubCommand::OpenMonthGrid));
-    add("cmdRestrictions", agents && has(HubCommand::OpenRestrictions));
-    add("cmdHolidays", agents && has(HubCommand::OpenMonthGrid));
-    add("cmdNotes", agents && has(HubCommand::OpenMonthGrid));
+    add("cmdVacations", agents && commands);
+    add("cmdRestrictions", agents && commands);
+    add("cmdHolidays", agents && commands);
+    add("cmdNotes", agents && commands);
 
     add("fraDate", true);
     add("labDate", true);
-    add("vscDate", has(HubCommand::MonthScroll));
+    add("vscDate", commands);
 
     add("fraGenerate", true);
     add("cmbGenerate", agents);
-    add("cmdGenerate", agents && has(HubCommand::Generate));
+    add("cmdGenerate", agents && commands);
 
     add("fraViewEdit", true);
     add("cmbViewEdit", true);
-    add("cmdViewEdit", has(HubCommand::OpenCalendar) || has(HubCommand::OpenDailyShifts) ||
-                           has(HubCommand::OpenConstraints) || has(HubCommand::OpenPrintSetup));
+    add("cmdViewEdit", commands);
 
     // Print and export only while a schedule exists.
     add("fraPrint", schedule);
     add("fraExport", schedule);
     for (int i = 0; i < 6; ++i) v.enabled.emplace_back("chkPrint" + std::to_string(i), schedule);
-    add("cmdPrint", schedule && has(HubCommand::Print));
-    add("cmdExport", schedule && has(HubCommand::Export));
+    add("cmdPrint", schedule && commands);
+    add("cmdExport", schedule && commands);
 
     add("mnuFile", true);
     add("mnuEdit", true);
@@ -125,28 +126,28 @@ HubView ComputeHubView(const WorkingState& s, const WiredFn& wired)
     add("mnuFExport", schedule);
 
     // Menu items below the top level: the busy state leaves them alone; they
-    // are usable when their command is.
-    add("mnuFNew", has(HubCommand::FileNew));
-    add("mnuFOpen", has(HubCommand::FileOpen));
-    add("mnuFSaveAs", has(HubCommand::FileSaveAs));
-    add("mnuFExit", has(HubCommand::FileExit));
-    add("mnuFPCalendar", has(HubCommand::Print));
-    add("mnuFPGrid", has(HubCommand::Print));
-    add("mnuFPTearsheet", has(HubCommand::Print));
-    add("mnuFEEmail", has(HubCommand::Export));
-    add("mnuFEOutlook", has(HubCommand::Export));
-    add("mnuFECreator", has(HubCommand::Export));
-    add("mnuESchedule", schedule && has(HubCommand::OpenCalendar));
-    add("mnuEShifts", has(HubCommand::OpenDailyShifts));
-    add("mnuEConstraints", constraints && has(HubCommand::OpenConstraints));
-    add("mnuEFonts", has(HubCommand::OpenPrintSetup));
-    add("mnuGSmartRandom", has(HubCommand::GenerateSmartRandom));
-    add("mnuGShuffled", has(HubCommand::GenerateShuffled));
-    add("mnuGMixed", has(HubCommand::GenerateSerialMixed));
-    add("mnuGHorizontal", has(HubCommand::GenerateSerialHorizontal));
+    // are usable with the program's commands.
+    add("mnuFNew", commands);
+    add("mnuFOpen", commands);
+    add("mnuFSaveAs", commands);
+    add("mnuFExit", commands);
+    add("mnuFPCalendar", commands);
+    add("mnuFPGrid", commands);
+    add("mnuFPTearsheet", commands);
+    add("mnuFEEmail", commands);
+    add("mnuFEOutlook", commands);
+    add("mnuFECreator", commands);
+    add("mnuESchedule", schedule && commands);
+    add("mnuEShifts", commands);
+    add("mnuEConstraints", constraints && commands);
+    add("mnuEFonts", commands);
+    add("mnuGSmartRandom", commands);
+    add("mnuGShuffled", commands);
+    add("mnuGMixed", commands);
+    add("mnuGHorizontal", commands);
     add("mnuHHelp", true);
-    add("mnuHDump", has(HubCommand::DumpCreate));
-    add("mnuHOpenDump", has(HubCommand::DumpOpen));
+    add("mnuHDump", commands);
+    add("mnuHOpenDump", commands);
     add("mnuHAbout", true);
     return v;
 }

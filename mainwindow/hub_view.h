@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/agent_table.h"
-#include "core/hub_commands.h"
 #include "core/hub_window.h"
+#include "core/program_commands.h"
 #include "core/working_state.h"
 
 namespace kesta {
@@ -40,7 +40,8 @@ std::string MonthLabel(const WorkingState& s);
 // The window the View/edit button opens for an entry's text (exact match).
 enum class ViewEditTarget { None, PrintSetup, Constraints, Calendar, DailyShifts };
 ViewEditTarget ViewEditTargetOf(std::string_view entry);
-HubCommand ViewEditCommand(ViewEditTarget target);
+// Opens the target's window through the program's commands (None: nothing).
+void OpenViewEditTarget(ProgramCommands& program, WorkingState& s, ViewEditTarget target);
 
 // Controls by name. The six report and export boxes are "chkPrint0" to
 // "chkPrint5"; menus and menu items carry their menu names.
@@ -52,23 +53,25 @@ const std::vector<std::string>& BusyControls();
 // The controls that follow the agent count after a Delete.
 const std::vector<std::string>& AgentCountControls();
 
-// Which commands are wired (HubCommandWired in the program; anything in tests).
-using WiredFn = std::function<bool(HubCommand)>;
-
 struct HubView {
     std::string caption;
     std::string agentFrameCaption;
     std::vector<std::string> viewEditEntries;
     // Every switched control and every command item of the hub, with the
-    // state the working state gives it. A control whose command is not wired
-    // is greyed whatever the state says.
+    // state the working state gives it. Without the program's commands every
+    // command is greyed whatever the state says.
     ControlStates enabled;
 
     // The state of one control by name (false for a name not listed).
     bool Enabled(std::string_view name) const;
 };
 
-HubView ComputeHubView(const WorkingState& s, const WiredFn& wired);
+// `commands`: the program's commands are installed (ProgramCommandsInstalled).
+// A hub without them (a window test of the hub alone) offers no command, its
+// own File, Dump and month commands included: they end in windows and runs
+// of the rest of the program. The agent frame, the choices kept in the
+// working state, Help and About work on their own.
+HubView ComputeHubView(const WorkingState& s, bool commands);
 
 // One-format print or export (n = 1 to 6, the position in "Printer Format"):
 // only box n - 1 is ticked while the print command and then the export

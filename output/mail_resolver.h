@@ -1,8 +1,8 @@
 // Resolving what a user typed in an agent's e-mail box into an address.
 //
-// Behind the agent editors of both programs (ProgramServices::ResolveRecipient).
+// Behind the agent editors of both programs (ProgramCommands::ResolveRecipient).
 // No Qt here: the window that lets the user choose between several matches is
-// reached through ProgramServices::ChooseRecipient.
+// reached through ProgramCommands::ChooseRecipient.
 //
 //   std::string address = ResolveMapiRecipient(state, typedText);
 //   if (!address.empty()) { /* replace the box's text, underline it */ }
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program_services.h"
+#include "core/program_commands.h"
 #include "core/working_state.h"
 
 namespace kesta {

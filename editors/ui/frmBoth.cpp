@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "core/log.h"
-#include "core/program_services.h"
+#include "core/program_commands.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "platform/services.h"
@@ -80,7 +80,7 @@ void frmBoth::Form_Activate()
     for (std::size_t i = 0; i < lists_.size(); ++i)
         for (const std::string& line : lists_[i]) lstDays[i]->addItem(ToQ(line));
     // The page prints only once the printing side is there.
-    cmdPrint->setEnabled(ProgramServicesInstalled());
+    cmdPrint->setEnabled(ProgramCommandsInstalled());
     cmdOK->setFocus();
 }
 
@@ -124,7 +124,7 @@ void frmBoth::cmdCancel_Click()
 
 void frmBoth::cmdPrint_Click()
 {
-    if (!ProgramServicesInstalled()) return;
+    if (!ProgramCommandsInstalled()) return;
     Program().PrintConstraintsPage(s_, lists_, [this](bool enabled) { EnableControls(enabled); });
 }
 

@@ -72,8 +72,10 @@ frmHolidays::frmHolidays(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
-frmHolidays* frmHolidays::Open(WorkingState& s)
+frmHolidays* frmHolidays::Open(WorkingState& s, int mode, int agent)
 {
+    s.gHolidayFormMode = mode;
+    if (mode == HOLIDAY_MODE_VACATIONS) s.gVacationAgent = agent;
     auto* w = new frmHolidays(s);
     OpenOverHub(w, [w] { w->Form_Load(); });
     w->cmdOK->setFocus();

@@ -25,8 +25,10 @@ class frmHolidays : public QWidget {
 public:
     explicit frmHolidays(WorkingState& s);
 
-    // Loads the grid for the mode the hub set and shows it over the hub.
-    static frmHolidays* Open(WorkingState& s);
+    // Loads the grid in `mode` (gHolidayFormMode becomes it) and shows it
+    // over the hub; the vacation mode shows the days of `agent`
+    // (gVacationAgent becomes it), the other modes leave gVacationAgent be.
+    static frmHolidays* Open(WorkingState& s, int mode, int agent);
 
     // A mouse button (any) went down on day box `cell`.
     void labDay_MouseDown(int cell);

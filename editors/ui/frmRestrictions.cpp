@@ -68,8 +68,9 @@ frmRestrictions::frmRestrictions(WorkingState& s) : QWidget(nullptr, Qt::Window)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
-frmRestrictions* frmRestrictions::Open(WorkingState& s)
+frmRestrictions* frmRestrictions::Open(WorkingState& s, int agent)
 {
+    s.gRestrictionAgent = agent;
     auto* w = new frmRestrictions(s);
     OpenOverHub(w, [w] { w->Form_Load(); });
     SetBusyPointer(false);

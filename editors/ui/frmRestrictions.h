@@ -30,8 +30,9 @@ class frmRestrictions : public QWidget {
 public:
     explicit frmRestrictions(WorkingState& s);
 
-    // Loads the editor for gRestrictionAgent and shows it over the hub.
-    static frmRestrictions* Open(WorkingState& s);
+    // Loads the editor for `agent` (gRestrictionAgent becomes it) and shows
+    // it over the hub.
+    static frmRestrictions* Open(WorkingState& s, int agent);
 
     void cmbAgents_Click();
     void cmdOK_Click();

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/hub_window.h"
-#include "core/program_services.h"
+#include "core/program_commands.h"
 #include "editors/shift_editor.h"
 #include "editors/ui/frmDay.h"
 #include "platform/services.h"
@@ -78,7 +78,7 @@ frmViewDay::frmViewDay(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
     cmdCancel = Button(this, "cmdCancel", "&Cancel", left, bottom - 2 * BUTTON_HEIGHT - 120);
     cmdPrint = Button(this, "cmdPrint", "&Print", left, bottom - BUTTON_HEIGHT);
     // The page prints only once the printing side is there.
-    cmdPrint->setEnabled(ProgramServicesInstalled());
+    cmdPrint->setEnabled(ProgramCommandsInstalled());
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -153,7 +153,7 @@ void frmViewDay::cmdCancel_Click()
 
 void frmViewDay::cmdPrint_Click()
 {
-    if (!ProgramServicesInstalled()) return;
+    if (!ProgramCommandsInstalled()) return;
     Program().PrintDailyShiftsPage(s_, [this](bool enabled) { EnableControls(enabled); });
 }
 

@@ -51,13 +51,9 @@ frmIndividualDay::frmIndividualDay(WorkingState& s) : QWidget(nullptr, Qt::Windo
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 
     FillLists(DayEditorEntries(s_));
-    SetDayEditorRefill([this](const std::vector<std::string>& entries) { FillLists(entries); });
 }
 
-frmIndividualDay::~frmIndividualDay()
-{
-    SetDayEditorRefill({});
-}
+frmIndividualDay::~frmIndividualDay() = default;
 
 void frmIndividualDay::keyPressEvent(QKeyEvent* event)
 {
@@ -74,6 +70,13 @@ frmIndividualDay* frmIndividualDay::Instance(WorkingState& s)
     if (editor && &editor->s_ != &s) delete editor.data();
     if (!editor) editor = new frmIndividualDay(s);
     return editor;
+}
+
+void frmIndividualDay::Refill(WorkingState& s)
+{
+    DefaultScheduleTitles(s);
+    const QPointer<frmIndividualDay>& editor = TheEditor();
+    if (editor && &editor->s_ == &s) editor->FillLists(DayEditorEntries(s));
 }
 
 void frmIndividualDay::FillLists(const std::vector<std::string>& entries)

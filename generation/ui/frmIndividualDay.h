@@ -3,7 +3,7 @@
 // One frame per shift of the day's weekday, one list per slot, preselected
 // from the grid; OK writes the lists back and returns to the calendar view,
 // which it hid. The window is made once and only hidden afterwards: its lists
-// keep their entries until FillDayEditorCombos refills them.
+// keep their entries until the calendar view's load refills them (Refill).
 #pragma once
 
 #include <QPointer>
@@ -31,6 +31,10 @@ public:
 
     // The program's one day editor for this working state, made on first use.
     static frmIndividualDay* Instance(WorkingState& s);
+    // The empty titles' defaults (DefaultScheduleTitles), then the lists of
+    // the day editor of this working state, when it is made, refilled with
+    // the agents of the month on screen.
+    static void Refill(WorkingState& s);
 
     // Shows the editor on gCalendarDay in the place of `from`, which it
     // hides; OK shows `from` again through `back`.

@@ -22,8 +22,9 @@
 #include <QStylePainter>
 
 #include "core/log.h"
-#include "core/program_services.h"
+#include "core/program_commands.h"
 #include "core/text_utils.h"
+#include "mainwindow/config_dump.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/help.h"
 #include "mainwindow/hub_view.h"
@@ -247,8 +248,8 @@ void frmMain::BuildControls()
     connect(cmdRestrictions, &QPushButton::clicked, this, [this] { cmdRestrictions_Click(); });
     connect(cmdHolidays, &QPushButton::clicked, this, [this] { cmdHolidays_Click(); });
     connect(cmdNotes, &QPushButton::clicked, this, [this] { cmdNotes_Click(); });
-    connect(vscDate, &QScrollBar::valueChanged, this, [](int position) { RunMonthScroll(position); });
-    connect(cmdGenerate, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::Generate); });
+    connect(vscDate, &QScrollBar::valueChanged, this, [this](int position) { vscDate_Change(position); });
+    connect(cmdGenerate, &QPushButton::clicked, this, [this] { Program().Generate(s_, EngineChoice()); });
     connect(cmdViewEdit, &QPushButton::clicked, this, [this] { cmdViewEdit_Click(); });
     for (std::size_t i = 0; i < chkPrint.size(); ++i) {
         QCheckBox* box = chkPrint[i];
@@ -262,8 +263,8 @@ void frmMain::BuildControls()
             s_.gPrintBoxes[i] = on ? 1 : 0;
         });
     }
-    connect(cmdPrint, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::Print); });
-    connect(cmdExport, &QPushButton::clicked, this, [] { RunHubCommand(HubCommand::Export); });
+    connect(cmdPrint, &QPushButton::clicked, this, [this] { Program().Print(s_); });
+    connect(cmdExport, &QPushButton::clicked, this, [this] { Program().Export(s_); });
 
     // Names of the switched widgets.
     const std::vector<QWidget*> widgets{
@@ -286,7 +287,7 @@ void frmMain::BuildMenus()
         switches_[name] = [a](bool on) { a->setEnabled(on); };
         return a;
     };
-    auto command = [](HubCommand c) { return [c] { RunHubCommand(c); }; };
+    auto generate = [this](int engine) { return [this, engine] { Program().Generate(s_, engine); }; };
     auto addMenu = [this](QWidget* parent, const char* name, const char* caption) {
         QMenu* m = Menu(parent, name, caption);
         switches_[name] = [m](bool on) { m->menuAction()->setEnabled(on); };
@@ -295,9 +296,9 @@ void frmMain::BuildMenus()
 
     mnuFile = addMenu(this, "mnuFile", "&File");
     connect(mnuFile, &QMenu::aboutToShow, this, [this] { mnuFile_Click(); });
-    addItem(mnuFile, "mnuFNew", "&New kesta schedule", command(HubCommand::FileNew));
-    addItem(mnuFile, "mnuFOpen", "&Open kesta schedule...", command(HubCommand::FileOpen));
-    addItem(mnuFile, "mnuFSaveAs", "&Save kesta schedule as...", command(HubCommand::FileSaveAs));
+    addItem(mnuFile, "mnuFNew", "&New kesta schedule", [this] { FileNew(s_); });
+    addItem(mnuFile, "mnuFOpen", "&Open kesta schedule...", [this] { FileOpen(s_); });
+    addItem(mnuFile, "mnuFSaveAs", "&Save kesta schedule as...", [this] { FileSaveAs(s_); });
     mnuFile->addSeparator();
     mnuFPrint = addMenu(mnuFile, "mnuFPrint", "&Print kesta schedule");
     mnuFile->addMenu(mnuFPrint);
@@ -310,29 +311,34 @@ void frmMain::BuildMenus()
     addItem(mnuFExport, "mnuFEOutlook", "&Outlook calendar", [this] { modPrintIndividualFormat(5); });
     addItem(mnuFExport, "mnuFECreator", "Calendar C&reator", [this] { modPrintIndividualFormat(6); });
     mnuFile->addSeparator();
-    addItem(mnuFile, "mnuFExit", "E&xit", command(HubCommand::FileExit));
+    // Exit ends the program at once, without the log's closing line.
+    addItem(mnuFile, "mnuFExit", "E&xit", [this] {
+        if (FileExit(s_)) QCoreApplication::exit(0);
+    });
     bar->addMenu(mnuFile);
 
     mnuEdit = addMenu(this, "mnuEdit", "&Edit");
-    addItem(mnuEdit, "mnuESchedule", "&Schedule", [this] { OpenFromEditMenu(HubCommand::OpenCalendar); });
-    addItem(mnuEdit, "mnuEShifts", "&Daily shifts && times", [this] { OpenFromEditMenu(HubCommand::OpenDailyShifts); });
-    addItem(mnuEdit, "mnuEConstraints", "&All constraints", [this] { OpenFromEditMenu(HubCommand::OpenConstraints); });
-    addItem(mnuEdit, "mnuEFonts", "&Fonts && printer setup", [this] { OpenFromEditMenu(HubCommand::OpenPrintSetup); });
+    addItem(mnuEdit, "mnuESchedule", "&Schedule", [this] { OpenFromEditMenu(ViewEditTarget::Calendar); });
+    addItem(mnuEdit, "mnuEShifts", "&Daily shifts && times", [this] { OpenFromEditMenu(ViewEditTarget::DailyShifts); });
+    addItem(mnuEdit, "mnuEConstraints", "&All constraints", [this] { OpenFromEditMenu(ViewEditTarget::Constraints); });
+    addItem(mnuEdit, "mnuEFonts", "&Fonts && printer setup", [this] { OpenFromEditMenu(ViewEditTarget::PrintSetup); });
     bar->addMenu(mnuEdit);
 
     // The menu lists mixed before horizontal; the engine list does the reverse.
     mnuGenerate = addMenu(this, "mnuGenerate", "&Generate");
-    addItem(mnuGenerate, "mnuGSmartRandom", "Smart&Random", command(HubCommand::GenerateSmartRandom));
-    addItem(mnuGenerate, "mnuGShuffled", "S&huffled", command(HubCommand::GenerateShuffled));
-    addItem(mnuGenerate, "mnuGMixed", "Serial (&mixed)", command(HubCommand::GenerateSerialMixed));
-    addItem(mnuGenerate, "mnuGHorizontal", "Serial (&horizontal)", command(HubCommand::GenerateSerialHorizontal));
+    addItem(mnuGenerate, "mnuGSmartRandom", "Smart&Random", generate(ENGINE_SMART_RANDOM));
+    addItem(mnuGenerate, "mnuGShuffled", "S&huffled", generate(ENGINE_SHUFFLED));
+    addItem(mnuGenerate, "mnuGMixed", "Serial (&mixed)", generate(ENGINE_SERIAL_MIXED));
+    addItem(mnuGenerate, "mnuGHorizontal", "Serial (&horizontal)", generate(ENGINE_SERIAL_HORIZONTAL));
     bar->addMenu(mnuGenerate);
 
     mnuHelp = addMenu(this, "mnuHelp", "&Help");
     addItem(mnuHelp, "mnuHHelp", "Kesta for Windows &Help...", [this] { mnuHHelp_Click(); });
-    addItem(mnuHelp, "mnuHDump", "&Create a configuration dump file...", command(HubCommand::DumpCreate));
-    mnuHOpenDump =
-        addItem(mnuHelp, "mnuHOpenDump", "&Open a configuration dump file...", command(HubCommand::DumpOpen));
+    addItem(mnuHelp, "mnuHDump", "&Create a configuration dump file...", [this] { DumpCreate(s_); });
+    // The restored configuration shows: agents, month, caption, choices.
+    mnuHOpenDump = addItem(mnuHelp, "mnuHOpenDump", "&Open a configuration dump file...", [this] {
+        if (DumpOpen(s_)) Hub().ReturnToHub();
+    });
     mnuHOpenDump->setVisible(false);
     mnuHelp->addSeparator();
     addItem(mnuHelp, "mnuHAbout", "&About Kesta for Windows...", [this] { mnuHAbout_Click(); });
@@ -362,8 +368,8 @@ void frmMain::Form_Load()
     s_.gDateScrollValue = vscDate->value();
     ShowChoices();
 
-    // Every command starts out as the working state and the wiring allow.
-    const HubView view = ComputeHubView(s_, HubCommandWired);
+    // Every command starts out as the working state and the program's commands allow.
+    const HubView view = ComputeHubView(s_, ProgramCommandsInstalled());
     for (const auto& [name, on] : view.enabled) ApplyEnabled(name, on);
 
     // Centred on the screen.
@@ -401,10 +407,10 @@ void frmMain::Form_GotFocus()
     }
 }
 
-void frmMain::OpenFromEditMenu(HubCommand opener)
+void frmMain::OpenFromEditMenu(ViewEditTarget target)
 {
     // The opened window greys the hub and takes its place.
-    RunHubCommand(opener);
+    OpenViewEditTarget(Program(), s_, target);
     SetBusyPointer(false);
 }
 
@@ -412,20 +418,19 @@ void frmMain::cmdViewEdit_Click()
 {
     SetBusyPointer(true);
     const ViewEditTarget target = ViewEditTargetOf(FromQ(cmbViewEdit->currentText()));
-    const HubCommand opener = ViewEditCommand(target);
-    if (target == ViewEditTarget::None || !HubCommandWired(opener)) {
+    if (target == ViewEditTarget::None || !ProgramCommandsInstalled()) {
         SetBusyPointer(false);
         return;
     }
     // The opened window greys the hub, takes its place and sets the default
     // pointer when it shows.
-    RunHubCommand(opener);
+    OpenViewEditTarget(Program(), s_, target);
 }
 
 void frmMain::modPrintIndividualFormat(int n)
 {
-    auto print = [] { RunHubCommand(HubCommand::Print); };
-    auto exportSchedule = [] { RunHubCommand(HubCommand::Export); };
+    auto print = [this] { Program().Print(s_); };
+    auto exportSchedule = [this] { Program().Export(s_); };
     PrintIndividualFormat(s_, n, print, exportSchedule, [this] { ShowChoices(); });
 }
 
@@ -442,7 +447,7 @@ void frmMain::mnuHHelp_Click()
     ShowHelpWindow(s_, helpFile_);
 }
 
-void frmMain::OpenAgentWindow(const std::function<void(int row)>& setVariables, HubCommand opener)
+void frmMain::OpenAgentWindow(const std::function<void(int agent)>& open)
 {
     const int row = SelectedListRow(lstAgents);
     if (row < 0) {
@@ -450,35 +455,30 @@ void frmMain::OpenAgentWindow(const std::function<void(int row)>& setVariables, 
         return;
     }
     SetBusyPointer(true);
-    setVariables(row);
     // The opened window greys and hides the hub and gives it back when it
     // closes.
-    RunHubCommand(opener);
+    open(row + 1);
 }
 
 void frmMain::cmdVacations_Click()
 {
-    OpenAgentWindow(
-        [this](int row) {
-            s_.gHolidayFormMode = HOLIDAY_MODE_VACATIONS;
-            s_.gVacationAgent = row + 1;
-        },
-        HubCommand::OpenMonthGrid);
+    OpenAgentWindow([this](int agent) { Program().OpenMonthGrid(s_, HOLIDAY_MODE_VACATIONS, agent); });
 }
 
 void frmMain::cmdRestrictions_Click()
 {
-    OpenAgentWindow([this](int row) { s_.gRestrictionAgent = row + 1; }, HubCommand::OpenRestrictions);
+    OpenAgentWindow([this](int agent) { Program().OpenRestrictions(s_, agent); });
 }
 
+// The holidays and the noted days are the office's: no agent's.
 void frmMain::cmdHolidays_Click()
 {
-    OpenAgentWindow([this](int) { s_.gHolidayFormMode = HOLIDAY_MODE_HOLIDAYS; }, HubCommand::OpenMonthGrid);
+    OpenAgentWindow([this](int) { Program().OpenMonthGrid(s_, HOLIDAY_MODE_HOLIDAYS, 0); });
 }
 
 void frmMain::cmdNotes_Click()
 {
-    OpenAgentWindow([this](int) { s_.gHolidayFormMode = HOLIDAY_MODE_NOTED_DAYS; }, HubCommand::OpenMonthGrid);
+    OpenAgentWindow([this](int) { Program().OpenMonthGrid(s_, HOLIDAY_MODE_NOTED_DAYS, 0); });
 }
 
 // ---------------------------------------------------------------- hub
@@ -495,7 +495,7 @@ void frmMain::DisableMainWindow()
 void frmMain::EnableMainWindow()
 {
     busy_ = false;
-    const HubView view = ComputeHubView(s_, HubCommandWired);
+    const HubView view = ComputeHubView(s_, ProgramCommandsInstalled());
     setWindowTitle(ToQ(view.caption));
     for (const auto& [name, on] : view.enabled) ApplyEnabled(name, on);
     modUpdateCmbViewEdit();
@@ -518,8 +518,8 @@ void frmMain::modUpdateCmbViewEdit()
 {
     cmbViewEdit->clear();
     for (const std::string& entry : ViewEditEntries(s_)) cmbViewEdit->addItem(ToQ(entry));
-    Switch("mnuESchedule", s_.gScheduleExists == 1 && HubCommandWired(HubCommand::OpenCalendar));
-    Switch("mnuEConstraints", HasConstraints(s_) && HubCommandWired(HubCommand::OpenConstraints));
+    Switch("mnuESchedule", s_.gScheduleExists == 1 && ProgramCommandsInstalled());
+    Switch("mnuEConstraints", HasConstraints(s_) && ProgramCommandsInstalled());
     cmbViewEdit->setCurrentIndex(0);
 }
 
@@ -622,10 +622,11 @@ void frmMain::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (!RunHubClose()) {
+    if (!MainFormUnload(s_)) {
         event->ignore();
         return;
     }
+    Program().EndProgram(s_);
     event->accept();
     QCoreApplication::quit();
 }
@@ -634,7 +635,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::mnuFile_Click()
 {
-    Switch("mnuFSaveAs", SaveAsOffered(s_) && HubCommandWired(HubCommand::FileSaveAs));
+    Switch("mnuFSaveAs", SaveAsOffered(s_) && ProgramCommandsInstalled());
 }
 
 void frmMain::vscDate_Change(int position)

@@ -19,9 +19,9 @@
 #include <map>
 #include <string>
 
-#include "core/hub_commands.h"
 #include "core/hub_window.h"
 #include "core/working_state.h"
+#include "mainwindow/hub_view.h"
 #include "platform/ui/agent_controls.h"
 #include "platform/ui/qt_hub.h"
 
@@ -72,7 +72,7 @@ public:
     void Form_Load();
     void Form_Activate();
     void Form_GotFocus();
-    void OpenFromEditMenu(HubCommand opener);
+    void OpenFromEditMenu(ViewEditTarget target);
     void cmdViewEdit_Click();
     void modPrintIndividualFormat(int n);
     void mnuHAbout_Click();
@@ -117,8 +117,9 @@ private:
     void BuildMenus();
     void Switch(const std::string& name, bool on);
     void ApplyEnabled(const std::string& name, bool on);
-    // Vacations, Restrictions, Holidays and Notes share one rule.
-    void OpenAgentWindow(const std::function<void(int row)>& setVariables, HubCommand opener);
+    // Vacations, Restrictions, Holidays and Notes share one rule: open
+    // runs with the selected agent (1-based).
+    void OpenAgentWindow(const std::function<void(int agent)>& open);
     bool NoControlCanTakeFocus() const;
     void BuildAgentPanel();
     // The agent panel in place of the four command frames, or the frames back.

@@ -160,7 +160,7 @@ void frmMain::cmdDelete_Click()
     fraAgents->setTitle(ToQ(AgentFrameCaption(s_.gAgentCount)));
     // The agent-dependent commands follow the count, as the working state
     // gives them.
-    const HubView view = ComputeHubView(s_, HubCommandWired);
+    const HubView view = ComputeHubView(s_, ProgramCommandsInstalled());
     for (const std::string& name : AgentCountControls()) ApplyEnabled(name, view.Enabled(name));
     modUpdateAgentList();
     SetBusyPointer(false);

@@ -9,20 +9,17 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-TEST(DayEditor, DefaultTitlesOnlyWhereEmptyAndTheListsRefilled)
+TEST(DayEditor, DefaultTitlesOnlyWhereEmptyAndTheListsEntries)
 {
     WorkingState s = testing::MakeMonth(2, 31, 1);
     InitCalendarTables(s);
     s.gCurrentMonth = 3;
     s.gCurrentYear = 2001;
     s.gGridTitle = "Our own title";
-    Entries refilled;
-    SetDayEditorRefill([&](const Entries& e) { refilled = e; });
-    FillDayEditorCombos(s);
-    SetDayEditorRefill({});
+    DefaultScheduleTitles(s);
     EXPECT_EQ(s.gCalendarTitle, "March 2001 Kesta Schedule");
     EXPECT_EQ(s.gGridTitle, "Our own title");
-    EXPECT_EQ(refilled, (Entries{"Agent1", "Agent2", LEAVE_EMPTY}));
+    EXPECT_EQ(DayEditorEntries(s), (Entries{"Agent1", "Agent2", LEAVE_EMPTY}));
 
     s.gAgentCount = 0;
     EXPECT_EQ(DayEditorEntries(s), Entries{LEAVE_EMPTY});

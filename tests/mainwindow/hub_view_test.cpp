@@ -19,7 +19,7 @@ WorkingState StateWith(int agents, bool schedule, bool constraints)
     return s;
 }
 
-const WiredFn kAllWired = [](HubCommand) { return true; };
+constexpr bool kCommands = true;
 
 TEST(HubView, AgentFrameCaptionCountsAgents)
 {
@@ -51,7 +51,7 @@ TEST(HubView, EnabledStatesFollowAgentsScheduleAndConstraints)
                 SCOPED_TRACE("agents " + std::to_string(agents) + " schedule " + std::to_string(schedule) +
                              " constraints " + std::to_string(constraints));
                 const WorkingState s = StateWith(agents, schedule, constraints);
-                const HubView v = ComputeHubView(s, kAllWired);
+                const HubView v = ComputeHubView(s, kCommands);
 
                 EXPECT_EQ(v.caption, "Kesta for Windows rev 4.0  [not saved]");
                 EXPECT_EQ(v.agentFrameCaption, AgentFrameCaption(agents));
@@ -89,15 +89,15 @@ TEST(HubView, AnyOneConstraintFlagOffersAllConstraints)
          : flag == 2 ? s.gHasNotedDays
                      : s.gHasRestrictions) = 1;
         EXPECT_TRUE(HasConstraints(s)) << flag;
-        EXPECT_TRUE(ComputeHubView(s, kAllWired).Enabled("mnuEConstraints")) << flag;
+        EXPECT_TRUE(ComputeHubView(s, kCommands).Enabled("mnuEConstraints")) << flag;
     }
     EXPECT_FALSE(HasConstraints(StateWith(1, true, false)));
 }
 
-TEST(HubView, UnwiredCommandsStayGreyWhateverTheState)
+TEST(HubView, WithoutTheProgramsCommandsEveryCommandStaysGreyWhateverTheState)
 {
     const WorkingState s = StateWith(12, true, true);
-    const HubView v = ComputeHubView(s, [](HubCommand) { return false; });
+    const HubView v = ComputeHubView(s, false);
     for (const char* name :
          {"cmdVacations",    "cmdRestrictions", "cmdHolidays",  "cmdNotes",   "cmdGenerate",     "cmdViewEdit",
           "cmdPrint",        "cmdExport",       "mnuFNew",      "mnuFOpen",   "mnuFSaveAs",      "mnuFExit",

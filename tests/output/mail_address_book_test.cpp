@@ -9,7 +9,7 @@
 #include "output/mail_resolver.h"
 #include "platform/scripted_services.h"
 #include "tests/output/mail_fixture.h"
-#include "tests/support/fake_services.h"
+#include "tests/support/fake_commands.h"
 
 namespace kesta {
 namespace {
@@ -93,7 +93,7 @@ TEST(Resolver, FindsNamesInExportedAddressBooks)
 {
     ScriptedPlatform platform;
     std::vector<std::string> chooserSaw;
-    test::FakeServices services;
+    test::FakeCommands services;
     services.choose = [&](const std::string& typed, const std::vector<RecipientChoice>& choices) {
         std::string seen = typed + ":";
         for (const auto& ch : choices) seen += " " + ch.name + " <" + ch.address + ">";

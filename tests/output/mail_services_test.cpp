@@ -8,7 +8,7 @@
 #include "platform/scripted_services.h"
 #include "tests/output/mail_fixture.h"
 #include "tests/output/mail_test_server.h"
-#include "tests/support/fake_services.h"
+#include "tests/support/fake_commands.h"
 
 namespace kesta {
 namespace {
@@ -383,7 +383,7 @@ TEST(Resolver, ResolvesThroughTheProfileAndTheChooser)
     ScriptedPlatform platform;
     std::vector<std::string> asked;
     std::optional<std::size_t> answer;
-    test::FakeServices services;
+    test::FakeCommands services;
     services.choose = [&](const std::string& typed, const std::vector<RecipientChoice>& choices) {
         asked.push_back(typed + ":" + std::to_string(choices.size()));
         EXPECT_FALSE(platform.busy.IsBusy());

@@ -1,6 +1,6 @@
 // Shared set-up of the window tests: a fixture with scripted platform
-// services, a scope for the hub's commands, a temporary data folder and a
-// fresh working state; a hub that records what windows ask of it; and a few
+// services, no program commands, a temporary data folder and a fresh working
+// state; a hub that records what windows ask of it; and a few
 // helpers that fill the state.
 #pragma once
 
@@ -15,9 +15,8 @@
 #include <vector>
 
 #include "core/calendar.h"
-#include "core/hub_commands.h"
 #include "core/hub_window.h"
-#include "core/program_services.h"
+#include "core/program_commands.h"
 #include "core/working_state.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"
@@ -47,14 +46,6 @@ inline void AddAgents(WorkingState& s, int count)
     }
 }
 
-// Wires every command of the hub to a counter.
-inline void WireEverything(int& runs)
-{
-    for (int c = 0; c < static_cast<int>(HubCommand::COUNT_); ++c)
-        SetHubCommand(static_cast<HubCommand>(c), [&runs] { ++runs; });
-    SetMonthScrollHandler([&runs](int) { ++runs; });
-}
-
 // The enabled state of a control, menu or menu item by its name.
 inline bool EnabledByName(QWidget* window, const std::string& name)
 {
@@ -67,8 +58,8 @@ inline bool EnabledByName(QWidget* window, const std::string& name)
 }
 
 // The usual start of a window test: scripted messages, inputs, file dialogs,
-// clock and random source; every hub command and the program services unwired
-// and restored afterwards. Each scripted question stays open a while before it
+// clock and random source; no program commands installed (the quiet set
+// answers), and whatever was installed restored afterwards. Each scripted question stays open a while before it
 // is answered, with the program's events running meanwhile (window_test_main);
 // a test that needs a slower person sets platform.messages.waitMs;
 // a data folder of its own holding the working file and the log; a working
@@ -82,10 +73,11 @@ protected:
         s.gLogFile = home.File("Kesta40.log");
     }
     ScriptedPlatform platform;
-    HubCommandsScope commands;
-    // No program services: the editors' Print buttons stay greyed and nothing
-    // resolves, unless a test installs its own (test::FakeServices).
-    ProgramServicesScope noServices{nullptr};
+    // No program commands: the hub greys its commands, the editors their
+    // Print buttons, and nothing resolves, unless a test installs a set: the
+    // recording one (test::FakeCommands) or the running one
+    // (SetUpProgramCommands).
+    ProgramCommandsScope noCommands{nullptr};
     TempHome home;
     WorkingState s;
 };

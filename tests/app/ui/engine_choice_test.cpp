@@ -38,7 +38,7 @@ protected:
         s.gCurrentMonth = 7;
         s.gCurrentYear = 2001;
         ComputeMonthLayout(s);
-        WireAllWindows(s);
+        SetUpProgramCommands(s);
     }
 
     // The user's own pick in the engine list, by the keyboard.

@@ -39,7 +39,7 @@ protected:
         s.gCurrentYear = 2027;
         ComputeMonthLayout(s);
         test::AddAgents(s, 2);
-        WireAllWindows(s);
+        SetUpProgramCommands(s);
     }
 
 private:

@@ -18,7 +18,7 @@
 
 #include "app/program_main.h"
 #include "core/calendar.h"
-#include "core/hub_commands.h"
+#include "core/program_commands.h"
 #include "core/schedule_file.h"
 #include "generation/calendar_cells.h"
 #include "generation/verifier.h"
@@ -83,9 +83,9 @@ TEST(OfficeMonth, BuiltGeneratedCorrectedAndSavedThroughTheWindows)
     s.gVersionMajor = VERSION_MAJOR;
     s.gVersionMinor = VERSION_MINOR;
     s.gVersionRevision = VERSION_REVISION;
-    HubCommandsScope commands;
+    ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    WireAllWindows(s);
+    SetUpProgramCommands(s);
     hub.ShowHubWindow();
 
     // Three agents.

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "app/program_commands.h"
 #include "app/program_main.h"
-#include "app/program_services.h"
 #include "core/calendar.h"
-#include "core/hub_commands.h"
 #include "core/log.h"
-#include "core/program_services.h"
+#include "core/program_commands.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "generation/ui/frmWholeCalendar.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/scripted_services.h"
+#include "tests/support/hub_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace kesta {
@@ -37,48 +37,21 @@ WorkingState StateIn(const test::TempDir& dir)
     return s;
 }
 
-// Nothing wired: every hub command, the month selector, closing, no services.
-void UnwireEverything()
-{
-    for (int c = 0; c < static_cast<int>(HubCommand::COUNT_); ++c) SetHubCommand(static_cast<HubCommand>(c), {});
-    SetMonthScrollHandler({});
-    SetHubCloseHandler({});
-    InstallProgramServices(nullptr);
-}
-
-// Wired as app/ wires the program, nothing a window needs is missing; take
-// away any one piece and the start-up check names it.
-TEST(ProgramMain, WiringLeavesNoCommandOrServiceUnset)
+// Start-up installs the one set of the program's commands: the hub offers
+// every command its working state allows, those of its own folder included.
+TEST(ProgramMain, StartUpInstallsTheProgramsCommands)
 {
     ScriptedPlatform platform;
     test::TempDir dir;
     WorkingState s = StateIn(dir);
-    HubCommandsScope commands;
-    UnwireEverything();
-    const std::vector<std::string> unwired = MissingWiring();
-    EXPECT_EQ(unwired.size(), static_cast<std::size_t>(HubCommand::COUNT_) + 2);
-    EXPECT_EQ(unwired.back(), "program services");
-
-    WireAllWindows(s);
-    EXPECT_EQ(MissingWiring(), std::vector<std::string>{});
-    EXPECT_EQ(InstalledProgramServices(), &TheProgramServices());
-
-    const struct {
-        const char* missing;
-        void (*unwire)();
-    } cases[] = {
-        {"Print", [] { SetHubCommand(HubCommand::Print, {}); }},
-        {"OpenCalendar", [] { SetHubCommand(HubCommand::OpenCalendar, {}); }},
-        {"MonthScroll", [] { SetMonthScrollHandler({}); }},
-        {"hub close", [] { SetHubCloseHandler({}); }},
-        {"program services", [] { InstallProgramServices(nullptr); }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.missing);
-        WireAllWindows(s);
-        c.unwire();
-        EXPECT_EQ(MissingWiring(), std::vector<std::string>{c.missing});
-    }
+    ProgramCommandsScope commands(nullptr);
+    frmMain hub(s);
+    SetUpProgramCommands(s);
+    EXPECT_EQ(InstalledProgramCommands(), &TheProgramCommands());
+    hub.ShowHubWindow();
+    for (const char* name : {"vscDate", "cmdViewEdit", "mnuFNew", "mnuFOpen", "mnuFExit", "mnuEShifts", "mnuEFonts",
+                             "mnuGSmartRandom", "mnuHDump"})
+        EXPECT_TRUE(test::EnabledByName(&hub, name)) << name;
 }
 
 TEST(ProgramMain, ClosingTheMainWindowSavesAndEndsTheLog)
@@ -87,9 +60,9 @@ TEST(ProgramMain, ClosingTheMainWindowSavesAndEndsTheLog)
     platform.clock.now = {2027, 1, 5, 17, 30, 0};
     test::TempDir dir;
     WorkingState s = StateIn(dir);
-    HubCommandsScope commands;
+    ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    WireAllWindows(s);
+    SetUpProgramCommands(s);
     hub.ShowHubWindow();
     EXPECT_TRUE(hub.close());
     const std::string log = test::ReadAll(s.gLogFile);
@@ -104,9 +77,9 @@ TEST(ProgramMain, RefusedScheduleGivesTheMainWindowBackUnchanged)
     ScriptedPlatform platform;
     test::TempDir dir;
     WorkingState s = StateIn(dir);
-    HubCommandsScope commands;
+    ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    WireAllWindows(s);
+    SetUpProgramCommands(s);
     hub.ShowHubWindow();
     test::WriteAll(dir.File("other.kst"), "[Settings]\r\nVersion=4.1.0\r\nCurrent Month=3\r\nCurrent Year=2005\r\n");
 
@@ -142,9 +115,9 @@ TEST(ProgramMain, OpenedScheduleShowsItsMonthInTheCalendarView)
     s.gCurrentMonth = 1;
     s.gCurrentYear = 2027;
     ComputeMonthLayout(s);
-    HubCommandsScope commands;
+    ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    WireAllWindows(s);
+    SetUpProgramCommands(s);
     hub.ShowHubWindow();
     const std::string kst = dir.File("july 2001.kst");
     test::WriteAll(kst, test::ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst"));
@@ -188,9 +161,9 @@ TEST(ProgramMain, CaptionsAndLogNameTheOpenedFileAsItIs)
     ScriptedPlatform platform;
     test::TempDir dir;
     WorkingState s = StateIn(dir);
-    HubCommandsScope commands;
+    ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    WireAllWindows(s);
+    SetUpProgramCommands(s);
     hub.ShowHubWindow();
     const std::string fixture = test::ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst");
     const std::string first = dir.File("july 2001.kst"), second = dir.File("ann's plan.KST");

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/program_commands.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "core/schedule_file.h"
 #include "editors/constraints_list.h"
 #include "editors/ui/frmBoth.h"
-#include "editors/ui/wiring.h"
 #include "tests/editors/ui/editor_windows.h"
-#include "tests/support/fake_services.h"
+#include "tests/support/fake_commands.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -105,7 +105,7 @@ TEST_F(FrmBothTest, ClearAllAnsweredNoChangesNothingButTheUnsavedState)
 TEST_F(FrmBothTest, ClearingAllFourListsGreysPrintAndOKErasesEverything)
 {
     std::vector<ConstraintLists> printed;
-    test::FakeServices services;
+    test::FakeCommands services;
     services.printConstraints = [&printed](const ConstraintLists& shown, const EnableWindowFn& enable) {
         enable(false);
         printed.push_back(shown);
@@ -147,7 +147,7 @@ TEST_F(FrmBothTest, ClearingAllFourListsGreysPrintAndOKErasesEverything)
 
 TEST_F(FrmBothTest, ClearingOneListKeepsPrintAndOKErasesOnlyThatOne)
 {
-    test::FakeServices services;
+    test::FakeCommands services;
     frmBoth* w = frmBoth::Open(s);
     platform.messages.QueueAnswer(ANSWER_YES);
     ClearAll(w, 1);
@@ -174,11 +174,9 @@ TEST_F(FrmBothTest, CancelAfterClearAllErasesNothing)
     EXPECT_EQ(reread.gVacation(9, 1), 1);
 }
 
-TEST_F(FrmBothTest, WiredToTheEditMenu)
+TEST_F(FrmBothTest, TheProgramsCommandOpensIt)
 {
-    WireEditorsWindows(s);
-    ASSERT_TRUE(HubCommandWired(HubCommand::OpenConstraints));
-    RunHubCommand(HubCommand::OpenConstraints);
+    TheProgramCommands().OpenConstraints(s);
     frmBoth* w = test::ShownWindow<frmBoth>();
     ASSERT_TRUE(w);
     test::ClickButton(w, "cmdCancel");

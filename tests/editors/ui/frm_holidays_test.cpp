@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/program_commands.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "editors/month_grid.h"
 #include "editors/ui/frmHolidays.h"
-#include "editors/ui/wiring.h"
 #include "generation/calendar_cells.h"
 #include "generation/serial.h"
 #include "generation/shuffled.h"
@@ -56,11 +56,7 @@ protected:
         ComputeMonthLayout(s);
     }
 
-    frmHolidays* Open(int mode)
-    {
-        s.gHolidayFormMode = mode;
-        return frmHolidays::Open(s);
-    }
+    frmHolidays* Open(int mode) { return frmHolidays::Open(s, mode, s.gVacationAgent); }
 
     static QLabel* Box(QWidget* w, int cell) { return w->findChild<QLabel*>(QString("labDay%1").arg(cell)); }
 
@@ -399,14 +395,22 @@ TEST_F(FrmHolidaysTest, AHolidayMarkedAfterGeneratingOffersToClearItsShifts)
     EXPECT_EQ(CalendarCellText(s, 24), "\r\r\r\r\rAudit");
 }
 
-TEST_F(FrmHolidaysTest, WiredToTheHubsButtons)
+// The hub's buttons open the grid through the program's command, which sets
+// the mode and, for vacation days, the agent the grid loads.
+TEST_F(FrmHolidaysTest, TheProgramsCommandOpensItInTheModeForTheAgent)
 {
-    WireEditorsWindows(s);
-    ASSERT_TRUE(HubCommandWired(HubCommand::OpenMonthGrid));
-    s.gHolidayFormMode = HOLIDAY_MODE_HOLIDAYS;
-    RunHubCommand(HubCommand::OpenMonthGrid);
+    TheProgramCommands().OpenMonthGrid(s, HOLIDAY_MODE_HOLIDAYS, 0);
     frmHolidays* w = test::ShownWindow<frmHolidays>();
     ASSERT_TRUE(w);
+    EXPECT_EQ(s.gHolidayFormMode, HOLIDAY_MODE_HOLIDAYS);
+    EXPECT_EQ(s.gVacationAgent, 1);
+    test::ClickButton(w, "cmdCancel");
+
+    TheProgramCommands().OpenMonthGrid(s, HOLIDAY_MODE_VACATIONS, 2);
+    w = test::ShownWindow<frmHolidays>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(s.gHolidayFormMode, HOLIDAY_MODE_VACATIONS);
+    EXPECT_EQ(s.gVacationAgent, 2);
     test::ClickButton(w, "cmdCancel");
 }
 

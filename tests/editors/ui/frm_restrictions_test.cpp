@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/program_commands.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "core/schedule_file.h"
 #include "editors/ui/frmRestrictions.h"
-#include "editors/ui/wiring.h"
 #include "generation/serial.h"
 #include "generation/shuffled.h"
 #include "generation/smart_random.h"
@@ -62,11 +62,7 @@ protected:
         return w->findChild<QCheckBox*>(QString("chkShift%1_%2").arg(weekday).arg(shift - 1));
     }
 
-    frmRestrictions* Open(int agent)
-    {
-        s.gRestrictionAgent = agent;
-        return frmRestrictions::Open(s);
-    }
+    frmRestrictions* Open(int agent) { return frmRestrictions::Open(s, agent); }
 
     std::string Log() const { return test::ReadAll(s.gLogFile); }
 
@@ -195,14 +191,12 @@ TEST_F(FrmRestrictionsTest, ARestrictionMadeHereReachesTheEngines)
     test::RunEveryEngine(s, check);
 }
 
-TEST_F(FrmRestrictionsTest, WiredToTheHubsButton)
+TEST_F(FrmRestrictionsTest, TheProgramsCommandOpensItForTheAgent)
 {
-    WireEditorsWindows(s);
-    ASSERT_TRUE(HubCommandWired(HubCommand::OpenRestrictions));
-    s.gRestrictionAgent = 3;
-    RunHubCommand(HubCommand::OpenRestrictions);
+    TheProgramCommands().OpenRestrictions(s, 3);
     frmRestrictions* w = test::ShownWindow<frmRestrictions>();
     ASSERT_TRUE(w);
+    EXPECT_EQ(s.gRestrictionAgent, 3);
     EXPECT_EQ(w->findChild<QComboBox*>("cmbAgents")->currentText(), "Adams");
     test::ClickButton(w, "cmdCancel");
 }

@@ -6,12 +6,12 @@
 #include <functional>
 #include <vector>
 
+#include "app/program_commands.h"
 #include "core/schedule_file.h"
 #include "editors/shift_editor.h"
 #include "editors/ui/frmViewDay.h"
-#include "editors/ui/wiring.h"
 #include "tests/editors/ui/shift_window_fixture.h"
-#include "tests/support/fake_services.h"
+#include "tests/support/fake_commands.h"
 
 namespace kesta {
 namespace {
@@ -153,7 +153,7 @@ TEST_F(FrmViewDayTest, PrintGreysTheOverviewWhileThePagePrints)
                         Child<QPushButton>(w, "cmdChange4")->isEnabled(), Child<QGroupBox>(w, "fraDay1")->isEnabled(),
                         Line(w, MONDAY, 1)->palette().color(QPalette::WindowText)});
     };
-    test::FakeServices services;
+    test::FakeCommands services;
     services.printDailyShifts = [&](const EnableWindowFn& enableWindow) {
         enableWindow(false);
         look();
@@ -179,7 +179,7 @@ TEST_F(FrmViewDayTest, ScreenshotWhilePrinting)
     const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
     if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
     frmViewDay* w = nullptr;
-    test::FakeServices services;
+    test::FakeCommands services;
     services.printDailyShifts = [&](const EnableWindowFn& enableWindow) {
         enableWindow(false);
         w->grab().save(QString::fromUtf8(shots) + "/kesta_daily_shifts_printing.png");
@@ -191,11 +191,9 @@ TEST_F(FrmViewDayTest, ScreenshotWhilePrinting)
     Click(w, "cmdCancel");
 }
 
-TEST_F(FrmViewDayTest, TheHubsDailyShiftsCommandOpensTheOverview)
+TEST_F(FrmViewDayTest, TheProgramsDailyShiftsCommandOpensTheOverview)
 {
-    WireEditorsWindows(s);
-    ASSERT_TRUE(HubCommandWired(HubCommand::OpenDailyShifts));
-    RunHubCommand(HubCommand::OpenDailyShifts);
+    TheProgramCommands().OpenDailyShifts(s);
     EXPECT_NE(Shown("frmViewDay"), nullptr);
     EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
 }

@@ -12,7 +12,6 @@
 #include "core/calendar.h"
 #include "generation/calendar_cells.h"
 #include "generation/ui/frmWholeCalendar.h"
-#include "generation/ui/wiring.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -49,7 +48,6 @@ protected:
         s.gSchedule.Set(std::string(names[i++]), 1, 1, 1);
         s.gSchedule.Set(std::string(names[i++]), 1, 2, 0);
         for (int k = 0; k <= 3; ++k) s.gSchedule.Set(std::string(names[i++]), 1, 3, k);
-        WireGenerationWindows(s);
         view = frmWholeCalendar::Open(s);
     }
     ~FrmIndividualDayTest() override { delete view.data(); }
@@ -133,6 +131,28 @@ TEST_F(FrmIndividualDayTest, ADayShowsItsShiftsPreselectedAndOkWritesTheChoices)
     const auto* cell = view->findChild<QLabel*>(QString("labDay%1").arg(CalendarCellOfDay(s, 1)));
     EXPECT_TRUE(cell->toolTip().contains("Agent101/Leave empty")) << cell->toolTip().toStdString();
     for (int f = 0; f < 6; ++f) EXPECT_FALSE(editor->findChild<QGroupBox*>(QString("fraShift%1").arg(f))->isVisible());
+}
+
+// The editor is made once and kept; the calendar view's load refills its
+// lists, so an agent added while the view was closed is offered next time.
+TEST_F(FrmIndividualDayTest, TheViewsLoadRefillsTheKeptEditorsLists)
+{
+    ClickDay(1);
+    QWidget* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    PressOK(editor);
+    ASSERT_EQ(List(editor, 1, 0)->count(), 5);
+    view->cmdOK_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    test::AddAgents(s, 5);
+    for (int a = 1; a <= 5; ++a) s.gAgentDisplayName.Set("Agent" + std::to_string(100 + a), a);
+    view = frmWholeCalendar::Open(s);
+    EXPECT_EQ(Editor(), editor);
+    QComboBox* first = List(editor, 1, 0);
+    ASSERT_EQ(first->count(), 6);
+    EXPECT_EQ(first->itemText(4), "Agent105");
+    EXPECT_EQ(first->itemText(5), "Leave empty");
 }
 
 // A cell that matches no entry shows its text unselected, and OK keeps it:

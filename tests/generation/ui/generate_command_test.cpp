@@ -5,13 +5,13 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "app/program_commands.h"
 #include "core/calendar.h"
 #include "core/text_utils.h"
 #include "generation/capacity.h"
 #include "generation/generate_command.h"
 #include "generation/serial.h"
 #include "generation/smart_random.h"
-#include "generation/ui/wiring.h"
 #include "tests/generation/month_fixture.h"
 #include "tests/support/hub_fixture.h"
 
@@ -28,8 +28,10 @@ protected:
         s.gCurrentYear = 2027;
         ComputeMonthLayout(s);
         Staff(4, 1, 2);
-        WireGenerationWindows(s);
     }
+
+    // The Generate button: the engine the hub's list shows.
+    void GenerateButton() { TheProgramCommands().Generate(s, hub.EngineChoice()); }
 
     // `agents` agents and every weekday `shifts` shifts of `perShift` agents.
     void Staff(int agents, int shifts, int perShift)
@@ -71,7 +73,7 @@ protected:
 
 TEST_F(GenerateCommandTest, AsksBeforeErasingOnlyWhenAScheduleExists)
 {
-    RunHubCommand(HubCommand::Generate);
+    GenerateButton();
     EXPECT_TRUE(platform.messages.asked.empty());
     ASSERT_NE(Calendar(), nullptr);
     CloseCalendar();
@@ -82,7 +84,7 @@ TEST_F(GenerateCommandTest, AsksBeforeErasingOnlyWhenAScheduleExists)
     s.gDirty = DirtyState::Clean;
     hub.ChooseEngine(ENGINE_SERIAL_MIXED);
     platform.messages.QueueAnswer(ANSWER_NO);
-    RunHubCommand(HubCommand::Generate);
+    GenerateButton();
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(ERASE_QUESTION));
     EXPECT_EQ(platform.messages.asked[0].style, QUESTION_STYLE);
@@ -94,7 +96,7 @@ TEST_F(GenerateCommandTest, AsksBeforeErasingOnlyWhenAScheduleExists)
     // Yes: the chosen engine runs on an erased grid.
     s.gSchedule.Set(std::string("stale"), 31, 6, 3);
     platform.messages.QueueAnswer(ANSWER_YES);
-    RunHubCommand(HubCommand::Generate);
+    GenerateButton();
     EXPECT_EQ(platform.messages.asked.size(), 2u);
     EXPECT_EQ(s.gSchedulingEngine, ENGINE_SERIAL_MIXED);
     EXPECT_EQ(s.gDirty, DirtyState::Dirty);
@@ -181,16 +183,14 @@ TEST_F(GenerateCommandTest, CapacityQuestionsAtTheirBoundaries)
 TEST_F(GenerateCommandTest, SerialMenuItemsChooseAndRunTheirEngine)
 {
     struct Case {
-        HubCommand item;
         int engine;
         const char* logLine;
         void (*run)(WorkingState&, int&);
     };
     const Case cases[] = {
-        {HubCommand::GenerateSerialMixed, ENGINE_SERIAL_MIXED, "Using Serial (mixed) engine for schedule generation",
-         GenerateSerialMixed},
-        {HubCommand::GenerateSerialHorizontal, ENGINE_SERIAL_HORIZONTAL,
-         "Using Serial (horizontal) engine for schedule generation", GenerateSerialHorizontal},
+        {ENGINE_SERIAL_MIXED, "Using Serial (mixed) engine for schedule generation", GenerateSerialMixed},
+        {ENGINE_SERIAL_HORIZONTAL, "Using Serial (horizontal) engine for schedule generation",
+         GenerateSerialHorizontal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.engine);
@@ -203,7 +203,7 @@ TEST_F(GenerateCommandTest, SerialMenuItemsChooseAndRunTheirEngine)
         int base = 3;
         c.run(expected, base);
 
-        RunHubCommand(c.item);
+        TheProgramCommands().Generate(s, c.engine);
         EXPECT_EQ(hub.EngineChoice(), c.engine);
         EXPECT_EQ(s.gSchedulingEngine, c.engine);
         EXPECT_EQ(s.gLastBaseAgent, 3);
@@ -232,7 +232,7 @@ TEST_F(GenerateCommandTest, SerialMenuItemsChooseAndRunTheirEngine)
 TEST_F(GenerateCommandTest, SmartRandomShowsItsProgressInTheHubAndTheViewTakesItsPlace)
 {
     hub.ChooseEngine(-1);  // nothing chosen: SmartRandom
-    RunHubCommand(HubCommand::Generate);
+    GenerateButton();
     EXPECT_EQ(s.gSchedulingEngine, ENGINE_SMART_RANDOM);
     EXPECT_NE(Log().find("Using SmartRandom engine for schedule generation"), std::string::npos);
     const std::vector<std::string> start{"status Generating a schedule . . .", "disable",

@@ -16,9 +16,8 @@
 #include "core/text_file.h"
 #include "mainwindow/hub_view.h"
 #include "mainwindow/ui/frmMain.h"
-#include "mainwindow/ui/wiring.h"
 #include "platform/services.h"
-#include "tests/support/fake_services.h"
+#include "tests/support/fake_commands.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -33,7 +32,7 @@ QStringList Rows(const QListWidget* list)
 
 class AgentPanelTest : public test::HubFixture {
 protected:
-    AgentPanelTest() { WireMainwindowWindows(s); }
+    test::FakeCommands program;
 
     void Agents(const std::vector<std::pair<std::string, std::string>>& lastFirst)
     {
@@ -456,7 +455,7 @@ TEST_F(AgentPanelTest, EmailResolution)
 {
     std::vector<std::string> looked;
     std::string answer;
-    test::FakeServices services;
+    test::FakeCommands services;
     services.resolve = [&](WorkingState&, const std::string& name) {
         looked.push_back(name);
         return answer;

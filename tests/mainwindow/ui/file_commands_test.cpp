@@ -23,7 +23,7 @@
 #include "mainwindow/file_commands.h"
 #include "mainwindow/month_selector.h"
 #include "mainwindow/ui/frmMain.h"
-#include "mainwindow/ui/wiring.h"
+#include "tests/support/fake_commands.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -40,7 +40,6 @@ protected:
     {
         SetScheduleFolder("");
         Fill();
-        SetHubCommand(HubCommand::OpenCalendar, [this] { ++calendarViews; });
     }
 
     // Two agents with a vacation day, a restriction, a holiday, a schedule
@@ -86,7 +85,10 @@ protected:
     void Choose(std::optional<std::string> path) { platform.files.QueuePath(std::move(path)); }
 
     test::RecordingHub hub;
-    int calendarViews = 0;
+    // The calendar views the file commands opened.
+    int CalendarViews() const { return program.Count("OpenCalendar"); }
+
+    test::FakeCommands program;
 };
 
 // New, Open, Save As, Exit and the closing, each from a gDirty state with
@@ -400,7 +402,7 @@ TEST_F(FileCommandsTest, OpenMakesTheFileTheWorkingStateAndShowsItsSchedule)
     EXPECT_EQ(s.gFileTitle, " [july 2001.kst]");
     EXPECT_EQ(s.gCurrentMonth, 7);
     EXPECT_EQ(s.gAgentLastName(1), "Adams");
-    EXPECT_EQ(calendarViews, 1);
+    EXPECT_EQ(CalendarViews(), 1);
     const std::string ini = ReadAll(s.gIniFile);
     EXPECT_NE(ini.find("1=Adams|Ann|"), std::string::npos);
     EXPECT_EQ(ini.find("[Schedule]"), std::string::npos);
@@ -429,7 +431,7 @@ TEST_F(FileCommandsTest, OpenThatIsRefusedOrCancelledChangesNothing)
         EXPECT_EQ(s.gSchedule(4, 1, 0), "Agent101");
         EXPECT_EQ(s.gAgentCount, 2);
         EXPECT_EQ(ReadAll(s.gIniFile), "[Agents]\r\n1=Keep|Me|\r\n");
-        EXPECT_EQ(calendarViews, 0);
+        EXPECT_EQ(CalendarViews(), 0);
         EXPECT_FALSE(hub.IsBusy());
         platform.messages.asked.clear();
         platform.messages.answers.clear();
@@ -467,7 +469,7 @@ TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
         WriteAll(s.gIniFile, "[Agents]\r\n1=Keep|Me|\r\n");
         WriteAll(s.gLogFile, "");
         hub.calls.clear();
-        calendarViews = 0;
+        program.calls.clear();
         platform.messages.asked.clear();
         bool opened = false;
         if (fromCommandLine) {
@@ -478,7 +480,7 @@ TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
             opened = s.gDirty == DirtyState::Clean;
         }
         return Outcome{opened,    s.gDirty,        s.gFileTitle,          ReadAll(s.gIniFile),
-                       Log(),     s.gCurrentMonth, s.gAgentCount,         calendarViews,
+                       Log(),     s.gCurrentMonth, s.gAgentCount,         CalendarViews(),
                        hub.calls, Messages(),      platform.busy.IsBusy()};
     };
 
@@ -525,7 +527,6 @@ TEST_F(FileCommandsTest, NewRightAfterAStartAsksBeforeErasingWhatNoScheduleFileH
     s.gLogFile = home.File("Kesta40.log");
     ASSERT_TRUE(LoadSchedule(s, ""));
     ASSERT_EQ(s.gDirty, DirtyState::None);
-    WireMainwindowWindows(s);
     frmMain w(s);
     w.ShowHubWindow();
     QAction* fileNew = w.findChild<QAction*>("mnuFNew");
@@ -658,7 +659,7 @@ TEST_F(FileCommandsTest, TheCommandLineAsksBeforeReplacingWorkTheFileLacks)
         std::remove(saved.c_str());
         platform.messages.asked.clear();
         hub.calls.clear();
-        calendarViews = 0;
+        program.calls.clear();
         Answer(c.answer);
         if (c.answer == ANSWER_YES) Choose(c.dialog);
 
@@ -681,7 +682,7 @@ TEST_F(FileCommandsTest, TheCommandLineAsksBeforeReplacingWorkTheFileLacks)
         }
         EXPECT_EQ(s.gAgentLastName(1), c.opened ? "Adams" : "Agent101");
         EXPECT_EQ(s.gRestriction(2, 1, 2), c.opened ? 0 : 1);
-        EXPECT_EQ(calendarViews, c.opened ? 1 : 0);
+        EXPECT_EQ(CalendarViews(), c.opened ? 1 : 0);
         if (!c.opened) {
             EXPECT_EQ(ReadAll(s.gIniFile), before);
             EXPECT_EQ(s.gDirty, DirtyState::None);
@@ -736,7 +737,7 @@ TEST_F(FileCommandsTest, APathThatIsNoFileIsSaidAsWhatItIsAndChangesNothing)
             const WorkingState kept = s;
             platform.messages.asked.clear();
             hub.calls.clear();
-            calendarViews = 0;
+            program.calls.clear();
 
             std::string message;
             if (fromCommandLine) {
@@ -761,7 +762,7 @@ TEST_F(FileCommandsTest, APathThatIsNoFileIsSaidAsWhatItIsAndChangesNothing)
             EXPECT_EQ(s.gFileTitle, kept.gFileTitle);
             EXPECT_EQ(s.gAgentLastName(1), kept.gAgentLastName(1));
             EXPECT_EQ(s.gSchedule(4, 1, 0), kept.gSchedule(4, 1, 0));
-            EXPECT_EQ(calendarViews, 0);
+            EXPECT_EQ(CalendarViews(), 0);
             EXPECT_TRUE(platform.files.paths.empty());
             EXPECT_FALSE(hub.IsBusy());
             EXPECT_FALSE(platform.busy.IsBusy());
@@ -770,7 +771,6 @@ TEST_F(FileCommandsTest, APathThatIsNoFileIsSaidAsWhatItIsAndChangesNothing)
 
 TEST_F(FileCommandsTest, SaveAsIsOfferedOnlyWithSomethingToSave)
 {
-    WireMainwindowWindows(s);
     frmMain w(s);
     w.ShowHubWindow();
     QAction* saveAs = w.findChild<QAction*>("mnuFSaveAs");
@@ -863,7 +863,6 @@ TEST_F(MonthSelectorTest, QuestionOnlyWithMonthDataAndWhatIsErased)
 
 TEST_F(MonthSelectorTest, TheScrollBarMovesTheLabel)
 {
-    WireMainwindowWindows(s);
     s.gHasVacations = s.gHasHolidays = 0;
     s.gScheduleExists = 0;
     At(12, 2001);
@@ -882,7 +881,6 @@ TEST_F(MonthSelectorTest, TheScrollBarMovesTheLabel)
 // it repeats (500 ms): the press still asks once and moves at most one month.
 TEST_F(MonthSelectorTest, OnePressOfAnArrowAsksOnceAndMovesOneMonthAtMost)
 {
-    WireMainwindowWindows(s);
     At(1, 2027);
     frmMain w(s);
     w.ShowHubWindow();

@@ -24,9 +24,9 @@
 #include "mainwindow/hub_view.h"
 #include "mainwindow/ui/frmAbout.h"
 #include "mainwindow/ui/frmMain.h"
-#include "mainwindow/ui/wiring.h"
 #include "platform/scripted_services.h"
 #include "platform/ui/window_kit.h"
+#include "tests/support/fake_commands.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -111,11 +111,11 @@ TEST_F(FrmMainTest, StoredChoicesShowInTheEngineListAndBoxes)
     EXPECT_EQ(w.cmbGenerate->currentText(), QStringLiteral("Serial (horizontal)"));
 }
 
-// Agents {0, 1, 12} x schedule yes/no x constraints yes/no, every command wired.
+// Agents {0, 1, 12} x schedule yes/no x constraints yes/no, with the
+// program's commands.
 TEST_F(FrmMainTest, EnabledStatesAndCaptionsAfterEveryReturn)
 {
-    int runs = 0;
-    test::WireEverything(runs);
+    test::FakeCommands program;
     frmMain w(s);
     w.ShowHubWindow();
     for (int agents : {0, 1, 12}) {
@@ -156,7 +156,7 @@ TEST_F(FrmMainTest, EnabledStatesAndCaptionsAfterEveryReturn)
             }
         }
     }
-    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(program.calls.empty());
 }
 
 // The window enables and greys its controls by the names the hub view, the
@@ -167,13 +167,13 @@ TEST_F(FrmMainTest, EveryNameTheWindowSwitchesIsOneOfItsControls)
     test::AddAgents(s, 2);
     frmMain w(s);
     std::vector<std::string> names = BusyControls();
-    for (const auto& [name, on] : ComputeHubView(s, [](HubCommand) { return true; }).enabled) names.push_back(name);
+    for (const auto& [name, on] : ComputeHubView(s, true).enabled) names.push_back(name);
     names.insert(names.end(), AgentCountControls().begin(), AgentCountControls().end());
     for (const std::string& name : names) EXPECT_TRUE(w.Switches(name)) << name;
     EXPECT_FALSE(w.Switches("cmdNoSuchButton"));
 }
 
-TEST_F(FrmMainTest, UnwiredCommandsAreGreyedAndDoNothing)
+TEST_F(FrmMainTest, WithoutTheProgramsCommandsEveryCommandIsGreyed)
 {
     test::AddAgents(s, 3);
     s.gScheduleExists = 1;
@@ -186,7 +186,7 @@ TEST_F(FrmMainTest, UnwiredCommandsAreGreyedAndDoNothing)
           "mnuFECreator", "mnuESchedule",    "mnuEShifts",     "mnuEConstraints", "mnuEFonts",   "mnuGSmartRandom",
           "mnuGShuffled", "mnuGMixed",       "mnuGHorizontal", "mnuHDump",        "mnuHOpenDump"})
         EXPECT_FALSE(EnabledByName(&w, name)) << name;
-    // The agent frame's own buttons work without any wiring.
+    // The agent frame's own buttons work without them.
     for (const char* name :
          {"lstAgents", "cmdAdd", "cmdChange", "cmdDelete", "cmbGenerate", "chkPrint0", "mnuHHelp", "mnuHAbout"})
         EXPECT_TRUE(EnabledByName(&w, name)) << name;
@@ -194,8 +194,7 @@ TEST_F(FrmMainTest, UnwiredCommandsAreGreyedAndDoNothing)
 
 TEST_F(FrmMainTest, AMessageBoxClosingOverTheBusyHubLeavesItBusy)
 {
-    int runs = 0;
-    test::WireEverything(runs);
+    test::FakeCommands program;
     test::AddAgents(s, 2);
     frmMain w(s);
     w.ShowHubWindow();
@@ -213,23 +212,22 @@ TEST_F(FrmMainTest, AMessageBoxClosingOverTheBusyHubLeavesItBusy)
     EXPECT_TRUE(w.IsBusy());
     for (const std::string& name : BusyControls()) EXPECT_FALSE(EnabledByName(&w, name)) << name;
 
-    // A close request from the window manager is refused while work runs.
-    bool asked = false;
-    SetHubCloseHandler([&asked] {
-        asked = true;
-        return false;
-    });
+    // A close request from the window manager is refused while work runs:
+    // not even the closing question is asked.
+    s.gDirty = DirtyState::Dirty;
     EXPECT_FALSE(w.close());
-    EXPECT_FALSE(asked);
+    EXPECT_TRUE(platform.messages.asked.empty());
     EXPECT_TRUE(w.isVisible());
 
     // Only the explicit hand-back brings the working state back.
     w.ReturnToHub();
     EXPECT_FALSE(w.IsBusy());
     EXPECT_TRUE(w.cmdAdd->isEnabled());
-    EXPECT_FALSE(w.close());  // now the closing handler decides
-    EXPECT_TRUE(asked);
+    platform.messages.QueueAnswer(ANSWER_CANCEL);
+    EXPECT_FALSE(w.close());  // now the closing question decides
+    EXPECT_EQ(platform.messages.asked.size(), 1U);
     EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(program.calls.empty());  // the program goes on
 }
 
 // The close box while the window is grey. With the agent panel or the about
@@ -237,10 +235,9 @@ TEST_F(FrmMainTest, AMessageBoxClosingOverTheBusyHubLeavesItBusy)
 // it was); during long work it is refused and the status panel says so.
 TEST_F(FrmMainTest, TheCloseBoxAsksOverAnOpenPanelOrAboutBoxAndWaitsForLongWork)
 {
-    WireMainwindowWindows(s);
+    test::FakeCommands program;
     test::AddAgents(s, 2);
     s.gDirty = DirtyState::Dirty;
-    SetHubCloseHandler([this] { return MainFormUnload(s); });
     frmMain w(s);
     w.ShowHubWindow();
     const std::string question = WrapMessage(UNLOAD_QUESTION);
@@ -276,7 +273,8 @@ TEST_F(FrmMainTest, TheCloseBoxAsksOverAnOpenPanelOrAboutBoxAndWaitsForLongWork)
     // Long work: the close box is refused while it runs, and said so.
     bool closedDuringWork = true;
     QString statusDuringWork;
-    SetHubCommand(HubCommand::Print, [&] {
+    program.onCall = [&](const std::string& call) {
+        if (call != "Print") return;
         Hub().ShowStatus("Printing the schedule . . .");
         Hub().DisableMainWindow();
         closedDuringWork = w.close();
@@ -284,7 +282,7 @@ TEST_F(FrmMainTest, TheCloseBoxAsksOverAnOpenPanelOrAboutBoxAndWaitsForLongWork)
         if (const char* dir = std::getenv("KESTA_SCREENSHOT_DIR"))
             w.grab().save(QString::fromUtf8(dir) + "/kesta_close_refused.png");
         Hub().EnableMainWindow();
-    });
+    };
     s.gScheduleExists = 1;
     w.ReturnToHub();
     QTest::mouseClick(w.cmdPrint, Qt::LeftButton);
@@ -386,10 +384,7 @@ TEST_F(FrmMainTest, AgentListKeepsItsSelection)
 
 TEST_F(FrmMainTest, AgentButtonsNeedASelectedAgent)
 {
-    std::vector<std::string> opened;
-    SetHubCommand(HubCommand::OpenMonthGrid, [&] { opened.push_back("grid " + std::to_string(s.gHolidayFormMode)); });
-    SetHubCommand(HubCommand::OpenRestrictions,
-                  [&] { opened.push_back("restrictions " + std::to_string(s.gRestrictionAgent)); });
+    test::FakeCommands program;
     test::AddAgents(s, 3);
     frmMain w(s);
     w.ShowHubWindow();
@@ -400,15 +395,17 @@ TEST_F(FrmMainTest, AgentButtonsNeedASelectedAgent)
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     EXPECT_EQ(platform.messages.asked[0].text, "Please select an agent from the agent list.");
     EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_EXCLAMATION);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(program.calls.empty());
 
+    // The selected agent goes with the command; holidays and noted days
+    // are no agent's.
     w.lstAgents->setCurrentRow(1);
     QTest::mouseClick(w.cmdVacations, Qt::LeftButton);
-    EXPECT_EQ(s.gVacationAgent, 2);
     QTest::mouseClick(w.cmdRestrictions, Qt::LeftButton);
     QTest::mouseClick(w.cmdHolidays, Qt::LeftButton);
     QTest::mouseClick(w.cmdNotes, Qt::LeftButton);
-    EXPECT_EQ(opened, (std::vector<std::string>{"grid 1", "restrictions 2", "grid 0", "grid 2"}));
+    EXPECT_EQ(program.calls, (std::vector<std::string>{"OpenMonthGrid(Vacations, 2)", "OpenRestrictions(2)",
+                                                       "OpenMonthGrid(Holidays, 0)", "OpenMonthGrid(Notes, 0)"}));
     EXPECT_FALSE(w.IsBusy());  // the opened window greys the hub itself
 }
 
@@ -417,19 +414,14 @@ TEST_F(FrmMainTest, EditMenuAndViewEditOpenTheirWindowsOverAGreyedHub)
     // Stand-ins open through the kit, as the real windows do.
     std::vector<std::string> opened;
     std::vector<std::unique_ptr<QWidget>> windows;
-    auto opener = [&](const char* name) {
-        return [&opened, &windows, name, this] {
-            windows.push_back(std::make_unique<QWidget>());
-            OpenOverHub(windows.back().get(), [&opened, name, this] {
-                opened.push_back(std::string(name) + (Hub().IsBusy() ? " busy" : " idle") +
-                                 (platform.busy.IsBusy() ? " hourglass" : ""));
-            });
-        };
+    test::FakeCommands program;
+    program.onCall = [&](const std::string& call) {
+        windows.push_back(std::make_unique<QWidget>());
+        OpenOverHub(windows.back().get(), [&opened, call, this] {
+            opened.push_back(call + (Hub().IsBusy() ? " busy" : " idle") +
+                             (platform.busy.IsBusy() ? " hourglass" : ""));
+        });
     };
-    SetHubCommand(HubCommand::OpenCalendar, opener("calendar"));
-    SetHubCommand(HubCommand::OpenDailyShifts, opener("shifts"));
-    SetHubCommand(HubCommand::OpenConstraints, opener("constraints"));
-    SetHubCommand(HubCommand::OpenPrintSetup, opener("setup"));
     s.gScheduleExists = 1;
     frmMain w(s);
     w.ShowHubWindow();
@@ -441,21 +433,21 @@ TEST_F(FrmMainTest, EditMenuAndViewEditOpenTheirWindowsOverAGreyedHub)
     QTest::mouseClick(w.cmdViewEdit, Qt::LeftButton);
     w.ReturnToHub();
     QTest::mouseClick(w.cmdViewEdit, Qt::LeftButton);  // back on Schedule
-    EXPECT_EQ(opened,
-              (std::vector<std::string>{"setup busy hourglass", "shifts busy hourglass", "calendar busy hourglass"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"OpenPrintSetup busy hourglass", "OpenDailyShifts busy hourglass",
+                                                "OpenCalendar busy hourglass"}));
 }
 
 TEST_F(FrmMainTest, OneFormatItemsRunWithOneBoxAndRestoreTheRest)
 {
     std::vector<std::string> runs;
-    SetHubCommand(HubCommand::Print, [&] { runs.push_back("print " + PrintBoxDigits(s.gPrintBoxes)); });
-    SetHubCommand(HubCommand::Export, [&] { runs.push_back("export " + PrintBoxDigits(s.gPrintBoxes)); });
+    test::FakeCommands program;
+    program.onCall = [&](const std::string& call) { runs.push_back(call + " " + PrintBoxDigits(s.gPrintBoxes)); };
     s.gScheduleExists = 1;
     s.gPrintBoxes = {1, 1, 1, 1, 1, 1};
     frmMain w(s);
     w.ShowHubWindow();
     w.findChild<QAction*>("mnuFPGrid")->trigger();
-    EXPECT_EQ(runs, (std::vector<std::string>{"print 010000", "export 010000"}));
+    EXPECT_EQ(runs, (std::vector<std::string>{"Print 010000", "Export 010000"}));
     for (QCheckBox* box : w.chkPrint) EXPECT_EQ(box->checkState(), Qt::Checked);
 }
 
@@ -471,13 +463,13 @@ TEST_F(FrmMainFocusTest, FocusRequestIsHonouredOnceOrDropped)
 {
     frmMain w(s);
     w.ShowHubWindow();
-    // Add cannot take the focus (its command is not wired): the request is dropped.
+    // Add cannot take the focus (without the program's commands): the
+    // request is dropped.
     s.gFocusPending = 1;
     w.EnableMainWindow();
     EXPECT_EQ(s.gFocusPending, 0);
 
-    int runs = 0;
-    test::WireEverything(runs);
+    test::FakeCommands program;
     s.gFocusPending = 1;
     w.EnableMainWindow();
     EXPECT_EQ(s.gFocusPending, 0);

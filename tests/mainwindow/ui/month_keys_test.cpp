@@ -13,7 +13,7 @@
 
 #include "core/calendar.h"
 #include "mainwindow/ui/frmMain.h"
-#include "mainwindow/ui/wiring.h"
+#include "tests/support/fake_commands.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -29,7 +29,6 @@ protected:
         s.gCurrentMonth = 6;
         s.gCurrentYear = 2027;
         ComputeMonthLayout(s);
-        WireMainwindowWindows(s);
     }
 
     // The month counted from January of year 0, so a step across a year's end is one.
@@ -51,6 +50,8 @@ protected:
         s.gHolidayFlag.Set(1, 3);
         s.gHasHolidays = 1;
     }
+
+    test::FakeCommands program;
 };
 
 TEST_F(MonthKeysTest, TabReachesTheMonthAndEveryKeyMovesExactlyOneMonth)

@@ -17,17 +17,17 @@
 #include <functional>
 #include <string>
 
+#include "app/program_commands.h"
 #include "core/calendar.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "core/unsaved_work.h"
 #include "editors/month_grid.h"
 #include "editors/ui/frmHolidays.h"
-#include "editors/ui/wiring.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/ui/frmMain.h"
-#include "mainwindow/ui/wiring.h"
 #include "platform/services.h"
+#include "tests/support/fake_commands.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -67,7 +67,7 @@ private:
 
 class UnsavedWorkTest : public test::HubFixture {
 protected:
-    UnsavedWorkTest() { WireMainwindowWindows(s); }
+    test::FakeCommands program;
 
     static void AddAgent(frmMain& w, const char* first, const char* last)
     {
@@ -92,7 +92,6 @@ protected:
         test::AddAgents(s, 1);
         ASSERT_TRUE(SaveSchedule(s, ""));
         trouble();
-        SetHubCloseHandler([this] { return MainFormUnload(s); });
         frmMain w(s);
         w.ShowHubWindow();
 
@@ -123,6 +122,7 @@ protected:
         platform.messages.QueueAnswer(ANSWER_YES);
         platform.files.QueuePath(rescue);
         EXPECT_TRUE(w.close());
+        EXPECT_EQ(program.calls, std::vector<std::string>{"EndProgram"});
         EXPECT_EQ(platform.messages.asked.size(), 5U);
         const std::string rescued = test::ReadAll(rescue);
         EXPECT_NE(rescued.find("Jones|Bob|"), std::string::npos);
@@ -157,8 +157,7 @@ TEST_F(UnsavedWorkTest, AFullDisk)
 // before the changes are lost.
 TEST_F(UnsavedWorkTest, AMonthGridCancelKeepsTheChangesTheWorkingFileLacks)
 {
-    WireEditorsWindows(s);
-    SetHubCloseHandler([this] { return MainFormUnload(s); });
+    ProgramCommandsScope running(&TheProgramCommands());
     ComputeMonthLayout(s);
     test::AddAgents(s, 1);
     ASSERT_TRUE(SaveSchedule(s, ""));

@@ -13,15 +13,14 @@
 #include <functional>
 #include <optional>
 
-#include "app/program_services.h"
-#include "core/hub_commands.h"
+#include "app/program_main.h"
+#include "core/program_commands.h"
 #include "core/text_utils.h"
 #include "mainwindow/ui/frmMain.h"
 #include "output/export_run.h"
 #include "output/mail_resolver.h"
 #include "output/meeting_requests.h"
 #include "output/ui/frmChooseRecipient.h"
-#include "output/ui/wiring.h"
 #include "platform/smtp_transport.h"
 #include "platform/ui/qt_services.h"
 #include "tests/output/export_fixture.h"
@@ -84,10 +83,9 @@ TEST_F(ExportWindowsTest, ChooserTakesOnlyWhatTheUserPicks)
     }
 }
 
-TEST_F(ExportWindowsTest, WiringRunsExportAndTheChooser)
+TEST_F(ExportWindowsTest, TheProgramsCommandsRunExportAndTheChooser)
 {
-    WireOutputWindows(s);
-    ASSERT_TRUE(HubCommandWired(HubCommand::Export));
+    SetUpProgramCommands(s);
 
     // Export with Calendar Creator ticked writes the file where the user says.
     test::SmallMonth(s);
@@ -95,13 +93,11 @@ TEST_F(ExportWindowsTest, WiringRunsExportAndTheChooser)
     s.gPrintBoxes = {0, 0, 0, 0, 0, 1};
     const std::string path = home.File("march.csv");
     platform.files.QueuePath(path);
-    RunHubCommand(HubCommand::Export);
+    Program().Export(s);
     EXPECT_EQ(test::ReadAll(path).rfind("3/1/2024,9:00,11:30,Smith (J.),1,Kesta schedule ,,\r\n", 0), 0u);
     EXPECT_EQ(hub.calls.back(), "enable");
 
-    // With the program's services, resolution with several matches goes
-    // through the chooser window.
-    ProgramServicesScope running(&TheProgramServices());
+    // Resolution with several matches goes through the chooser window.
     test::MailFixture mail("smtp://127.0.0.1:1", "manager@example.com", "Address Book=book.vcf\r\n");
     test::WriteAll(mail.configFolder() + "/kesta40/book.vcf",
                    "BEGIN:VCARD\r\nFN:Lee Smith\r\nEMAIL:lee@example.com\r\nEMAIL:lee@home.example\r\nEND:VCARD\r\n");
@@ -135,7 +131,7 @@ TEST_F(ExportWindowsTest, ScreenshotOfTheHubDuringARun)
     frmMain w(s);
     w.show();
     w.EnableMainWindow();
-    WireOutputWindows(s);
+    SetUpProgramCommands(s);
     // The panel as a phase shows it while it runs.
     w.DisableMainWindow();
     w.ShowStatus("Exporting the schedule . . .");
@@ -146,7 +142,7 @@ TEST_F(ExportWindowsTest, ScreenshotOfTheHubDuringARun)
     w.HideProgress();
     w.EnableMainWindow();
     platform.files.QueuePath(home.File("shot.csv"));
-    RunHubCommand(HubCommand::Export);
+    Program().Export(s);
     QTest::qWait(50);
     w.grab().save(QString::fromUtf8(shots) + "/kesta_export_done.png");
 }
@@ -215,7 +211,7 @@ TEST_F(ExportWindowsTest, OutlookCalendarMenuSendsTheMeetingRequests)
     test::MailFixture mail(server.url());
     MailMonth(s, mail, {1, 0, 0, 1, 0, 1});
     for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
-    WireOutputWindows(s);
+    SetUpProgramCommands(s);
     WatchedHub watched(s);
     frmMain& w = watched.w;
     const PanelWatchingMessageBox& box = watched.box;
@@ -246,11 +242,11 @@ TEST_F(ExportWindowsTest, EachPhaseShowsOnlyItsOwnStatusLine)
     MailMonth(s, mail, {0, 0, 0, 1, 1, 1});
     s.gAgentEmail.Set(std::string("agent1@example.com"), 1);
     s.gAgentEmail.Set(std::string("agent2@example.com"), 2);  // Jones has none
-    WireOutputWindows(s);
+    SetUpProgramCommands(s);
     WatchedHub watched(s);
     const PanelWatchingMessageBox& box = watched.box;
     platform.files.QueuePath(home.File("march.csv"));
-    RunHubCommand(HubCommand::Export);
+    Program().Export(s);
 
     // Asked: Jones without an address (twice), "Mornings" (twice), then each
     // phase's results question and its results.
@@ -295,7 +291,7 @@ TEST_F(ExportWindowsTest, TheHubKeepsRunningWhileAStalledServerIsWaitedFor)
     MailMonth(s, mail, {0, 0, 0, 1, 1, 0});
     for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
     s.gShiftText.Set(std::string("8am-noon"), 1, 1);  // no question before the run
-    WireOutputWindows(s);
+    SetUpProgramCommands(s);
     QtEventPump pump;
     PlatformServices withPump = Services();
     withPump.eventPump = &pump;
@@ -312,7 +308,7 @@ TEST_F(ExportWindowsTest, TheHubKeepsRunningWhileAStalledServerIsWaitedFor)
         if (w.IsBusy() && (w.cmdExport->isEnabled() || test::EnabledByName(&w, "mnuFExport"))) ++ticksWithExportOpen;
     });
     timer.start(100);
-    RunHubCommand(HubCommand::Export);
+    Program().Export(s);
     timer.stop();
     server.Stop();
 

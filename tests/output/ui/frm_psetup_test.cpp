@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "app/program_main.h"
 #include "core/calendar.h"
+#include "core/program_commands.h"
 #include "core/text_file.h"
 #include "output/print_setup.h"
 #include "output/printer.h"
 #include "output/ui/frmPSetup.h"
-#include "output/ui/wiring.h"
 #include "platform/recording_print_device.h"
 #include "tests/support/hub_fixture.h"
 
@@ -175,14 +176,14 @@ TEST_F(FrmPSetupTest, AChosenPrinterIsCurrentAtOnceAndNeverStored)
     EXPECT_EQ(Printers().Current(), office);
 
     // The next print goes to it; the working file never names it.
-    WireOutputWindows(s);
+    SetUpProgramCommands(s);
     s.gCurrentMonth = 3;
     s.gCurrentYear = 2027;
     ComputeMonthLayout(s);
     s.gScheduleExists = 1;
     s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
     s.gCalendarCopies = "1";
-    RunHubCommand(HubCommand::Print);
+    Program().Print(s);
     EXPECT_EQ(office->documents.size(), 1u);
     EXPECT_TRUE(pdf->documents.empty());
     const auto file = ReadTextFile(s.gIniFile);
@@ -191,10 +192,10 @@ TEST_F(FrmPSetupTest, AChosenPrinterIsCurrentAtOnceAndNeverStored)
     EXPECT_NE(test::ReadAll(s.gLogFile).find("Full calendar printed to Front desk"), std::string::npos);
 }
 
-TEST_F(FrmPSetupTest, TheHubCommandOpensTheDialog)
+TEST_F(FrmPSetupTest, TheProgramsCommandOpensTheDialog)
 {
-    WireOutputWindows(s);
-    RunHubCommand(HubCommand::OpenPrintSetup);
+    SetUpProgramCommands(s);
+    Program().OpenPrintSetup(s);
     ASSERT_NE(OpenDialog(), nullptr);
     EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
     EXPECT_FALSE(platform.busy.IsBusy());

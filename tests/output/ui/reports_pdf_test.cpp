@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/program_services.h"
+#include "app/program_main.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "editors/constraints_list.h"
@@ -31,7 +31,6 @@
 #include "generation/smart_random.h"
 #include "mainwindow/ui/frmMain.h"
 #include "output/printer.h"
-#include "output/ui/wiring.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/generation/month_fixture.h"
 #include "tests/support/hub_fixture.h"
@@ -157,7 +156,7 @@ TEST_F(ReportsPdfTest, AGeneratedMonthPrintsItsThreeReports)
     GeneratedMonth();
     s.gPrintBoxes = {1, 1, 1, 0, 0, 0};
     frmMain hub(s);
-    WireOutputWindows(s);
+    SetUpProgramCommands(s);
     hub.ShowHubWindow();
     ASSERT_TRUE(hub.cmdPrint->isEnabled());
     const int orientation = ThePrinter().Orientation();
@@ -241,7 +240,7 @@ TEST_F(ReportsPdfTest, TheFileMenusOneReportCommandsPrintThatReportAlone)
     GeneratedMonth();
     s.gPrintBoxes = {1, 0, 0, 1, 0, 0};
     frmMain hub(s);
-    WireOutputWindows(s);
+    SetUpProgramCommands(s);
     hub.ShowHubWindow();
     for (const char* item : {"mnuFPGrid", "mnuFPTearsheet"}) {
         auto* action = hub.findChild<QAction*>(item);
@@ -269,8 +268,7 @@ TEST_F(ReportsPdfTest, TheDailyShiftsPagePrintsFromTheOverview)
     s.gShiftCount.Set(1, 5);
     s.gShiftText.Set(std::string("9am-5pm"), 5, 1);
     s.gShiftStaff.Set(3, 5, 1);
-    WireOutputWindows(s);
-    ProgramServicesScope running(&TheProgramServices());
+    SetUpProgramCommands(s);
     frmViewDay* w = frmViewDay::Open(s);
     ThePrinter().SetOrientation(ORIENTATION_LANDSCAPE);
     auto* print = w->findChild<QPushButton*>("cmdPrint");
@@ -329,8 +327,7 @@ TEST_F(ReportsPdfTest, TheConstraintsPagePrintsTheListsAsShown)
     for (int d : {3, 4, 5, 9}) s.gVacation.Set(1, d, 1);
     s.gHolidayFlag.Set(1, 17);
     s.gHolidayName.Set(std::string("St. Patrick's Day"), 17);
-    WireOutputWindows(s);
-    ProgramServicesScope running(&TheProgramServices());
+    SetUpProgramCommands(s);
     frmBoth* w = frmBoth::Open(s);
     auto* print = w->findChild<QPushButton*>("cmdPrint");
     ASSERT_TRUE(print->isEnabled());

@@ -19,7 +19,7 @@
 #include "core/text_utils.h"
 #include "platform/program_launcher.h"
 #include "platform/services.h"
-#include "tests/support/fake_services.h"
+#include "tests/support/fake_commands.h"
 #include "tests/support/hub_fixture.h"
 #include "wizard/ui/frmDay.h"
 #include "wizard/ui/frmMain.h"
@@ -610,7 +610,7 @@ TEST_F(WizardTest, KeysTypedRightAfterAddLandInTheFirstName)
 TEST_F(WizardTest, ResolveButtonUsesTheNamesWhenNoAddressIsTyped)
 {
     std::vector<std::string> looked;
-    test::FakeServices services;
+    test::FakeCommands services;
     services.resolve = [&looked](WorkingState&, const std::string& name) {
         looked.push_back(name);
         return name == "Ann Adams" ? std::string("ann@example.org") : std::string();
