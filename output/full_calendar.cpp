@@ -288,9 +288,11 @@ DayLayout FitDay(const WorkingState& s, Printer& p, int day, const Cell& c, doub
 
 // A day's names as the last resort sees them: each alone and, in the mode of
 // two names a line, with the next name of its shift, measured at the mode's
-// size when a packing first asks; at a smaller size a text is foreseen as
-// that width scaled down, with a margin far wider than a text's width strays
-// from growing in step with its size, so that a line foreseen to fit does.
+// size when a packing asks (the printer keeps what it measured, so a
+// packing that asks again measures nothing); at a smaller size a text is
+// foreseen as that width scaled down, with a margin far wider than a text's
+// width strays from growing in step with its size, so that a line foreseen
+// to fit does.
 class ForeseenNames {
 public:
     static constexpr double MARGIN = 1.01;
@@ -298,40 +300,34 @@ public:
     ForeseenNames(Printer& p, const std::vector<ShiftLine>& single, bool pairs, double size)
         : p_(p), single_(single), size_(size)
     {
-        alone_.assign(single_.size(), UNMEASURED);
-        paired_.assign(single_.size(), NO_PARTNER);
+        partner_.assign(single_.size(), false);
         for (std::size_t i = 0; pairs && i + 1 < single_.size(); ++i)
-            if (!single_[i + 1].first && NamesSomeone(single_[i].names) && NamesSomeone(single_[i + 1].names))
-                paired_[i] = UNMEASURED;
+            partner_[i] = !single_[i + 1].first && NamesSomeone(single_[i].names) && NamesSomeone(single_[i + 1].names);
     }
 
     const std::vector<ShiftLine>& Single() const { return single_; }
-    bool HasPartner(std::size_t i) const { return paired_[i] != NO_PARTNER; }
+    bool HasPartner(std::size_t i) const { return partner_[i]; }
     // Page units at the mode's size.
-    double Alone(std::size_t i) { return Measured(alone_[i], single_[i].names); }
-    double Paired(std::size_t i) { return Measured(paired_[i], single_[i].names + " / " + single_[i + 1].names); }
+    double Alone(std::size_t i) { return WidthAtModeSize(single_[i].names); }
+    double Paired(std::size_t i) { return WidthAtModeSize(single_[i].names + " / " + single_[i + 1].names); }
 
     double timeColumn = 0;  // at the mode's size
     double lineHeight = 0;
 
 private:
-    static constexpr double UNMEASURED = -2, NO_PARTNER = -1;
-
-    double Measured(double& width, const std::string& text)
+    double WidthAtModeSize(const std::string& text)
     {
-        if (width == UNMEASURED) {
-            const double size = p_.FontSize();
-            p_.SetFontSize(size_);
-            width = p_.TextWidth(text);
-            p_.SetFontSize(size);
-        }
+        const double size = p_.FontSize();
+        p_.SetFontSize(size_);
+        const double width = p_.TextWidth(text);
+        p_.SetFontSize(size);
         return width;
     }
 
     Printer& p_;
     const std::vector<ShiftLine>& single_;
     double size_;
-    std::vector<double> alone_, paired_;
+    std::vector<bool> partner_;
 };
 
 ForeseenNames ForeseeNames(const WorkingState& s, Printer& p, int day, const CalendarFontMode& fm, DayLineSets& sets,

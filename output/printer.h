@@ -189,10 +189,13 @@ private:
     void EndWatch();
     void ReportUnlessHeld();
 
-    // What the device answered about the current font, in points: a report
-    // asks the same text's width many times (a day's time texts on every day
-    // of its weekday, a line at each size it tries), and a device's measure
-    // of a text does not change. Kept while the device stays the same.
+    // What the device answered about each font, in points: a report asks
+    // the same text's width many times (a day's time texts on every day of
+    // its weekday, a line at each size it tries), and a device's measure of
+    // a text does not change. Kept while the device stays the same. The one
+    // place widths are kept: the devices measure whatever they are asked,
+    // and a report asks again rather than keeping widths of its own; texts
+    // come in runs of one font, so the last font's measures are at hand.
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }

@@ -89,22 +89,17 @@ const QImage& MeasureDevice()
 
 // The measuring metrics of a font, made once: building a font and its
 // metrics costs as much as measuring a text with them, and a report asks
-// about a few fonts only. Never destroyed, so that none outlives the
-// application whose font engines it holds; started afresh past a bound.
+// about a few fonts only. The widths measured are kept by the printer that
+// asks (output/printer.h), which asks here once per font and text. Never
+// destroyed, so that none outlives the application whose font engines it
+// holds; started afresh past a bound.
 const QFontMetricsF& MeasureMetrics(const PrintFont& f)
 {
     static auto* known = new std::map<FontKey, QFontMetricsF>();
-    // Texts come in runs of the same font: the last one is at hand.
-    static auto* last = new std::pair<PrintFont, const QFontMetricsF*>();
-    if (last->second && SameFont(last->first, f)) return *last->second;
     FontKey key = KeyOf(f);
-    auto found = known->find(key);
-    if (found == known->end()) {
-        if (known->size() >= FONTS_KEPT) known->clear();
-        found = known->emplace(std::move(key), QFontMetricsF(ToQFont(f), &MeasureDevice())).first;
-    }
-    *last = {f, &found->second};
-    return found->second;
+    if (const auto found = known->find(key); found != known->end()) return found->second;
+    if (known->size() >= FONTS_KEPT) known->clear();
+    return known->emplace(std::move(key), QFontMetricsF(ToQFont(f), &MeasureDevice())).first->second;
 }
 
 // The printable area of the PDF printer.

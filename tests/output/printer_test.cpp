@@ -123,6 +123,66 @@ TEST_F(PrinterFixture, TextExtentsCoverEveryLine)
     }
 }
 
+// A device whose width of a text tells every part of the font apart, and
+// that counts what it is asked.
+class FontTellingDevice : public RecordingPrintDevice {
+public:
+    using RecordingPrintDevice::RecordingPrintDevice;
+    double TextWidth(const PrintFont& font, std::string_view line) const override
+    {
+        ++questions;
+        return static_cast<double>(line.size()) * font.size * (font.name == "Arial" ? 1 : 2) * (font.bold ? 3 : 1) *
+               (font.italic ? 5 : 1);
+    }
+    mutable int questions = 0;
+};
+
+// The printer keeps what its device measured, one entry for each font, size,
+// style and text: a text asked again in a font it was measured in asks the
+// device nothing, whichever fonts came between, and each font gets its own
+// width; another device is asked afresh.
+TEST(PrinterMeasures, EachFontSizeStyleAndTextIsAskedOnce)
+{
+    const auto first = std::make_shared<FontTellingDevice>("First");
+    const auto second = std::make_shared<FontTellingDevice>("Second");
+    PrintDevicesScope scope({first, second}, 0);
+    Printer p;
+    constexpr double perUnit = 72;  // no scale set: the page unit is the inch
+    struct Case {
+        std::string name;
+        double size;
+        bool bold, italic;
+        std::string text;
+        double points;  // the device's width
+        int questions;  // of the current device, after this one
+    };
+    const std::vector<Case> cases{
+        {"Arial", 10, false, false, "ab", 20, 1},
+        {"Arial", 10, false, false, "ab", 20, 1},
+        {"Arial", 10, false, false, "abc", 30, 2},
+        {"Arial", 12, false, false, "ab", 24, 3},
+        {"Arial", 10, true, false, "ab", 60, 4},
+        {"Arial", 10, false, true, "ab", 100, 5},
+        {"Times New Roman", 10, false, false, "ab", 40, 6},
+        {"Arial", 10, false, false, "ab", 20, 6},
+        {"Arial", 12, false, false, "ab", 24, 6},
+        {"Arial", 10, false, true, "ab", 100, 6},
+        {"Times New Roman", 10, false, false, "ab\nab", 40, 6},
+    };
+    for (const Case& c : cases) {
+        p.SetFontName(c.name);
+        p.SetFontSize(c.size);
+        p.SetFontBold(c.bold);
+        p.SetFontItalic(c.italic);
+        EXPECT_NEAR(p.TextWidth(c.text), c.points / perUnit, 1e-9) << c.name << " " << c.size << " " << c.text;
+        EXPECT_EQ(first->questions, c.questions) << c.name << " " << c.size << " " << c.text;
+    }
+    Printers().MakeCurrent(1);
+    EXPECT_NEAR(p.TextWidth("ab"), 40 / perUnit, 1e-9);
+    EXPECT_EQ(second->questions, 1);
+    EXPECT_EQ(first->questions, 6);
+}
+
 TEST_F(PrinterFixture, PrintMovesThePosition)
 {
     CalendarPage();
