@@ -582,6 +582,7 @@ CupsPaper PaperOf(const std::string& destination)
     const std::string instance = slash == std::string::npos ? std::string() : destination.substr(slash + 1);
     cups_dest_t* dest = cups->getNamedDest(conn.http(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
     if (dest) {
+        paper.known = true;
         char file[1024] = "";
         time_t modified = 0;
         if (cups->getPpd(conn.http(), queue.c_str(), &modified, file, sizeof file) == HTTP_STATUS_OK) {

@@ -68,8 +68,9 @@ struct CupsPaper {
     // Whether the server answered the question; a queue whose server did not
     // is drawn on Letter, and its job is refused at the hand-off.
     CupsServerAnswer answer = CupsServerAnswer::Silent;
-    // Whether the queue names a default paper (a queue without a driver
-    // description names none).
+    // Whether the server knows the destination, and whether the queue names
+    // a default paper (a queue without a driver description names none).
+    bool known = false;
     bool named = false;
     std::string key;  // the driver's name for it: "Letter", "A4", ...
     // The paper and the edges of its printable area, in points from the

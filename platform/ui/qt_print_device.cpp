@@ -46,6 +46,9 @@ constexpr double MARGIN_ALONG_LONG = 14.875;  // top and bottom in portrait
 
 constexpr std::size_t FONTS_KEPT = 256;
 
+// The edges of a CUPS queue whose driver names no paper, in points.
+constexpr double QUEUE_MARGIN = 10;
+
 // The font of each font asked about, made once: a font keeps what it has
 // found out about itself (its face and its engine at the resolution the
 // pages are measured and written at, which is the same), so that drawing
@@ -553,6 +556,10 @@ const CupsPrintDevice::QueuePaper& CupsPrintDevice::Paper() const
         paper.media = asked.key;
         // The unprintable edges, from the driver's printable area.
         paper.margins = QMarginsF(asked.left, asked.length - asked.top, asked.width - asked.right, asked.bottom);
+    } else if (asked.known) {
+        // A queue without a driver description: the edges Qt's printer gives
+        // such a queue, as the pages were always drawn on it.
+        paper.margins = QMarginsF(QUEUE_MARGIN, QUEUE_MARGIN, QUEUE_MARGIN, QUEUE_MARGIN);
     }
     paper_ = paper;
     return *paper_;

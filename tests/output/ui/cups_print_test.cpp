@@ -5,8 +5,13 @@
 // (the printers it installs, the print command), and what the person and the
 // log are told is checked against what the server answered and did.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,6 +44,7 @@
 #include "platform/cups_library.h"
 #include "platform/cups_queue.h"
 #include "platform/print_device.h"
+#include "platform/ui/qt_print_device.h"
 #include "platform/ui/qt_services.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -89,6 +95,23 @@ std::string FindServerBin()
     return {};
 }
 
+// A driver description offering Letter and A4, A4 the default, each with
+// unprintable edges of its own.
+constexpr const char* A4_DRIVER =
+    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+    "*LanguageEncoding: ISOLatin1\n*PCFileName: \"KESTA.PPD\"\n*Manufacturer: \"Kesta\"\n"
+    "*Product: \"(Kesta Test)\"\n*ModelName: \"Kesta Test\"\n*ShortNickName: \"Kesta Test\"\n"
+    "*NickName: \"Kesta Test\"\n*PSVersion: \"(3010.000) 0\"\n"
+    "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
+    "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+    "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+    "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+    "*PageRegion Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+    "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+    "*DefaultImageableArea: A4\n*ImageableArea Letter/US Letter: \"18 36 594 756\"\n"
+    "*ImageableArea A4/A4: \"12.5 24 583 830.25\"\n*DefaultPaperDimension: A4\n"
+    "*PaperDimension Letter/US Letter: \"612 792\"\n*PaperDimension A4/A4: \"595 842\"\n";
+
 // A CUPS scheduler whose every file lies in a temporary folder: its
 // configuration, spool, cache, state and logs, its helper programs, and the
 // local socket it listens on (no network port). Queues "ok" (the default,
@@ -99,7 +122,8 @@ std::string FindServerBin()
 // own scheduler is never asked.
 class PrivateCupsServer {
 public:
-    PrivateCupsServer()
+    // `extraConfiguration` is added to cupsd.conf (a limit, say).
+    explicit PrivateCupsServer(const std::string& extraConfiguration = {})
     {
         cupsd_ = FindCupsd();
         const std::string serverBin = FindServerBin();
@@ -133,7 +157,9 @@ public:
                            "\n"
                            "Browsing No\n"
                            "WebInterface No\n"
-                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" +
+                           extraConfiguration +
+                           "\n"
                            "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                            "  </Limit>\n</Policy>\n");
         test::WriteAll(dir_.File("root/cups-files.conf"),
@@ -153,7 +179,13 @@ public:
                        "<Printer broken>\nState Idle\nAccepting Yes\nErrorPolicy abort-job\n"
                        "DeviceURI kestafail:/front-desk\n</Printer>\n"
                        "<Printer slow>\nState Idle\nAccepting Yes\n"
-                       "DeviceURI kestaslow:/back-office\n</Printer>\n");
+                       "DeviceURI kestaslow:/back-office\n</Printer>\n"
+                       "<Printer a4>\nState Idle\nAccepting Yes\n"
+                       "DeviceURI file:///dev/null\n</Printer>\n");
+        // "a4" has a driver description whose default paper is A4, with
+        // unprintable edges of its own on each paper it offers.
+        std::filesystem::create_directories(dir_.File("root/ppd"));
+        test::WriteAll(dir_.File("root/ppd/a4.ppd"), A4_DRIVER);
 
         const std::string conf = dir_.File("root/cupsd.conf");
         const std::string files = dir_.File("root/cups-files.conf");
@@ -201,6 +233,7 @@ public:
     }
 
     bool Installed() const { return !cupsd_.empty(); }
+    pid_t Pid() const { return pid_; }
     // Stops and continues the scheduler as SIGSTOP and SIGCONT do: a server
     // that hangs, its socket still taking connections.
     void Stop() { ::kill(pid_, SIGSTOP); }
@@ -223,6 +256,7 @@ public:
     struct Job {
         std::string title, format;
         int id = 0;
+        ipp_jstate_t state = IPP_JSTATE_PENDING;
     };
     std::vector<Job> Jobs(const std::string& queue) const
     {
@@ -232,9 +266,27 @@ public:
         const int n = getJobs(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
         std::vector<Job> found;
         for (int i = 0; i < n; ++i)
-            found.push_back({jobs[i].title ? jobs[i].title : "", jobs[i].format ? jobs[i].format : "", jobs[i].id});
+            found.push_back(
+                {jobs[i].title ? jobs[i].title : "", jobs[i].format ? jobs[i].format : "", jobs[i].id, jobs[i].state});
         freeJobs(n, jobs);
         return found;
+    }
+
+    // The first value of a job's attribute, as text ("" when it has none).
+    std::string JobAttribute(int job, const char* attribute) const
+    {
+        std::string error;
+        const CupsLibrary* cups = Cups(error);
+        ipp_t* request = cups->newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+        cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+        cups->addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, &attribute);
+        ipp_t* answer = cups->doRequest(CUPS_HTTP_DEFAULT, request, "/");
+        ipp_attribute_t* a = answer ? cups->findAttribute(answer, attribute, IPP_TAG_ZERO) : nullptr;
+        const char* value = a ? cups->getString(a, 0, nullptr) : nullptr;
+        std::string text = value ? value : "";
+        if (answer) cups->deleteIpp(answer);
+        return text;
     }
 
     // The names of the attributes the job was given, as the server keeps them.
@@ -358,7 +410,7 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     std::vector<std::string> names;
     for (const auto& m : Printers().Members()) names.push_back(m->DeviceName());
     std::sort(names.begin(), names.end() - 1);
-    EXPECT_EQ(names, (std::vector<std::string>{"bad", "broken", "ok", "paused", "slow", "PDF file"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a4", "bad", "broken", "ok", "paused", "slow", "PDF file"}));
     EXPECT_EQ(ThePrinter().DeviceName(), "ok");
 
     // Accepted: one PDF job on the queue, logged as printed, nothing said.
@@ -584,6 +636,55 @@ TEST_F(CupsPrintTest, AServerThatIsNotRunningIsNamedAsSuch)
               std::string::npos)
         << Log();
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+// The paper each queue is drawn on, its printable area and the paper its
+// job asks for are those the desktop's print dialogs read from the queue's
+// driver description (Qt's, on libcups' shared connection), now read on the
+// program's own connection: a queue with a driver that names A4, and one
+// without a driver (Letter, no paper asked for).
+TEST_F(CupsPrintTest, TheQueuesPaperIsTheOneThePrintDialogsRead)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    for (const char* queue : {"a4", "ok"}) {
+        SCOPED_TRACE(queue);
+        const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromLatin1(queue));
+        const bool named = !info.isNull() && info.defaultPageSize().isValid();
+        const QPageSize paper = named ? info.defaultPageSize() : QPageSize(QPageSize::Letter);
+        const QMarginsF margins = info.isNull() ? QMarginsF() : QPrinter(info).pageLayout().margins(QPageLayout::Point);
+        const CupsPrintDevice device(QString::fromLatin1(queue));
+        for (const int orientation : {ORIENTATION_PORTRAIT, ORIENTATION_LANDSCAPE}) {
+            QPageLayout layout(paper,
+                               orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+                               QMarginsF(0, 0, 0, 0));
+            layout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
+            layout.setMargins(margins);
+            const QRectF full = layout.fullRectPoints();
+            const QRectF paint = layout.paintRectPoints();
+            const PaperArea a = device.Area(orientation);
+            EXPECT_DOUBLE_EQ(a.paperWidth, full.width());
+            EXPECT_DOUBLE_EQ(a.paperHeight, full.height());
+            EXPECT_DOUBLE_EQ(a.left, paint.left());
+            EXPECT_DOUBLE_EQ(a.top, paint.top());
+            EXPECT_DOUBLE_EQ(a.width, paint.width());
+            EXPECT_DOUBLE_EQ(a.height, paint.height());
+        }
+    }
+    // The job asks for the driver's paper by its name, and for none where
+    // the queue names none.
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    for (const auto& [queue, media] : {std::pair<std::string, std::string>{"a4", "A4"}, {"ok", ""}}) {
+        SCOPED_TRACE(queue);
+        ASSERT_TRUE(Choose(queue));
+        cmdPrint_Click(s);
+        const auto jobs = cups.Jobs(queue);
+        ASSERT_EQ(jobs.size(), 1u) << Log();
+        EXPECT_EQ(jobs[0].title, "Full calendar");
+        EXPECT_EQ(cups.JobAttribute(jobs[0].id, "media"), media);
+    }
 }
 
 }  // namespace
