@@ -687,5 +687,185 @@ TEST_F(CupsPrintTest, TheQueuesPaperIsTheOneThePrintDialogsRead)
     }
 }
 
+// ---- A server that hangs at a chosen moment of a print ----
+
+// The scheduler the hooks below stop, and the library's own functions they
+// call on.
+std::atomic<pid_t> hookServer{-1};
+std::atomic<bool> hookStopped{false};
+CupsLibrary originals;
+
+void StopServerOnce()
+{
+    if (!hookStopped.exchange(true)) ::kill(hookServer, SIGSTOP);
+}
+
+// Right after the first question of the print has been answered.
+ipp_t* StopAfterAnswer(http_t* http, ipp_t* request, const char* resource)
+{
+    ipp_t* answer = originals.doRequest(http, request, resource);
+    StopServerOnce();
+    return answer;
+}
+// As the queue's paper is asked for.
+cups_dest_t* StopAtPaper(http_t* http, const char* name, const char* instance)
+{
+    StopServerOnce();
+    return originals.getNamedDest(http, name, instance);
+}
+// As the job is made (its options are put into the request just before).
+void StopAtCreateJob(ipp_t* request, int n, cups_option_t* options, ipp_tag_t group)
+{
+    StopServerOnce();
+    originals.encodeOptions(request, n, options, group);
+}
+// Once the document has been sent, before its answer is read.
+ipp_t* StopAtSendDocumentAnswer(http_t* http, const char* resource)
+{
+    StopServerOnce();
+    return originals.getResponse(http, resource);
+}
+
+// Swaps one function of the program's CUPS table for a hook while it lives.
+class CupsHook {
+public:
+    template <typename F>
+    CupsHook(F CupsLibrary::*member, F hook, pid_t server)
+        : put_([member](CupsLibrary& t) { t.*member = originals.*member; })
+    {
+        std::string error;
+        table_ = CupsTableForTests(error);
+        originals.*member = table_->*member;
+        hookServer = server;
+        hookStopped = false;
+        table_->*member = hook;
+    }
+    ~CupsHook() { put_(*table_); }
+    CupsHook(const CupsHook&) = delete;
+    CupsHook& operator=(const CupsHook&) = delete;
+
+private:
+    CupsLibrary* table_ = nullptr;
+    std::function<void(CupsLibrary&)> put_;
+};
+
+// The window's event loop, as a timer ticking every 50 ms sees it: the
+// longest it went without a tick.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        last_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = std::max(longest_, last_.restart()); });
+        timer_.start(50);
+    }
+    qint64 LongestGapMs()
+    {
+        longest_ = std::max(longest_, last_.elapsed());
+        return longest_;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer last_;
+    qint64 longest_ = 0;
+};
+
+// At each moment the server stops, the window's event loop goes on (a few
+// seconds at most without a tick), and what the log says of the report is
+// what the server has once it runs again: nothing, when it stopped before the
+// hand-off (not printed: it did not answer) or as the job was being made (may
+// still print, then not printed: no such job); the job printed, when it
+// stopped after the document was sent (may still print, then printed).
+TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAndEveryOutcomeToldIsTheServers)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    QtEventPump loop;
+    Services().eventPump = &loop;
+
+    struct Case {
+        const char* moment;
+        std::function<std::unique_ptr<CupsHook>(pid_t)> hook;
+        std::string first;                // the log's first word on the report
+        std::string settled;              // and its last, once the server runs again ("" none)
+        std::optional<ipp_jstate_t> job;  // the job the server has then
+    };
+    const std::string notAnswered = "Full calendar could not be printed to printer ok: " + std::string(CUPS_NO_ANSWER);
+    const std::string mayPrint =
+        "Full calendar may still print on printer ok: " + std::string(CUPS_HAND_OFF_UNANSWERED);
+    const std::vector<Case> cases = {
+        {"after the first question",
+         [](pid_t pid) { return std::make_unique<CupsHook>(&CupsLibrary::doRequest, &StopAfterAnswer, pid); },
+         notAnswered, "", std::nullopt},
+        {"at the paper",
+         [](pid_t pid) { return std::make_unique<CupsHook>(&CupsLibrary::getNamedDest, &StopAtPaper, pid); },
+         notAnswered, "", std::nullopt},
+        {"as the job is made",
+         [](pid_t pid) { return std::make_unique<CupsHook>(&CupsLibrary::encodeOptions, &StopAtCreateJob, pid); },
+         mayPrint, "Full calendar could not be printed to printer ok: the print server has no job of that name",
+         std::nullopt},
+        {"after the document was sent",
+         [](pid_t pid) {
+             return std::make_unique<CupsHook>(&CupsLibrary::getResponse, &StopAtSendDocumentAnswer, pid);
+         },
+         mayPrint, "Full calendar printed to printer ok (job ok-", IPP_JSTATE_COMPLETED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        std::optional<PrintDevicesScope> printers;
+        printers.emplace(std::vector<std::shared_ptr<PrintDevice>>{}, 0);
+        InstallPrinters(s);
+        ASSERT_TRUE(Choose("ok"));
+        const std::size_t jobsBefore = cups.Jobs("ok").size();
+        const std::size_t logStart = Log().size();
+        platform.messages.asked.clear();
+        {
+            const auto hook = c.hook(cups.Pid());
+            Heartbeat heartbeat;
+            cmdPrint_Click(s);
+            EXPECT_LT(heartbeat.LongestGapMs(), 3000);
+            EXPECT_TRUE(hookStopped);
+        }
+        std::string log = Log().substr(logStart);
+        EXPECT_NE(log.find(c.first), std::string::npos) << log;
+        EXPECT_EQ(log.find("Full calendar printed to"), std::string::npos) << log;
+        ASSERT_EQ(platform.messages.asked.size(), 1u);
+        const std::string told = AsRead(platform.messages.asked[0].text);
+        if (c.first == mayPrint)
+            EXPECT_NE(told.find("Full calendar may still print on the printer ok"), std::string::npos) << told;
+        else
+            EXPECT_NE(told.find("Full calendar was not printed on the printer ok"), std::string::npos) << told;
+
+        // Running again, the job is looked for by the watch's next question.
+        cups.Continue();
+        if (!c.settled.empty()) {
+            for (int i = 0; i < 1200 && Log().substr(logStart).find(c.settled) == std::string::npos; ++i)
+                QTest::qWait(50);
+            log = Log().substr(logStart);
+            EXPECT_NE(log.find(c.settled), std::string::npos) << log;
+        }
+        const auto jobs = cups.Jobs("ok");
+        if (!c.job) {
+            EXPECT_EQ(jobs.size(), jobsBefore) << log;
+        } else {
+            ASSERT_EQ(jobs.size(), jobsBefore + 1) << log;
+            // The job's state settles a moment after the log's word on it.
+            auto settled = jobs.back();
+            for (int i = 0; i < 200 && settled.state != *c.job; ++i) {
+                QTest::qWait(50);
+                settled = cups.Jobs("ok").back();
+            }
+            EXPECT_EQ(settled.state, *c.job) << log;
+            EXPECT_EQ(settled.title, "Full calendar");
+        }
+        printers.reset();
+        // The next case starts on a server found silent a moment ago.
+        QTest::qWait(10500);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
 }  // namespace
 }  // namespace kesta
