@@ -557,7 +557,11 @@ HandOff HandOffJob(const std::string& destination, int fd, const std::string& do
     const std::string reason = RefusalReason(*cups, conn.http(), status);
     // Refused, the job is left without its document: it goes, as libcups'
     // own hand-off lets it go.
-    if (reason != CUPS_NOT_RUNNING) CancelJob(*cups, conn.http(), queue, lost->user, job);
+    // The server may have closed the connection with its answer: a new one.
+    if (reason != CUPS_NOT_RUNNING) {
+        const Connection again(*cups, STATUS_TICK_SECONDS, STATUS_SECONDS);
+        if (again.http()) CancelJob(*cups, again.http(), queue, lost->user, job);
+    }
     return {HandOff::End::Refused, reason, 0};
 }
 

@@ -867,5 +867,26 @@ TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAn
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
 }
 
+// A server whose spool has no room for the job (it answers 413, Request
+// Entity Too Large, as a full spool does) is told in the program's words,
+// never by its HTTP status.
+TEST(CupsPrintNoRoom, AJobTheServerHasNoRoomForIsToldSo)
+{
+    ScriptedPlatform platform;
+    PrivateCupsServer cups("MaxRequestSize 1k");
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    const std::string job = cups.JobFolder() + "/job.pdf";
+    test::WriteAll(job, "%PDF-1.4\n" + std::string(64 * 1024, ' ') + "\n%%EOF\n");
+    const DocumentResult r = SubmitCupsJob("ok", job, "Full calendar", {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.unsure);
+    // The server answers 413 and closes the connection while the document
+    // is still being written: read before the close, it is no room; after
+    // it, a broken connection.
+    EXPECT_THAT(r.error, ::testing::AnyOf(std::string(CUPS_NO_ROOM), std::string(CUPS_NOT_RUNNING)));
+    EXPECT_EQ(r.error.find("Too Large"), std::string::npos) << r.error;
+}
+
 }  // namespace
 }  // namespace kesta
