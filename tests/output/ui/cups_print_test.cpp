@@ -47,6 +47,7 @@
 #include "platform/ui/qt_print_device.h"
 #include "platform/ui/qt_services.h"
 #include "tests/support/hub_fixture.h"
+#include "tests/support/program.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -886,6 +887,69 @@ TEST(CupsPrintNoRoom, AJobTheServerHasNoRoomForIsToldSo)
     // it, a broken connection.
     EXPECT_THAT(r.error, ::testing::AnyOf(std::string(CUPS_NO_ROOM), std::string(CUPS_NOT_RUNNING)));
     EXPECT_EQ(r.error.find("Too Large"), std::string::npos) << r.error;
+}
+
+// ---- The program's end while the print server hangs ----
+
+// The end of a program that printed (this test binary, started again on the
+// test below alone): a job handed to the slow queue is being followed when
+// the server hangs, and the program ends as Kesta40 ends: the jobs still
+// unanswered logged, then the exit that destroys the printers.
+TEST(CupsPrintEnd, TheEndOfAProgramThatPrinted)
+{
+    const char* go = std::getenv("KESTA_TEST_END_GO");
+    if (!go) GTEST_SKIP() << "run by AProgramEndsAtOnceWhileThePrintServerHangs";
+    QtEventPump loop;
+    Services().eventPump = &loop;
+    InstallQtPrinters(std::getenv("TMPDIR"));
+    const auto& members = Printers().Members();
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i]->DeviceName() == "slow") Printers().MakeCurrent(static_cast<int>(i));
+    Printer& p = ThePrinter();
+    p.SetLog([](const std::string& line) { std::fprintf(stderr, "LOG %s\n", line.c_str()); });
+    p.SetDocumentName("Tearsheet");
+    PrintAt(p, 1, 1, "Front desk");
+    p.EndDoc();
+    std::fprintf(stderr, "HANDED OVER\n");
+    while (!std::filesystem::exists(go)) QTest::qWait(20);
+    // The watch asks on: its next question meets the hung server.
+    QTest::qWait(500);
+    // As Kesta40's exit: the jobs still unanswered are logged, then it ends.
+    p.StopWatchingJobs();
+    std::fprintf(stderr, "ENDING\n");
+    std::fflush(stderr);
+    std::exit(0);
+}
+
+// Closing while the print server hangs: the program ends about as promptly
+// as a clean close; nothing (a question to the server under way, its thread,
+// the printers' destruction) holds up its end.
+TEST(CupsPrintEnd, AProgramEndsAtOnceWhileThePrintServerHangs)
+{
+    ScriptedPlatform platform;
+    PrivateCupsServer cups;
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::TempDir home;
+    const std::string err = home.File("end.err");
+    const std::string go = home.File("go");
+    const char* server = std::getenv("CUPS_SERVER");
+    ASSERT_NE(server, nullptr);
+    test::Program program(std::string(KESTA_BINARY_DIR) + "/tests/kesta_window_tests", home.path(),
+                          {"--gtest_filter=CupsPrintEnd.TheEndOfAProgramThatPrinted"}, err,
+                          {{"KESTA_TEST_END_GO", go}, {"CUPS_SERVER", server}, {"TMPDIR", cups.JobFolder()}});
+    ASSERT_TRUE(test::WaitFor(err, "HANDED OVER")) << test::ReadAll(err);
+    EXPECT_NE(test::ReadAll(err).find("LOG Tearsheet sent to printer slow (job slow-"), std::string::npos)
+        << test::ReadAll(err);
+    cups.Stop();
+    test::WriteAll(go, "");
+    ASSERT_TRUE(test::WaitFor(err, "ENDING")) << test::ReadAll(err);
+    // A clean close takes a fraction of a second; a question to the hung
+    // server waited on would take many.
+    EXPECT_EQ(program.Wait(std::chrono::seconds(2)), 0) << test::ReadAll(err);
+    EXPECT_NE(test::ReadAll(err).find("LOG Tearsheet is still waiting on printer slow (job slow-"), std::string::npos)
+        << test::ReadAll(err);
+    cups.Continue();
 }
 
 }  // namespace
