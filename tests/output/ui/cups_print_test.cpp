@@ -889,6 +889,79 @@ TEST(CupsPrintNoRoom, AJobTheServerHasNoRoomForIsToldSo)
     EXPECT_EQ(r.error.find("Too Large"), std::string::npos) << r.error;
 }
 
+// A hand-off left unanswered after the watch has ended is looked for at the
+// next print, and what the server did with it is told then.
+TEST_F(CupsPrintTest, AJobWhoseHandOffWasNotAnsweredIsLookedForAtTheNextPrint)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    QtEventPump loop;
+    Services().eventPump = &loop;
+    ThePrinter().SetJobWatch(1, 50);
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    ASSERT_TRUE(Choose("ok"));
+    {
+        const CupsHook hook(&CupsLibrary::getResponse, &StopAtSendDocumentAnswer, cups.Pid());
+        cmdPrint_Click(s);
+    }
+    QTest::qWait(500);  // the short watch ends, the server still hung
+    const std::string mayPrint =
+        "Full calendar may still print on printer ok: " + std::string(CUPS_HAND_OFF_UNANSWERED);
+    EXPECT_EQ(Count(Log(), mayPrint), 1u) << Log();
+    EXPECT_EQ(Log().find("Full calendar printed to"), std::string::npos) << Log();
+    cups.Continue();
+    const auto jobs = cups.Jobs("ok");
+    ASSERT_EQ(jobs.size(), 1u) << cups.Log();
+
+    ThePrinter().SetJobWatch(1200, 50);
+    const std::string found = "Full calendar printed to printer ok (job ok-" + std::to_string(jobs[0].id) + ")";
+    cmdPrint_Click(s);
+    for (int i = 0; i < 1200 && Log().find(found) == std::string::npos; ++i) QTest::qWait(50);
+    EXPECT_NE(Log().find(found), std::string::npos) << Log();
+    EXPECT_EQ(cups.Jobs("ok")[0].state, IPP_JSTATE_COMPLETED);
+}
+
+// Whether the process has ended and waits to be reaped.
+bool Zombie(pid_t pid)
+{
+    const std::string stat = test::ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
+}
+
+// A server that ends between the program's question and the hand-off is
+// named as not running, never by what connecting to it said.
+ipp_t* EndServerAtCreateJob(http_t* http, ipp_t* request, const char* resource)
+{
+    static const auto operation = CupsFunction<decltype(&ippGetOperation)>("ippGetOperation");
+    if (operation(request) == IPP_OP_CREATE_JOB && !hookStopped.exchange(true)) {
+        ::kill(hookServer, SIGKILL);
+        // Gone once the kernel has closed its sockets: its socket file is
+        // left behind, as after a crash.
+        while (::kill(hookServer, 0) == 0 && !Zombie(hookServer))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return originals.doRequest(http, request, resource);
+}
+
+TEST(CupsPrintGone, AServerThatEndsAtTheHandOffIsNamedAsNotRunning)
+{
+    ScriptedPlatform platform;
+    PrivateCupsServer cups;
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    const std::string job = cups.JobFolder() + "/job.pdf";
+    test::WriteAll(job, "%PDF-1.4\n%%EOF\n");
+    const CupsHook hook(&CupsLibrary::doRequest, &EndServerAtCreateJob, cups.Pid());
+    const DocumentResult r = SubmitCupsJob("ok", job, "Full calendar", {});
+    EXPECT_TRUE(hookStopped);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.unsure);
+    EXPECT_EQ(r.error, CUPS_NOT_RUNNING);
+}
+
 // ---- The program's end while the print server hangs ----
 
 // The end of a program that printed (this test binary, started again on the
