@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "core/convert.h"
 #include "core/text_file.h"
@@ -135,8 +136,12 @@ IniDocument IniDocument::FromText(std::string text, IniParseNotes* notes)
     const std::string_view all = doc.text_;
     // Room for about as many entries as a file of short entry lines holds,
     // without a pass over the text to count them; the room not used is never
-    // touched, and a file of shorter lines only makes the list grow.
-    doc.entries_.reserve(all.size() / 8 + 16);
+    // touched, and a file of shorter lines only makes the list grow. The room
+    // is bounded (40 MB): room for an entry in every eight bytes takes five
+    // times the bytes of the text, which for a large text holding few entries
+    // (a file of zeros) would be far more memory than the text itself.
+    constexpr std::size_t ROOM_AT_MOST = std::size_t{1} << 20;
+    doc.entries_.reserve(std::min(all.size() / 8 + 16, ROOM_AT_MOST));
 
     // -1: before the first section, or inside a repeated one (not seen).
     long current = -1;
@@ -227,7 +232,11 @@ std::optional<IniDocument> IniDocument::Load(const std::string& path)
 {
     auto text = ReadTextFile(path);
     if (!text) return std::nullopt;
-    return FromText(std::move(*text));
+    try {
+        return FromText(std::move(*text));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;  // a file that does not fit into memory is one that cannot be read
+    }
 }
 
 const IniDocument::Section* IniDocument::FindSection(std::string_view name) const

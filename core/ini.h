@@ -67,7 +67,7 @@ public:
     static IniDocument FromText(std::string text, IniParseNotes* notes = nullptr);
 
     // Reads and parses a file; nothing when it cannot be read (missing, a
-    // folder, no right to read).
+    // folder, no right to read, too large for the memory the program can have).
     static std::optional<IniDocument> Load(const std::string& path);
 
     bool HasSection(std::string_view section) const;

@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "core/calendar.h"
 #include "core/convert.h"
@@ -443,8 +445,13 @@ std::string WorkingFileNotSavedMessage(const WorkingState& s)
 std::string KeepCopyBeside(const std::string& path, const std::string& bytes, const std::string& tag, std::string& why)
 {
     const std::string kept = KeptAsideName(path, tag);
+    // The copy holds what the file holds (names, addresses): it is no easier
+    // to read than the file itself.
+    std::optional<mode_t> mode;
+    struct stat original {};
+    if (::stat(path.c_str(), &original) == 0) mode = original.st_mode & 0777;
     int error = 0;
-    const WriteResult result = WriteFileAtomic(kept, bytes, error);
+    const WriteResult result = WriteFileAtomic(kept, bytes, error, mode);
     if (result == WriteResult::Ok) return kept;
     why = WriteFailureReason(kept, result, error);
     return {};
@@ -489,7 +496,245 @@ bool SaveSchedule(WorkingState& s, const std::string& name)
 }
 
 namespace {
-bool ReadScheduleDocument(WorkingState& s, IniDocument doc, const std::string& path, bool named, bool quiet);
+
+// ---- The reader, section by section ----
+
+// The fields of one value, taken apart again for each entry.
+using Fields = std::vector<std::string_view>;
+
+struct FileMonth {
+    int month = 0;
+    int year = 0;
+};
+
+// The month a saved schedule file brings; nothing when the file is refused:
+// its version is not "4.0.*", or it names no valid month and year. All that
+// can refuse a file is decided here, before the state changes.
+std::optional<FileMonth> AcceptedFileMonth(const IniDocument& doc)
+{
+    const auto version = doc.Find("Settings", "Version");
+    const auto month = WholeIn(doc.Value("Settings", "Current Month"), 1, 12);
+    const auto year = WholeIn(doc.Value("Settings", "Current Year"), 1000, 9999);
+    if (!version || version->rfind("4.0.", 0) != 0 || !month || !year) return std::nullopt;
+    return FileMonth{*month, *year};
+}
+
+// Days a mark may fall on: those of the file's month, or of the month the
+// working file was saved in (any day of a month when it names none).
+int MarkableDays(const IniDocument& doc, const std::optional<FileMonth>& fileMonth)
+{
+    if (fileMonth) return MonthLength(fileMonth->month, fileMonth->year);
+    const auto m = WholeIn(doc.Value("Settings", "Current Month"), 1, 12);
+    const auto y = WholeIn(doc.Value("Settings", "Current Year"), 1000, 9999);
+    return m && y ? MonthLength(*m, *y) : MAX_DAY;
+}
+
+// The agents, with every table sized by them emptied for the new count, and
+// the month's marks cleared.
+void ReadAgents(WorkingState& s, const IniDocument& doc, Fields& f)
+{
+    s.gAgentCount = static_cast<int>(std::min<std::size_t>(doc.KeyCount("Agents"), 1u << 30));
+    s.ResetAgentTables();
+    s.ResetRestrictions();
+    s.ResetVacations();
+    s.ClearDayMarks();
+    s.gHasVacations = s.gHasRestrictions = s.gHasHolidays = s.gHasNotedDays = 0;
+    doc.ForEachCounted("Agents", [&](std::size_t i, std::string_view value) {
+        const int n = SplitView(value, "|", f);
+        if (n >= 2) {
+            s.gAgentLastName.Set(std::string(f[1]), i);
+            s.gAgentFirstName.Set(std::string(f[2]), i);
+        }
+        if (n >= 3) s.gAgentEmail.Set(std::string(f[3]), i);
+    });
+    BuildAgentDisplayNames(s);
+}
+
+// The weekly pattern: each weekday's shifts, "time|agents on the shift".
+void ReadWeekdayShifts(WorkingState& s, const IniDocument& doc, Fields& f)
+{
+    for (int d = 0; d <= 6; ++d) {
+        const std::string section = ShiftSection(d);
+        const auto count = std::min<std::size_t>(doc.KeyCount(section), MAX_SHIFT);
+        s.gShiftCount.Set(static_cast<int>(count), d);
+        doc.ForEachCounted(section, [&](std::size_t sh, std::string_view value) {
+            if (sh > count) return;
+            const int n = SplitView(value, "|", f);
+            s.gShiftText.Set(std::string(f[1]), d, sh);
+            int staff = 0;
+            if (n >= 2) {
+                const double agentsOnShift = LeadingNumber(f[2]);
+                if (std::isfinite(agentsOnShift) && agentsOnShift > 0)
+                    staff = static_cast<int>(
+                        std::clamp<long long>(BankersRound(std::min(agentsOnShift, 100.0)) - 1, 0, MAX_SLOT));
+            }
+            s.gShiftStaff.Set(staff, d, sh);
+        });
+    }
+}
+
+// Restrictions: counted keys, each "agent|weekday|shift".
+void ReadRestrictions(WorkingState& s, const IniDocument& doc, Fields& f)
+{
+    doc.ForEachCounted("Restrictions", [&](std::size_t, std::string_view value) {
+        if (SplitView(value, "|", f) != 3) return;
+        const auto a = WholeIn(f[1], 1, s.gAgentCount);
+        const auto w = WholeIn(f[2], 0, 6);
+        const auto sh = WholeIn(f[3], 0, MAX_SHIFT);
+        if (!a || !w || !sh) return;
+        s.gRestriction.Set(1, *w, *sh, *a);
+        s.gHasRestrictions = 1;
+    });
+}
+
+// Holidays or noted days: the key is the day, the value its text.
+void ReadMarkedDays(const IniDocument& doc, std::string_view section, int maxDay, Table1<int>& flag,
+                    Table1<std::string>& text, int& present)
+{
+    doc.ForEachEntry(section, [&](std::string_view key, std::string_view value) {
+        const auto day = WholeIn(key, 1, maxDay);
+        if (!day) return;
+        flag.Set(1, *day);
+        text.Set(std::string(value), *day);
+        present = 1;
+    });
+}
+
+// Vacations: every key, each "agent|day".
+void ReadVacations(WorkingState& s, const IniDocument& doc, int maxDay, Fields& f)
+{
+    doc.ForEachEntry("Vacations", [&](std::string_view, std::string_view value) {
+        if (SplitView(value, "|", f) != 2) return;
+        const auto a = WholeIn(f[1], 1, s.gAgentCount);
+        const auto day = WholeIn(f[2], 1, maxDay);
+        if (!a || !day) return;
+        s.gVacation.Set(1, *day, *a);
+        s.gHasVacations = 1;
+    });
+}
+
+// Titles and settings, as texts; the engine as the number its text begins with.
+void ReadTitlesAndSettings(WorkingState& s, const IniDocument& doc)
+{
+    for (const auto& t : kTitleKeys) s.*(t.value) = doc.Value("Titles", t.key);
+    s.gSavedMonth = doc.Value("Settings", "Current Month");
+    s.gSavedYear = doc.Value("Settings", "Current Year");
+    s.gPrinterFormat = doc.Value("Settings", "Printer Format");
+    const auto engine = LeadingIn(doc.Value("Settings", "Scheduling Engine"), ENGINE_SMART_RANDOM, ENGINE_SERIAL_MIXED);
+    s.gSchedulingEngine = engine ? *engine : ENGINE_SMART_RANDOM;
+}
+
+// Missing print settings take their defaults (not in the wizard, which hands
+// them on as they are). The defaults given.
+std::vector<const TitleDefault*> GivePrintDefaults(WorkingState& s)
+{
+    std::vector<const TitleDefault*> given;
+    if (IsWizardName(s.gExeName)) return given;
+    for (const auto& d : kTitleDefaults) {
+        std::string& v = s.*(d.value);
+        const bool missing = v.empty() || (d.value == &WorkingState::gTearsheetFontsize && StrictNumber(v) == 0.0);
+        if (!missing) continue;
+        v = d.text;
+        given.push_back(&d);
+    }
+    return given;
+}
+
+// The report and export boxes from "Printer Format".
+void ReadReportBoxes(WorkingState& s)
+{
+    auto boxes = SplitCodePoints(s.gPrinterFormat);
+    if (boxes.size() != s.gPrintBoxes.size()) {
+        s.gPrinterFormat = DEFAULT_PRINTER_FORMAT;
+        boxes = SplitCodePoints(s.gPrinterFormat);
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const std::string& c = boxes[i];
+        if (c == "0" || c == "1" || c == "2") s.gPrintBoxes[i] = c[0] - '0';
+    }
+}
+
+// A saved schedule file's grid: counted keys, each "day|shift|slot|name".
+void ReadScheduleGrid(WorkingState& s, const IniDocument& doc, int maxDay, Fields& f)
+{
+    s.gSchedule.Reset();
+    doc.ForEachCounted("Schedule", [&](std::size_t, std::string_view value) {
+        if (SplitView(value, "|", f) != 4) return;
+        const auto day = LeadingIn(f[1], 1, maxDay);
+        const auto sh = LeadingIn(f[2], 1, MAX_SHIFT);
+        const auto slot = LeadingIn(f[3], 0, MAX_SLOT);
+        if (!day || !sh || !slot) return;
+        s.gSchedule.Set(std::string(f[4]), *day, *sh, *slot);
+    });
+    s.gScheduleExists = 1;
+}
+
+// The reader: the state from a file's parsed text (ParseForReader), and
+// nothing else: no message, no window, no file. False for a saved schedule
+// file that is refused, with the state unchanged. `defaulted` gets the print
+// settings that were missing and took their defaults.
+bool ReadScheduleDocument(WorkingState& s, const IniDocument& doc, bool named,
+                          std::vector<const TitleDefault*>& defaulted)
+{
+    std::optional<FileMonth> fileMonth;
+    if (named && !(fileMonth = AcceptedFileMonth(doc))) return false;
+    const int maxDay = MarkableDays(doc, fileMonth);
+
+    Fields f;
+    ReadAgents(s, doc, f);
+    ReadWeekdayShifts(s, doc, f);
+    ReadRestrictions(s, doc, f);
+    ReadMarkedDays(doc, "Holidays", maxDay, s.gHolidayFlag, s.gHolidayName, s.gHasHolidays);
+    ReadVacations(s, doc, maxDay, f);
+    ReadMarkedDays(doc, "Noted Days", maxDay, s.gNotedDayFlag, s.gNotedDayText, s.gHasNotedDays);
+    ReadTitlesAndSettings(s, doc);
+    if (fileMonth) {
+        s.gCurrentMonth = fileMonth->month;
+        s.gCurrentYear = fileMonth->year;
+        ComputeMonthLayout(s);
+    }
+    defaulted = GivePrintDefaults(s);
+    ReadReportBoxes(s);
+    if (named) ReadScheduleGrid(s, doc, maxDay, f);
+    return true;
+}
+
+// What a load does around the reader: a refused file is told, the hub's
+// engine list shows the loaded engine, and a working file gets the print
+// settings it lacked written back into it (it is rewritten whole at the next
+// save anyway); a schedule file the user opens is never written to.
+bool TakeDocument(WorkingState& s, IniDocument& doc, const std::string& path, bool named)
+{
+    std::vector<const TitleDefault*> defaulted;
+    if (!ReadScheduleDocument(s, doc, named, defaulted)) {
+        Refuse();
+        return false;
+    }
+    // Whatever was picked there before: Generate runs what the list shows and
+    // the calendar view takes its controls from it.
+    Hub().ChooseEngine(s.gSchedulingEngine);
+    if (named || defaulted.empty() || path.empty()) return true;
+    for (const TitleDefault* d : defaulted) doc.Set("Titles", d->key, d->text);
+    std::string why;
+    if (!KeepDamagedWorkingFile(s, why) || WriteFileAtomic(path, doc.Text()) != WriteResult::Ok)
+        WriteLog(s, "Could not write the default print settings into " + path);
+    return true;
+}
+
+// The file's text, read and parsed for the reader; nothing when it cannot be
+// read, or when it does not fit into the memory the program can have (the
+// parsed text takes more than the file's bytes).
+std::optional<IniDocument> ReadDocument(const std::string& path)
+{
+    try {
+        auto text = ReadTextFile(path);
+        if (!text) return std::nullopt;
+        return ParseForReader(std::move(*text)).doc;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 bool LoadSchedule(WorkingState& s, const std::string& name)
@@ -498,32 +743,38 @@ bool LoadSchedule(WorkingState& s, const std::string& name)
     const std::string path = named ? name : s.gIniFile;
     IniDocument doc;
     if (named) {
-        auto text = ReadTextFile(path);
-        if (!text) {
+        auto read = ReadDocument(path);
+        if (!read) {
             Refuse();
             return false;
         }
-        doc = ParseForReader(std::move(*text)).doc;
+        doc = std::move(*read);
     } else if (FileExists(path)) {
-        auto bytes = ReadFileBytes(path);
-        if (!bytes) {
+        std::optional<std::string> bytes;
+        std::optional<ReaderText> read;
+        try {
+            bytes = ReadFileBytes(path);
+            // One parse gives both what the reader reads and what it repairs.
+            if (bytes) read = ParseForReader(DecodeTextBytes(*bytes));
+        } catch (const std::bad_alloc&) {
+            read.reset();
+        }
+        if (!read) {
             WriteLog(s, "Could not read " + path);
             return false;
         }
-        // One parse gives both what the reader reads and what it repairs.
-        ReaderText read = ParseForReader(DecodeTextBytes(*bytes));
         // What the reader repairs here is lost from the file at its next
         // save: the bytes are held until a copy of them is kept.
-        s.gDamagedWorkingFile = read.damage.empty() ? std::string() : std::move(*bytes);
-        if (!read.damage.empty()) WriteLog(s, "The working file " + path + " is damaged: " + read.damage);
-        doc = std::move(read.doc);
+        s.gDamagedWorkingFile = read->damage.empty() ? std::string() : std::move(*bytes);
+        if (!read->damage.empty()) WriteLog(s, "The working file " + path + " is damaged: " + read->damage);
+        doc = std::move(read->doc);
     } else if (path.empty() || FolderExists(path)) {
         WriteLog(s, "Could not read " + (path.empty() ? std::string("the working file") : path));
         return false;
     } else {
         s.gDamagedWorkingFile.clear();  // no working file yet: an empty configuration
     }
-    if (!ReadScheduleDocument(s, std::move(doc), path, named, false)) return false;
+    if (!TakeDocument(s, doc, path, named)) return false;
     // The state is what the working file holds again: nothing is left to lose.
     if (!named) {
         s.gWorkingFileSaveFailed = false;
@@ -546,10 +797,15 @@ std::string KeepAsideUnreadableWorkingFile(WorkingState& s)
 {
     const std::string& path = s.gIniFile;
     if (!FileExists(path)) return {};
-    // Only a file the reader can make nothing of goes: one it cannot open, or
-    // one without any of its sections. Anything it can read is read, a stray
-    // control character in a value or a malformed entry included.
-    if (const auto text = ReadTextFile(path); text && ReaderCanUseWorkingFile(*text)) return {};
+    // Only a file the reader can make nothing of goes: one it cannot open (or
+    // hold in memory), or one without any of its sections. Anything it can
+    // read is read, a stray control character in a value or a malformed
+    // entry included.
+    try {
+        if (auto text = ReadTextFile(path); text && ReaderCanUseWorkingFile(std::move(*text))) return {};
+    } catch (const std::bad_alloc&) {
+        // Too large to be held in memory: it cannot be read either.
+    }
 
     const std::string kept = KeptAsideName(path, "unreadable");
     std::error_code error;
@@ -569,189 +825,17 @@ std::string KeepAsideUnreadableWorkingFile(WorkingState& s)
     return kept;
 }
 
-namespace {
-
-// The reader, on the file's parsed text (ParseForReader); `quiet` keeps a
-// refused file from being reported (the caller only looks at what the file
-// holds).
-bool ReadScheduleDocument(WorkingState& s, IniDocument doc, const std::string& path, bool named, bool quiet)
-{
-    // Everything that can refuse the file is decided before the state changes.
-    int fileMonth = 0, fileYear = 0;
-    if (named) {
-        const auto version = doc.Find("Settings", "Version");
-        const auto month = WholeIn(doc.Value("Settings", "Current Month"), 1, 12);
-        const auto year = WholeIn(doc.Value("Settings", "Current Year"), 1000, 9999);
-        if (!version || version->rfind("4.0.", 0) != 0 || !month || !year) {
-            if (!quiet) Refuse();
-            return false;
-        }
-        fileMonth = *month;
-        fileYear = *year;
-    }
-
-    // Days a mark may fall on: those of the file's month, or of the month the
-    // working file was saved in.
-    int maxDay = MAX_DAY;
-    if (named) {
-        maxDay = MonthLength(fileMonth, fileYear);
-    } else {
-        const auto m = WholeIn(doc.Value("Settings", "Current Month"), 1, 12);
-        const auto y = WholeIn(doc.Value("Settings", "Current Year"), 1000, 9999);
-        if (m && y) maxDay = MonthLength(*m, *y);
-    }
-
-    std::vector<std::string_view> f;
-
-    // Agents.
-    s.gAgentCount = static_cast<int>(std::min<std::size_t>(doc.KeyCount("Agents"), 1u << 30));
-    s.ResetAgentTables();
-    s.ResetRestrictions();
-    s.ResetVacations();
-    s.ClearDayMarks();
-    s.gHasVacations = s.gHasRestrictions = s.gHasHolidays = s.gHasNotedDays = 0;
-    doc.ForEachCounted("Agents", [&](std::size_t i, std::string_view value) {
-        const int n = SplitView(value, "|", f);
-        if (n >= 2) {
-            s.gAgentLastName.Set(std::string(f[1]), i);
-            s.gAgentFirstName.Set(std::string(f[2]), i);
-        }
-        if (n >= 3) s.gAgentEmail.Set(std::string(f[3]), i);
-    });
-    BuildAgentDisplayNames(s);
-
-    // The weekly pattern.
-    for (int d = 0; d <= 6; ++d) {
-        const std::string section = ShiftSection(d);
-        const auto count = std::min<std::size_t>(doc.KeyCount(section), MAX_SHIFT);
-        s.gShiftCount.Set(static_cast<int>(count), d);
-        doc.ForEachCounted(section, [&](std::size_t sh, std::string_view value) {
-            if (sh > count) return;
-            const int n = SplitView(value, "|", f);
-            s.gShiftText.Set(std::string(f[1]), d, sh);
-            int staff = 0;
-            if (n >= 2) {
-                const double agentsOnShift = LeadingNumber(f[2]);
-                if (std::isfinite(agentsOnShift) && agentsOnShift > 0)
-                    staff = static_cast<int>(
-                        std::clamp<long long>(BankersRound(std::min(agentsOnShift, 100.0)) - 1, 0, MAX_SLOT));
-            }
-            s.gShiftStaff.Set(staff, d, sh);
-        });
-    }
-
-    // Restrictions: counted keys, each "agent|weekday|shift".
-    doc.ForEachCounted("Restrictions", [&](std::size_t, std::string_view value) {
-        if (SplitView(value, "|", f) != 3) return;
-        const auto a = WholeIn(f[1], 1, s.gAgentCount);
-        const auto w = WholeIn(f[2], 0, 6);
-        const auto sh = WholeIn(f[3], 0, MAX_SHIFT);
-        if (!a || !w || !sh) return;
-        s.gRestriction.Set(1, *w, *sh, *a);
-        s.gHasRestrictions = 1;
-    });
-
-    // Holidays and noted days: the key is the day. Vacations: every key, each
-    // "agent|day".
-    doc.ForEachEntry("Holidays", [&](std::string_view key, std::string_view value) {
-        const auto day = WholeIn(key, 1, maxDay);
-        if (!day) return;
-        s.gHolidayFlag.Set(1, *day);
-        s.gHolidayName.Set(std::string(value), *day);
-        s.gHasHolidays = 1;
-    });
-    doc.ForEachEntry("Vacations", [&](std::string_view, std::string_view value) {
-        if (SplitView(value, "|", f) != 2) return;
-        const auto a = WholeIn(f[1], 1, s.gAgentCount);
-        const auto day = WholeIn(f[2], 1, maxDay);
-        if (!a || !day) return;
-        s.gVacation.Set(1, *day, *a);
-        s.gHasVacations = 1;
-    });
-    doc.ForEachEntry("Noted Days", [&](std::string_view key, std::string_view value) {
-        const auto day = WholeIn(key, 1, maxDay);
-        if (!day) return;
-        s.gNotedDayFlag.Set(1, *day);
-        s.gNotedDayText.Set(std::string(value), *day);
-        s.gHasNotedDays = 1;
-    });
-
-    // Titles and settings, as texts.
-    for (const auto& t : kTitleKeys) s.*(t.value) = doc.Value("Titles", t.key);
-    s.gSavedMonth = doc.Value("Settings", "Current Month");
-    s.gSavedYear = doc.Value("Settings", "Current Year");
-    s.gPrinterFormat = doc.Value("Settings", "Printer Format");
-    const auto engine = LeadingIn(doc.Value("Settings", "Scheduling Engine"), ENGINE_SMART_RANDOM, ENGINE_SERIAL_MIXED);
-    s.gSchedulingEngine = engine ? *engine : ENGINE_SMART_RANDOM;
-    // The engine list shows the loaded engine, whatever was picked there
-    // before: Generate runs what the list shows and the calendar view takes
-    // its controls from it. A quiet look at a file leaves the list alone.
-    if (!quiet) Hub().ChooseEngine(s.gSchedulingEngine);
-
-    if (named) {
-        s.gCurrentMonth = fileMonth;
-        s.gCurrentYear = fileYear;
-        ComputeMonthLayout(s);
-    }
-
-    // Missing print settings take their defaults. Only the working file gets
-    // them written back (it is rewritten whole at the next save anyway); a
-    // schedule file the user opens is never written to.
-    if (!IsWizardName(s.gExeName)) {
-        bool added = false;
-        for (const auto& d : kTitleDefaults) {
-            std::string& v = s.*(d.value);
-            const bool missing = v.empty() || (d.value == &WorkingState::gTearsheetFontsize && StrictNumber(v) == 0.0);
-            if (!missing) continue;
-            v = d.text;
-            if (!named) {
-                doc.Set("Titles", d.key, v);
-                added = true;
-            }
-        }
-        std::string why;
-        if (added && !path.empty() &&
-            (!KeepDamagedWorkingFile(s, why) || WriteFileAtomic(path, doc.Text()) != WriteResult::Ok))
-            WriteLog(s, "Could not write the default print settings into " + path);
-    }
-
-    // Report and export boxes from "Printer Format".
-    auto boxes = SplitCodePoints(s.gPrinterFormat);
-    if (boxes.size() != s.gPrintBoxes.size()) {
-        s.gPrinterFormat = DEFAULT_PRINTER_FORMAT;
-        boxes = SplitCodePoints(s.gPrinterFormat);
-    }
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const std::string& c = boxes[i];
-        if (c == "0" || c == "1" || c == "2") s.gPrintBoxes[i] = c[0] - '0';
-    }
-
-    if (named) {
-        s.gSchedule.Reset();
-        doc.ForEachCounted("Schedule", [&](std::size_t, std::string_view value) {
-            if (SplitView(value, "|", f) != 4) return;
-            const auto day = LeadingIn(f[1], 1, maxDay);
-            const auto sh = LeadingIn(f[2], 1, MAX_SHIFT);
-            const auto slot = LeadingIn(f[3], 0, MAX_SLOT);
-            if (!day || !sh || !slot) return;
-            s.gSchedule.Set(std::string(f[4]), *day, *sh, *slot);
-        });
-        s.gScheduleExists = 1;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool LoadScheduleText(WorkingState& s, std::string text, const std::string& path, bool named)
 {
-    return ReadScheduleDocument(s, ParseForReader(std::move(text)).doc, path, named, false);
+    IniDocument doc = ParseForReader(std::move(text)).doc;
+    return TakeDocument(s, doc, path, named);
 }
 
 bool ReadScheduleFileQuietly(WorkingState& into, const std::string& path)
 {
-    std::optional<std::string> text = ReadTextFile(path);
-    return text && ReadScheduleDocument(into, ParseForReader(std::move(*text)).doc, path, true, true);
+    std::vector<const TitleDefault*> defaulted;
+    const std::optional<IniDocument> doc = ReadDocument(path);
+    return doc && ReadScheduleDocument(into, *doc, true, defaulted);
 }
 
 }  // namespace kesta

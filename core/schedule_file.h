@@ -50,8 +50,9 @@ std::string WorkingFileNotSavedMessage(const WorkingState& s);
 std::string WorkingFileDamage(std::string_view text);
 
 // Writes the bytes to a new file beside `path`, named
-// "<name>.<tag>-<date>-<time><extension>" (numbered when taken). The new
-// file's name; "" when it could not be written, with `why` set.
+// "<name>.<tag>-<date>-<time><extension>" (numbered when taken), with the
+// permissions of the file at `path`. The new file's name; "" when it could
+// not be written, with `why` set.
 std::string KeepCopyBeside(const std::string& path, const std::string& bytes, const std::string& tag, std::string& why);
 
 // The text SaveSchedule writes: the working file's, or with named a saved

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,6 +26,57 @@
 #include "core/utf8.h"
 
 namespace kesta {
+
+namespace {
+
+// Whether `size` bytes fit into the address space the process may still
+// take: a limit set on it (ulimit -v) caps what any allocation can get, so a
+// file beyond it is refused before it is read. Without a limit the memory
+// itself decides, when the bytes are allocated.
+bool FitsInAddressSpace(std::size_t size)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return true;
+    unsigned long long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "re")) {
+        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    const unsigned long long used = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+    return used < limit.rlim_cur && size < limit.rlim_cur - used;
+}
+
+// Reads the open file to its end, whatever size it had a moment ago; `size`
+// is the room to start with. Nothing when the read fails, or when the bytes
+// do not fit into the memory the program can have: such a file is one it
+// cannot read, like a file without the right to read it, and never the end
+// of the program.
+std::optional<std::string> ReadToEnd(int fd, std::size_t size)
+{
+    if (!FitsInAddressSpace(size)) return std::nullopt;
+    try {
+        std::string bytes(size + 1, '\0');
+        std::size_t done = 0;
+        for (;;) {
+            if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return std::nullopt;
+            }
+            if (n == 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        bytes.resize(done);
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path)
 {
@@ -37,22 +91,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path)
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    // Read to the end, whatever size the file had a moment ago.
-    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    std::size_t done = 0;
-    for (;;) {
-        if (done == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    std::optional<std::string> bytes = ReadToEnd(fd, static_cast<std::size_t>(st.st_size));
     ::close(fd);
-    bytes.resize(done);
     return bytes;
 }
 
@@ -60,7 +100,12 @@ std::optional<std::string> ReadTextFile(const std::string& path)
 {
     auto bytes = ReadFileBytes(path);
     if (!bytes) return std::nullopt;
-    return DecodeTextBytes(std::move(*bytes));
+    try {
+        // An old program's file grows when it is converted.
+        return DecodeTextBytes(std::move(*bytes));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 std::string DecodeTextBytes(std::string bytes)
@@ -272,6 +317,12 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content)
 
 WriteResult WriteFileAtomic(const std::string& name, const std::string& content, int& error)
 {
+    return WriteFileAtomic(name, content, error, std::nullopt);
+}
+
+WriteResult WriteFileAtomic(const std::string& name, const std::string& content, int& error,
+                            std::optional<mode_t> newFileMode)
+{
     error = 0;
     const auto target = FollowLinks(name);
     if (!target) {
@@ -280,10 +331,10 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content,
     }
     const std::string& path = *target;
 
-    // A new file gets what open(2) would give it (0666 less the umask); a
-    // replaced one keeps its mode, set on the private temporary file once the
-    // content is in.
-    std::optional<mode_t> keptMode;
+    // A new file gets what open(2) would give it (0666 less the umask), or
+    // the mode asked for; a replaced one keeps its mode. Either is set on the
+    // private temporary file once the content is in.
+    std::optional<mode_t> keptMode = newFileMode;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {

@@ -12,7 +12,8 @@
 namespace kesta {
 
 // The file's bytes, nothing when it cannot be read (missing, a folder, no
-// right) or is no plain file: a FIFO or a device is refused, never waited on.
+// right, larger than the memory the program can have) or is no plain file: a
+// FIFO or a device is refused, never waited on.
 std::optional<std::string> ReadFileBytes(const std::string& path);
 
 // The file's text as UTF-8 (Windows-1252 files converted); nothing when unreadable.
@@ -39,6 +40,12 @@ WriteResult WriteFileAtomic(const std::string& path, const std::string& content)
 // The same, with `error` set to the errno of the step that failed (0 after a
 // write that worked, EACCES for a read-only file).
 WriteResult WriteFileAtomic(const std::string& path, const std::string& content, int& error);
+
+// The same, where a file made new gets `newFileMode` (the umask left out)
+// instead of 0666 less the umask: for a copy that is to be as private as the
+// file it was taken from. A replaced file keeps its own mode all the same.
+WriteResult WriteFileAtomic(const std::string& path, const std::string& content, int& error,
+                            std::optional<mode_t> newFileMode);
 
 // Why a write of the file failed, in words a person can act on: "the file is
 // read-only", "the disk is full", "the folder ... no longer exists", ...

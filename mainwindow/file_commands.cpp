@@ -62,6 +62,22 @@ bool SaveFirstIfWanted(WorkingState& s, bool ask, const char* question, int icon
     }
 }
 
+// Says what is wrong with a path that is no file the program may read, with
+// the message of the command that was given it, and gives the hub back: the
+// person asked for that file, and a main window that just reappears would
+// look as if it had been opened. Nothing else changes. False when the path
+// names a file to read.
+bool ToldWhatIsWrongWithPath(WorkingState& s, const std::string& path,
+                             std::string (*message)(const std::string& path, const std::string& why))
+{
+    const std::string problem = SchedulePathProblem(path);
+    if (problem.empty()) return false;
+    WriteLog(s, "Not opening kesta schedule " + path + ": " + problem);
+    MsgBox(WrapMessage(message(path, problem)), MSG_OK_ONLY | MSG_EXCLAMATION);
+    BackToWork();
+    return true;
+}
+
 FileDialogRequest ScheduleRequest(const char* title, std::string fileName)
 {
     FileDialogRequest r;
@@ -161,6 +177,7 @@ void FileOpen(WorkingState& s)
         BackToWork();
         return;
     }
+    if (ToldWhatIsWrongWithPath(s, *path, ScheduleNotOpenedMessage)) return;
 
     OpenScheduleFile(s, *path);
 }
@@ -256,7 +273,7 @@ bool OpeningReplacesWork(const WorkingState& s, const std::string& path)
     return false;
 }
 
-std::string CommandLinePathProblem(const std::string& path)
+std::string SchedulePathProblem(const std::string& path)
 {
     // stat() looks at the path without opening it: a FIFO is told apart here
     // before anything could wait on it.
@@ -273,6 +290,11 @@ std::string CommandLinePathProblem(const std::string& path)
     return {};
 }
 
+std::string ScheduleNotOpenedMessage(const std::string& path, const std::string& why)
+{
+    return "The kesta schedule " + path + " was not opened: " + why + ".  Nothing was changed.";
+}
+
 std::string CommandLineNotOpenedMessage(const std::string& path, const std::string& why)
 {
     return "The kesta schedule " + path + " named on the command line was not opened: " + why +
@@ -282,16 +304,9 @@ std::string CommandLineNotOpenedMessage(const std::string& path, const std::stri
 bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
 {
     WriteLog(s, "Program started with command switch");
-    // A path that is no readable file is said as what it is (the user asked
-    // for that file, and a main window that just appears without it would
-    // look as if it had been opened), and nothing changes. Hidden files count
-    // like any other: on Linux a leading dot is only a naming habit.
-    if (const std::string problem = CommandLinePathProblem(path); !problem.empty()) {
-        WriteLog(s, "Not opening kesta schedule " + path + ": " + problem);
-        MsgBox(WrapMessage(CommandLineNotOpenedMessage(path, problem)), MSG_OK_ONLY | MSG_EXCLAMATION);
-        BackToWork();
-        return false;
-    }
+    // Hidden files count like any other: on Linux a leading dot is only a
+    // naming habit.
+    if (ToldWhatIsWrongWithPath(s, path, CommandLineNotOpenedMessage)) return false;
     // At start nothing tells whether the working configuration is in a
     // schedule file: the question comes when the file would replace
     // something of it that the file does not hold.

@@ -57,7 +57,8 @@ bool NewErasesUnsavedWork(const WorkingState& s);
 void FileNew(WorkingState& s);
 
 // File Open: after the optional save, the chosen schedule file is opened by
-// OpenScheduleFile.
+// OpenScheduleFile. A path that is no readable file (SchedulePathProblem) is
+// said as what it is and changes nothing.
 void FileOpen(WorkingState& s);
 
 // Opens a schedule file for File Open and the command line alike: the status
@@ -75,18 +76,22 @@ bool OpenScheduleFile(WorkingState& s, const std::string& path);
 // titles) are nothing to lose. False for a file Open would refuse.
 bool OpeningReplacesWork(const WorkingState& s, const std::string& path);
 
-// What is wrong with a path named on the command line, looked at without
-// opening anything but a plain file: "" for a file the program may read, else
-// "there is no such file", "it is a folder, not a file", "it is not a file"
-// (a FIFO, a device, a socket) or "it cannot be read: " and the system's reason.
-std::string CommandLinePathProblem(const std::string& path);
+// What is wrong with a schedule's path, chosen in File Open or named on the
+// command line, looked at without opening anything but a plain file: "" for
+// a file the program may read, else "there is no such file", "it is a folder,
+// not a file", "it is not a file" (a FIFO, a device, a socket) or "it cannot
+// be read: " and the system's reason.
+std::string SchedulePathProblem(const std::string& path);
+
+// The message of a schedule chosen in File Open that was not opened, and why.
+std::string ScheduleNotOpenedMessage(const std::string& path, const std::string& why);
 
 // The message of a command-line schedule that was not opened, and why.
 std::string CommandLineNotOpenedMessage(const std::string& path, const std::string& why);
 
 // The start-up's open of the schedule file named on the command line: logged
 // as started with the command switch, then opened as File Open opens a file.
-// A path that is no readable file (CommandLinePathProblem) is said as what it
+// A path that is no readable file (SchedulePathProblem) is said as what it
 // is and changes nothing (false).
 // When the file would replace work it does not hold, File Open's question
 // comes first, with its answers: Yes saves with Save As and opens once that

@@ -41,6 +41,9 @@ constexpr double LAST_RESORT_STEP = 0.95;
 struct Cell {
     double left, right, top, bottom;
     int row;
+    // The lowest a shift line may reach: above the cell's bottom line, or
+    // above the holiday and noted-day texts of a day that has them.
+    double foot;
 };
 
 Cell CellOfDay(const WorkingState& s, int day, double w, double h)
@@ -48,7 +51,24 @@ Cell CellOfDay(const WorkingState& s, int day, double w, double h)
     const int p = s.gFirstWeekday + day - 1;
     const int c = ((p % 7) + 7) % 7;
     const int r = p / 7;
-    return {LEFT + c * w, LEFT + (c + 1) * w, GRID_TOP + r * h, GRID_TOP + (r + 1) * h, r};
+    const double bottom = GRID_TOP + (r + 1) * h;
+    return {LEFT + c * w, LEFT + (c + 1) * w, GRID_TOP + r * h, bottom, r, bottom - CELL_MARGIN};
+}
+
+// Whether a slot's text names someone: an empty slot, or one blanked for the
+// print, does not.
+bool NamesSomeone(const std::string& name)
+{
+    return name.find_first_not_of(' ') != std::string::npos;
+}
+
+// Two slots' names on one line: joined only when both are there, so that an
+// empty slot leaves no bare " / " behind.
+std::string NamePair(const std::string& a, const std::string& b)
+{
+    if (!NamesSomeone(b)) return NamesSomeone(a) ? a : std::string();
+    if (!NamesSomeone(a)) return b;
+    return a + " / " + b;
 }
 
 // One line of a day's shifts: the shift's time text on its first line, and
@@ -81,7 +101,7 @@ std::vector<ShiftLine> DayLines(const WorkingState& s, int day, int perLine, dou
             names.push_back(modGetDesiredName(s, s.gSchedule(day, sh, slot)));
         for (std::size_t i = 0; i < names.size(); i += static_cast<std::size_t>(perLine)) {
             ShiftLine line{i == 0, i == 0 && !hideTimes ? s.gShiftText(wd, sh) : std::string(), names[i], inside};
-            if (perLine == 2 && i + 1 < names.size()) line.names += " / " + names[i + 1];
+            if (perLine == 2 && i + 1 < names.size()) line.names = NamePair(names[i], names[i + 1]);
             lines.push_back(std::move(line));
         }
         if (!names.empty()) lines.back().advance = afterShift;
@@ -189,7 +209,7 @@ DayLayout PlaceDay(const WorkingState& s, Printer& p, int day, const Cell& c, do
         l.y.push_back(top + offset);
         offset += line.advance * scale;
     }
-    const double bottom = c.bottom - CELL_MARGIN;
+    const double bottom = c.foot;
     const auto notFitting = [&] {
         l.fits = false;
         l.nameSize.assign(lines.size(), -1);
@@ -258,7 +278,7 @@ DayLayout FitDay(const WorkingState& s, Printer& p, int day, const Cell& c, doub
     for (int step = 0; step < MAX_HEIGHT_STEPS && !l.fits && scale > smallestScale && !l.y.empty(); ++step) {
         p.SetFontSize(l.size);
         const double lastBottom = l.y.back() + p.TextHeight(lines.back().names);
-        const double tallest = c.bottom - CELL_MARGIN - top;
+        const double tallest = c.foot - top;
         if (lastBottom - top <= tallest) break;  // only too wide: the lines have shrunk on their own
         scale = std::max(smallestScale, std::min(scale * 0.95, scale * tallest / (lastBottom - top)));
         l = PlaceDay(s, p, day, c, top, size, scale, lines, hideTimes, onlyIfFits);
@@ -281,7 +301,8 @@ public:
         alone_.assign(single_.size(), UNMEASURED);
         paired_.assign(single_.size(), NO_PARTNER);
         for (std::size_t i = 0; pairs && i + 1 < single_.size(); ++i)
-            if (!single_[i + 1].first) paired_[i] = UNMEASURED;
+            if (!single_[i + 1].first && NamesSomeone(single_[i].names) && NamesSomeone(single_[i + 1].names))
+                paired_[i] = UNMEASURED;
     }
 
     const std::vector<ShiftLine>& Single() const { return single_; }
@@ -384,7 +405,7 @@ std::vector<ShiftLine> PackedLines(const ForeseenNames& f, const PackedDay& d)
 // `floor`.
 double ForeseenScale(ForeseenNames& f, const Cell& c, double start, double floor)
 {
-    const double tallest = c.bottom - CELL_MARGIN - start;
+    const double tallest = c.foot - start;
     double scale = 1;
     for (int step = 0; step < MAX_HEIGHT_STEPS && scale > floor; ++step) {
         const PackedDay d = Pack(f, c, start, f.timeColumn * scale * ForeseenNames::MARGIN, scale, false);
@@ -409,7 +430,7 @@ std::optional<std::pair<DayLayout, std::vector<ShiftLine>>> LastResortLayout(con
     const double fromTop = ForeseenScale(f, c, top, floor);
     const double fromBelow = ForeseenScale(f, c, top + DAY_BOX, floor);
     const double start = fromBelow > fromTop ? top + DAY_BOX : top;
-    const double tallest = c.bottom - CELL_MARGIN - start;
+    const double tallest = c.foot - start;
     double scale = std::max(fromTop, fromBelow);
     for (int step = 0; step < MAX_HEIGHT_STEPS; ++step) {
         DayLayout l;
@@ -446,7 +467,7 @@ bool CannotFit(const WorkingState& s, Printer& p, int day, const Cell& c, double
     // The height first: it takes no measuring of the names.
     double advances = 0;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) advances += lines[i].advance;
-    if (start + (advances + p.TextHeight(lines.back().names)) * k > c.bottom - CELL_MARGIN) return true;
+    if (start + (advances + p.TextHeight(lines.back().names)) * k > c.foot) return true;
     const double room = c.right - CELL_MARGIN - c.left - 0.1 - TimeColumn(s, p, day, hideTimes) * k;
     for (const ShiftLine& line : lines)
         if (p.TextWidth(line.names) * k >= room) return true;
@@ -514,6 +535,29 @@ DayLayout ChooseDayLayout(const WorkingState& s, Printer& p, int day, const Cell
     return BestModeLayout(s, p, day, c, top, fm, sets, hideTimes, lines, false);
 }
 
+// A day's holiday name and noted-day text, in italics at the bottom right of
+// its cell: the holiday name on the cell's last line, the noted-day text on
+// that line too or, on a day that is both, on the line above, so that
+// neither is printed over the other. A text wider than its cell gets smaller
+// a point at a time, down to the smallest size, so that it does not run into
+// the next cell. Returns the lowest a shift line may reach above them.
+double PrintDayMarks(const WorkingState& s, Printer& p, int day, const Cell& c, double size)
+{
+    double lineBottom = c.bottom - 0.05;
+    const auto print = [&](const std::string& text, double inset) {
+        p.SetFontSize(size);
+        p.SetFontItalic(true);
+        ShrinkToFit(p, text, c.right - inset - c.left - CELL_MARGIN);
+        const double top = lineBottom - p.TextHeight(text);
+        PrintAt(p, c.right - inset - p.TextWidth(text), top, text);
+        p.SetFontItalic(false);
+        lineBottom = top;
+    };
+    if (s.gHolidayFlag(day) == 1) print(s.gHolidayName(day), 0.09);
+    if (s.gNotedDayFlag(day) == 1) print(s.gNotedDayText(day), 0.105);
+    return lineBottom - CELL_MARGIN;
+}
+
 void PrintCopy(WorkingState& s, Printer& p)
 {
     DoEvents();
@@ -552,7 +596,7 @@ void PrintCopy(WorkingState& s, Printer& p)
 
     const int days = s.DaysInWorkingMonth();
     for (int d = 1; d <= days; ++d) {
-        const Cell c = CellOfDay(s, d, w, h);
+        Cell c = CellOfDay(s, d, w, h);
         // The outline as joined strokes: nothing inside is painted.
         p.Line(c.left, c.top, c.right, c.top);
         p.LineTo(c.right, c.bottom);
@@ -562,14 +606,7 @@ void PrintCopy(WorkingState& s, Printer& p)
         p.SetFontSize(12);
         p.SetFontBold(false);
 
-        auto printMark = [&](const std::string& text, double inset) {
-            p.SetFontSize(fm.cellSize);
-            p.SetFontItalic(true);
-            PrintAt(p, c.right - inset - p.TextWidth(text), c.bottom - 0.05 - p.TextHeight(text), text);
-            p.SetFontItalic(false);
-        };
-        if (s.gHolidayFlag(d) == 1) printMark(s.gHolidayName(d), 0.09);
-        if (s.gNotedDayFlag(d) == 1) printMark(s.gNotedDayText(d), 0.105);
+        if (s.gHolidayFlag(d) == 1 || s.gNotedDayFlag(d) == 1) c.foot = PrintDayMarks(s, p, d, c, fm.cellSize);
 
         p.SetFontSize(fm.cellSize);
         p.SetFillStyle(FILL_TRANSPARENT);

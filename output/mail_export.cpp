@@ -1,7 +1,6 @@
 #include "output/mail_export.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "core/hub_window.h"
 #include "core/log.h"
@@ -59,23 +58,21 @@ void RunEmailPhase(WorkingState& s)
     s.gExportResults.clear();
 
     // Once the mail server has failed as a whole (it cannot be reached, never
-    // greets or refuses to, times out, drops the connection, refuses the
-    // login), every further message would wait for the same timeout or
-    // refusal: nothing more is tried, and the agents left are reported as not
-    // sent rather than with a reason that was not theirs. A message the
-    // server refuses (a recipient, or the message once it has read it) fails
-    // that agent alone.
-    std::optional<SmtpResult> serverFailure;
+    // greets or refuses to, times out, drops the connection again on a new
+    // one, refuses the login), every further message would wait for the same
+    // timeout or refusal: nothing more is tried, and the agents left are
+    // reported as not sent rather than with a reason that was not theirs. A
+    // message the server refuses (a recipient, or the message once it has
+    // read it) fails that agent alone, and one whose connection broke after
+    // its end is told as one that may have arrived.
+    MailServerWatch watch;
     for (int agent = 1; agent <= s.gAgentCount; ++agent) {
         const std::string& address = s.gAgentEmail(agent);
-        if (!address.empty() && serverFailure) {
-            ReportSendFailure(s, address, NotTriedAfter(*serverFailure));
+        if (!address.empty() && watch.failure()) {
+            ReportSendFailure(s, address, NotTriedAfter(*watch.failure()));
         } else if (!address.empty()) {
             const SmtpResult result = SendMapiMessage(s, address, s.gEmailSubject, ScheduleMailBody(s, agent));
-            if (!result.ok() && IsServerFailure(result)) {
-                serverFailure = result;
-                WriteLog(s, "The mail server cannot be used; no further e-mail messages are tried");
-            }
+            if (watch.Ends(result)) WriteLog(s, watch.Culprit() + "; no further e-mail messages are tried");
         } else {
             const std::string line = "Failed to send e-mail to " + s.gAgentFirstName(agent) + " " +
                                      s.gAgentLastName(agent) + "  (No e-mail address entered)";
@@ -85,6 +82,9 @@ void RunEmailPhase(WorkingState& s)
         Hub().SetProgress(static_cast<double>(agent) / s.gAgentCount);
         DoEvents();
     }
+    // The person learns first that the server failed, and why, before the
+    // line of each agent.
+    if (watch.failure()) s.gExportResults.insert(0, "\r\n" + watch.Heading("e-mail message"));
     Hub().HideProgress();
 
     if (!s.gExportResults.empty()) {

@@ -25,6 +25,17 @@ Session& TheSession()
     return session;
 }
 
+struct MailTimeouts {
+    long connectSeconds = 0;
+    long transferSeconds = 0;
+};
+
+MailTimeouts& TheTimeouts()
+{
+    static MailTimeouts timeouts;
+    return timeouts;
+}
+
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -148,7 +159,13 @@ SmtpResult SendThroughSession(MailMessage message)
         result.description = why;
         return result;
     }
-    if (!session.connection) session.connection = std::make_shared<SmtpConnection>(session.account->smtp);
+    if (!session.connection) {
+        SmtpSettings settings = session.account->smtp;
+        const MailTimeouts& timeouts = TheTimeouts();
+        if (timeouts.connectSeconds > 0) settings.connectTimeoutSeconds = timeouts.connectSeconds;
+        if (timeouts.transferSeconds > 0) settings.transferTimeoutSeconds = timeouts.transferSeconds;
+        session.connection = std::make_shared<SmtpConnection>(std::move(settings));
+    }
     const std::shared_ptr<SmtpConnection> connection = session.connection;
     return connection->Send(message.from, message.to, *text);
 }
@@ -175,6 +192,38 @@ SmtpResult SendMapiMessage(WorkingState& s, const std::string& address, const st
     return result;
 }
 
+void UseMailTimeouts(long connectSeconds, long transferSeconds)
+{
+    TheTimeouts() = {connectSeconds, transferSeconds};
+}
+
+bool MailServerWatch::Ends(const SmtpResult& result)
+{
+    if (failure_) return true;
+    if (result.ok() || result.mayHaveArrived) wentAny_ = true;
+    const bool brokeAfterEnd = result.mayHaveArrived && result.connectionBroke;
+    if ((!result.ok() && IsServerFailure(result)) || (broke_ && brokeAfterEnd)) {
+        failure_ = result;
+        return true;
+    }
+    broke_ = brokeAfterEnd;
+    return false;
+}
+
+std::string MailServerWatch::Culprit() const
+{
+    if (failure_ && failure_->error == SMTP_ERROR_NO_LIBRARY) return "The mail library is missing";
+    if (failure_ && failure_->error == SMTP_ERROR_NOT_SIGNED_ON) return "The mail profile cannot be used";
+    return "The mail server cannot be used";
+}
+
+std::string MailServerWatch::Heading(const std::string& what) const
+{
+    if (!failure_) return {};
+    return std::string("No ") + (wentAny_ ? "further " : "") + what +
+           " could be sent: " + WithoutLineBreaks(ServerFailureReason(*failure_));
+}
+
 SmtpResult NotTriedAfter(const SmtpResult& serverFailure)
 {
     SmtpResult result;
@@ -186,6 +235,12 @@ SmtpResult NotTriedAfter(const SmtpResult& serverFailure)
 void ReportSendFailure(WorkingState& s, const std::string& address, const SmtpResult& result)
 {
     const std::string description = WithoutLineBreaks(result.description);
+    if (result.mayHaveArrived) {
+        s.gExportResults += "\r\nE-mail to " + ReportAddress(address) + " may have arrived  (" + description + ")";
+        WriteLog(s, "MAPI message to " + ReportAddress(address) + " may have arrived, error " +
+                        std::to_string(result.error) + " (" + description + ")");
+        return;
+    }
     s.gExportResults += "\r\nFailed to send e-mail to " + ReportAddress(address);
     if (!description.empty())
         s.gExportResults += "  (" + description + ")";

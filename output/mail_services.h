@@ -66,6 +66,36 @@ SmtpResult SendMailMessage(WorkingState& s, MailMessage message);
 SmtpResult SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject,
                            const std::string& body);
 
+// The timeouts of the SMTP connections opened from now on; SmtpSettings'
+// own when both are 0. For the tests that hold a reply past the timeout
+// without waiting a minute for it.
+void UseMailTimeouts(long connectSeconds, long transferSeconds);
+
+// What a phase learns of the mail server from the messages it sends: whether
+// to try the next one, and why not once the server has failed as a whole.
+// One connection that broke after a message's end does not end the phase:
+// the next message goes on a new connection, and only when that breaks too,
+// or the server fails as a whole (IsServerFailure), is nothing more tried.
+class MailServerWatch {
+public:
+    // Takes in the result of a message tried; true when it ended the phase.
+    bool Ends(const SmtpResult& result);
+    // The failure that ended the phase; nothing while messages go on.
+    const std::optional<SmtpResult>& failure() const { return failure_; }
+    // "The mail library is missing", "The mail profile cannot be used" or
+    // "The mail server cannot be used", by what failed.
+    std::string Culprit() const;
+    // The line a phase's results start with once the phase has ended:
+    // "No <what> could be sent: <why>", with "further" before <what> when a
+    // message went (or may have) before the failure.
+    std::string Heading(const std::string& what) const;
+
+private:
+    std::optional<SmtpResult> failure_;
+    bool broke_ = false;  // the last message's connection broke after its end
+    bool wentAny_ = false;
+};
+
 // The result reported for a message that was not tried because the mail
 // server had failed as a whole on an earlier one: the failure's error number,
 // and its reason told for a message that never went (NotSentAfter), so every
@@ -74,7 +104,8 @@ SmtpResult NotTriedAfter(const SmtpResult& serverFailure);
 
 // The report line and the log line of a message to the address that was not
 // sent, for the reason the result gives ("  (error <n>)" when it has no
-// description).
+// description); for a message that may have arrived, "E-mail to <address>
+// may have arrived  (<description>)" and its log line.
 void ReportSendFailure(WorkingState& s, const std::string& address, const SmtpResult& result);
 
 }  // namespace kesta

@@ -32,7 +32,7 @@ constexpr const char* ACTIVITY = "Exporting the schedule to Microsoft Outlook";
 struct PhaseState {
     std::vector<bool> agents;
     std::set<std::pair<int, int>> shifts;  // weekday, shift
-    std::optional<SmtpResult> serverFailure;
+    MailServerWatch server;
     std::optional<int> sequence;  // taken with the first request the phase sends
     // The agent whose slots are being sent: their requests so far, those the
     // server took, and where their failure line's reason ends in the report.
@@ -69,29 +69,35 @@ void ExportHeldSlot(WorkingState& s, PhaseState& phase, int agent, int day, int 
                "Failed to create Outlook appointment for " + who + "  (No recipient name entered)");
         return;
     }
-    if (!phase.sequence && !phase.serverFailure)
+    const std::optional<SmtpResult>& serverFailure = phase.server.failure();
+    if (!phase.sequence && !serverFailure)
         if (const MailAccount* account = MapiSessionAccount())
             phase.sequence = TakeInvitationSequence(s, account->from);
-    const SmtpResult result = phase.serverFailure
-                                  ? NotTriedAfter(*phase.serverFailure)
+    const bool tried = !serverFailure;
+    const SmtpResult result = serverFailure
+                                  ? NotTriedAfter(*serverFailure)
                                   : SendShiftAppointment(s, agent, day, shift, *clock, phase.sequence.value_or(0));
     ++phase.requests;
     if (result.ok()) ++phase.sent;
     if (!result.ok() && !phase.agents[static_cast<std::size_t>(agent)]) {
         phase.agents[static_cast<std::size_t>(agent)] = true;
         const std::string description = WithoutLineBreaks(result.description);
-        Report(s,
-               "Failed to create an Outlook appointment for " + address +
-                   (description.empty() ? "  (error " + std::to_string(result.error) + ")" : "  (" + description + ")"),
-               "Failed to create Outlook appointment for " + address + " with error " + std::to_string(result.error) +
-                   " (" + description + ")");
+        const std::string error = std::to_string(result.error);
+        if (result.mayHaveArrived)
+            Report(
+                s, "An Outlook appointment for " + address + " may have arrived  (" + description + ")",
+                "Outlook appointment for " + address + " may have arrived, error " + error + " (" + description + ")");
+        else
+            Report(s,
+                   "Failed to create an Outlook appointment for " + address +
+                       (description.empty() ? "  (error " + error + ")" : "  (" + description + ")"),
+                   "Failed to create Outlook appointment for " + address + " with error " + error + " (" + description +
+                       ")");
         phase.reasonEnd = s.gExportResults.size() - 1;
     }
     // Logged where the e-mail phase logs it: after the failure it follows.
-    if (!result.ok() && !phase.serverFailure && IsServerFailure(result)) {
-        phase.serverFailure = result;
-        WriteLog(s, "The mail server cannot be used; no further Outlook appointments are tried");
-    }
+    if (tried && phase.server.Ends(result))
+        WriteLog(s, phase.server.Culprit() + "; no further Outlook appointments are tried");
     Hub().SetProgress(progress);
     DoEvents();
 }
@@ -205,6 +211,9 @@ void RunOutlookPhase(WorkingState& s)
         EndAgent(s, phase, agent);
     }
 
+    // The person learns first that the server failed, and why, before the
+    // line of each agent.
+    if (phase.server.failure()) s.gExportResults.insert(0, "\r\n" + phase.server.Heading("Outlook appointment"));
     if (!s.gExportResults.empty()) {
         const int answer = MsgBox(WrapMessage("At least one agent failed to receive an Outlook appointment.  "
                                               "Would you like to see the results?"),

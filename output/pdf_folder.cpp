@@ -17,4 +17,13 @@ std::string PdfFolder()
     return JoinPath(documents, "Kesta");
 }
 
+std::string ShownPath(const std::string& path, const std::string& home)
+{
+    std::string h = home;
+    while (!h.empty() && h.back() == '/') h.pop_back();
+    // Only a whole folder name matches: /home/ann2 is not inside /home/ann.
+    if (h.empty() || (path != h && path.rfind(h + "/", 0) != 0)) return path;
+    return "~" + path.substr(h.size());
+}
+
 }  // namespace kesta

@@ -9,4 +9,7 @@ namespace kesta {
 // DOCUMENTS entry of user-dirs.dirs, else ~/Documents.
 std::string PdfFolder();
 
+// A path as the person is shown it: inside the home folder, from "~".
+std::string ShownPath(const std::string& path, const std::string& home);
+
 }  // namespace kesta

@@ -1,17 +1,25 @@
 #include "output/print_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/convert.h"
 #include "core/hub_window.h"
 #include "core/log.h"
+#include "core/paths.h"
 #include "core/schedule_file.h"
+#include "core/text_utils.h"
 #include "output/full_calendar.h"
 #include "output/office_grid.h"
+#include "output/pdf_folder.h"
 #include "output/tearsheet.h"
+#include "platform/print_device.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -69,7 +77,49 @@ private:
     int orientation_;
 };
 
+// Tells where the run's PDF files went, once the hub is back (before the
+// documents that were not printed): a person without a printer finds them
+// without the log. The files the device wrote before the run are not this
+// run's.
+class PdfFilesNote {
+public:
+    explicit PdfFilesNote(std::shared_ptr<PrintDevice> device) : device_(std::move(device))
+    {
+        if (device_) before_ = device_->RunFiles();
+    }
+    ~PdfFilesNote()
+    {
+        if (!device_) return;
+        std::vector<DocumentResult> files;
+        for (const DocumentResult& f : device_->RunFiles())
+            if (std::none_of(before_.begin(), before_.end(),
+                             [&f](const DocumentResult& b) { return b.where == f.where; }))
+                files.push_back(f);
+        const std::string text = PdfFilesMessage(files, HomeFolder());
+        if (!text.empty()) MsgBox(text, MSG_OK_ONLY + MSG_INFORMATION);
+    }
+    PdfFilesNote(const PdfFilesNote&) = delete;
+    PdfFilesNote& operator=(const PdfFilesNote&) = delete;
+
+private:
+    std::shared_ptr<PrintDevice> device_;
+    std::vector<DocumentResult> before_;
+};
+
 }  // namespace
+
+std::string PdfFilesMessage(const std::vector<DocumentResult>& files, const std::string& home)
+{
+    if (files.empty()) return {};
+    if (files.size() == 1)
+        return WrapMessage(files[0].document + " was printed to the PDF file") + "\r\n\r\n" +
+               ShownPath(files[0].where, home);
+    std::string names;
+    for (std::size_t i = 0; i < files.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i].document;
+    return WrapMessage(names + " were printed to PDF files in the folder") + "\r\n\r\n" +
+           ShownPath(FolderFromPath(files[0].where), home);
+}
 
 ReportCopiesResult ReportCopies(std::string& setting)
 {
@@ -104,10 +154,15 @@ void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports)
     // A printer that refuses the run's documents is named once, after the
     // hub is back: the hold ends after RunEnd has put everything back.
     HeldPrintFailures held(p);
+    std::optional<PdfFilesNote> pdfFiles;
     RunEnd end(s, p, p.Orientation());
     SetBusyPointer(true);
     Hub().DisableMainWindow();
     DoEvents();
+    // The printers of this moment: a print server that came back, or a
+    // printer added, since the last print is used now.
+    Printers().Refresh();
+    pdfFiles.emplace(Printers().Current());
 
     end.blanked = BlankLeftEmptySlots(s);
     DoEvents();

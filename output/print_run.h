@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/working_state.h"
 #include "output/printer.h"
@@ -35,13 +36,19 @@ struct MonthReports {
 };
 MonthReports StandardMonthReports();
 
-// Saves the working file, then, when a report box is ticked, prints the
-// ticked reports with the hub disabled and the status panel showing.
-// "Leave empty" slots print as blank space; the grid, the hub and the
-// printer's orientation are as before afterwards, whatever happened. The
-// reports are one print run (on the PDF printer, one file per report); the
-// jobs it made are followed before the hub comes back, and the documents
-// that were not printed are reported together at the end.
+// The message that tells where a run's PDF files went: the file of a single
+// report, else the folder of them all, the path from "~" inside `home`; ""
+// when the run wrote no file.
+std::string PdfFilesMessage(const std::vector<DocumentResult>& files, const std::string& home);
+
+// Saves the working file, then, when a report box is ticked, asks for the
+// printers of this moment and prints the ticked reports with the hub
+// disabled and the status panel showing. "Leave empty" slots print as blank
+// space; the grid, the hub and the printer's orientation are as before
+// afterwards, whatever happened. The reports are one print run (on the PDF
+// printer, one file per report, told to the person at the end); the jobs it
+// made are followed before the hub comes back, and the documents that were
+// not printed are reported together at the end.
 void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports);
 void cmdPrint_Click(WorkingState& s);
 

@@ -58,6 +58,7 @@ std::unique_ptr<CupsLibrary> LoadCupsLibrary(const char* soname, std::string& er
     Resolve(*lib, lib->findAttribute, "ippFindAttribute", missing);
     Resolve(*lib, lib->getString, "ippGetString", missing);
     Resolve(*lib, lib->getInteger, "ippGetInteger", missing);
+    Resolve(*lib, lib->findNextAttribute, "ippFindNextAttribute", missing);
     Resolve(*lib, lib->getNamedDest, "cupsGetNamedDest", missing);
     Resolve(*lib, lib->getPpd, "cupsGetPPD3", missing);
     Resolve(*lib, lib->ppdOpen, "ppdOpenFile", missing);

@@ -43,6 +43,7 @@ struct CupsLibrary {
     decltype(&::ippFindAttribute) findAttribute = nullptr;
     decltype(&::ippGetString) getString = nullptr;
     decltype(&::ippGetInteger) getInteger = nullptr;
+    decltype(&::ippFindNextAttribute) findNextAttribute = nullptr;
     // The queue's paper, read from its driver description as the print
     // dialogs of the desktop read it, on a connection of the program's own.
     // libcups marks these deprecated in favour of calls that ask on its shared

@@ -27,12 +27,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the server may stay silent: the listing and a job's hand-off go
-// on while data moves (a server reading a large job answers every piece; it
+// How long the server may stay silent: a job's hand-off goes on while data
+// moves (a server reading a large job answers every piece; it
 // serves every client in one loop, so one busy with another's request may be
 // quiet a few seconds), a job's question has a few seconds in all, and so
 // has the question whether it answers at all.
-constexpr double LIST_SILENCE_SECONDS = 10;
 constexpr double SUBMIT_SILENCE_SECONDS = 10;
 constexpr double STATUS_SECONDS = 5;
 constexpr double PROBE_SECONDS = 3;
@@ -647,27 +646,6 @@ CupsServerAnswer AskCupsServer(const std::string& destination)
     if (!conn.TimedOut()) return CupsServerAnswer::Answers;
     Silence().Remember(key, CupsServerAnswer::Silent);
     return CupsServerAnswer::Silent;
-}
-
-CupsQueues ListCupsQueues()
-{
-    CupsQueues queues;
-    const CupsLibrary* cups = Cups(queues.error);
-    if (!cups) return queues;
-    const Connection conn(*cups, LIST_SILENCE_SECONDS, 0);
-    if (!conn.http()) return queues;
-    cups_dest_t* dests = nullptr;
-    const int count = cups->getDests(conn.http(), &dests);
-    for (int i = 0; i < count; ++i) {
-        const cups_dest_t& d = dests[i];
-        if (!d.name) continue;
-        std::string name = d.name;
-        if (d.instance && *d.instance) name += std::string("/") + d.instance;
-        if (d.is_default) queues.defaultName = name;
-        queues.names.push_back(std::move(name));
-    }
-    cups->freeDests(count, dests);
-    return queues;
 }
 
 std::vector<std::pair<std::string, std::string>> CupsJobOptionList(const CupsJobOptions& options)

@@ -18,21 +18,6 @@ namespace kesta {
 inline constexpr const char* CUPS_NOT_RUNNING = "the print server (CUPS) is not running or cannot be reached";
 inline constexpr const char* CUPS_NO_ANSWER = "the print server (CUPS) did not answer";
 
-struct CupsQueues {
-    // "queue" or "queue/instance", in the server's order.
-    std::vector<std::string> names;
-    // The user's default destination, "" when there is none.
-    std::string defaultName;
-    // Why none could be listed when the CUPS library is missing; a server
-    // that is not running is no fault here (a machine without printers).
-    std::string error;
-};
-
-// The destinations of the CUPS server libcups is set to (CUPS_SERVER, the
-// user's client.conf, else the local scheduler); none when it cannot be
-// reached or the CUPS library is not installed.
-CupsQueues ListCupsQueues();
-
 enum class CupsServerAnswer {
     Answers,      // it answered, whatever it said
     Unreachable,  // it refused the connection, or the CUPS library is missing

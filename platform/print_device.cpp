@@ -6,24 +6,41 @@ namespace kesta {
 
 void PrintDevices::Install(std::vector<std::shared_ptr<PrintDevice>> devices, int current)
 {
-    make_ = nullptr;
+    source_ = nullptr;
+    pending_ = false;
     members_ = std::move(devices);
     current_.reset();
     MakeCurrent(current);
 }
 
-void PrintDevices::InstallWhenNeeded(std::function<void(PrintDevices&)> make)
+void PrintDevices::InstallWhenNeeded(PrinterSource source)
 {
     members_.clear();
     current_.reset();
-    make_ = std::move(make);
+    source_ = std::move(source);
+    pending_ = true;
+}
+
+void PrintDevices::Refresh()
+{
+    if (!source_) return;
+    pending_ = true;
+    Make();
 }
 
 void PrintDevices::Make() const
 {
-    if (!make_) return;
-    const auto make = std::exchange(make_, nullptr);
-    make(const_cast<PrintDevices&>(*this));
+    // A question while the source is asking (it may let window messages
+    // through) is answered with the collection as it stands.
+    if (!pending_ || !source_ || asking_) return;
+    pending_ = false;
+    asking_ = true;
+    PrinterSet set = source_(*this);
+    asking_ = false;
+    members_ = std::move(set.devices);
+    current_ = set.current >= 0 && set.current < static_cast<int>(members_.size())
+                   ? members_[static_cast<std::size_t>(set.current)]
+                   : nullptr;
 }
 
 const std::vector<std::shared_ptr<PrintDevice>>& PrintDevices::Members() const

@@ -145,19 +145,40 @@ public:
     virtual void EndRun() {}
     // Where the job a document became stands now.
     virtual JobStatus FollowJob(int /*job*/) { return {JobProgress::Printed, {}}; }
+    // The files the last print run wrote (a device that writes files), in
+    // order, each with the name of its document; none on a printer.
+    virtual std::vector<DocumentResult> RunFiles() const { return {}; }
 };
+
+class PrintDevices;
+
+// What a source of printers gives: the members in order and the index of
+// the current one.
+struct PrinterSet {
+    std::vector<std::shared_ptr<PrintDevice>> devices;
+    int current = -1;
+};
+// Finds the printers; it is shown the collection as it stands (empty the
+// first time), so that it can keep the members it finds again and the
+// printer the person chose.
+using PrinterSource = std::function<PrinterSet(const PrintDevices& before)>;
 
 // The printers collection and the current printer.
 class PrintDevices {
 public:
     // Replaces the collection; `current` indexes it (ignored when outside).
     void Install(std::vector<std::shared_ptr<PrintDevice>> devices, int current);
-    // Leaves the collection to `make`, which installs it when it is first
-    // asked for: finding the printers loads the print system's library and
-    // asks its server, which a start that never prints has no need of.
-    void InstallWhenNeeded(std::function<void(PrintDevices&)> make);
+    // Leaves the collection to `source`, which makes it when it is first
+    // asked for and again at each Refresh: finding the printers loads the
+    // print system's library and asks its server, which a start that never
+    // prints has no need of.
+    void InstallWhenNeeded(PrinterSource source);
+    // Asks the source again now (a print, the printer setup), so that the
+    // printers are those of this moment. A collection installed as it is
+    // stays as it is.
+    void Refresh();
     // Whether a collection is installed or waits to be.
-    bool Installed() const { return make_ || !members_.empty(); }
+    bool Installed() const { return source_ || !members_.empty(); }
     const std::vector<std::shared_ptr<PrintDevice>>& Members() const;
     // The current printer, or null when the collection is empty.
     std::shared_ptr<PrintDevice> Current() const;
@@ -165,13 +186,15 @@ public:
     void MakeCurrent(int i);
 
 private:
-    // Installs the collection left to InstallWhenNeeded, once.
+    // Asks the source when the collection waits for it.
     void Make() const;
 
     // Filled on the first question, which may come through a const member.
     mutable std::vector<std::shared_ptr<PrintDevice>> members_;
     mutable std::shared_ptr<PrintDevice> current_;
-    mutable std::function<void(PrintDevices&)> make_;
+    PrinterSource source_;
+    mutable bool pending_ = false;
+    mutable bool asking_ = false;
 };
 
 PrintDevices& Printers();

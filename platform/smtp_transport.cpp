@@ -1,6 +1,7 @@
 #include "platform/smtp_transport.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +38,15 @@ struct Upload {
     const std::string* data = nullptr;
     std::size_t offset = 0;
 };
+
+// True once libcurl has been handed the whole message: from then on it may
+// have written the message's end to the server. Before that it cannot have.
+// Newer libcurl asks for nothing more once it has the size it was given, so
+// the read side can tell no more than this.
+bool WholeMessageHandedOver(const Upload& up)
+{
+    return up.offset >= up.data->size();
+}
 
 std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* user)
 {
@@ -119,6 +129,20 @@ int TraceConversation(CURL*, curl_infotype type, char* data, std::size_t size, v
     return 0;
 }
 
+// True when the connection failed where a reply was due.
+bool BrokeUnanswered(CURLcode code, const Conversation& talk)
+{
+    switch (code) {
+        case CURLE_GOT_NOTHING:
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+            return !talk.answered;
+        default:
+            return false;
+    }
+}
+
 // What the server refused, by the step it refused.
 const char* RefusedWhat(SmtpStage stage)
 {
@@ -147,12 +171,22 @@ const char* RefusedWhat(SmtpStage stage)
 // code and reason as it sent them); where the connection broke, how far the
 // message had got. libcurl's own texts are for its developers, not for the
 // person reading the results.
-std::string FailureDescription(CURLcode code, const Conversation& talk, long replyCode, bool* broke)
+std::string FailureDescription(CURLcode code, const Conversation& talk, long replyCode, bool endSent, bool* broke)
 {
-    *broke = false;
+    *broke = BrokeUnanswered(code, talk);
     const bool refused =
         talk.answered && replyCode >= 400 && replyCode < 600 && talk.lastLine.rfind(std::to_string(replyCode), 0) == 0;
+    // A 421 once the server has greeted ends the session; it says nothing
+    // of the address or the message it answered.
+    if (refused && replyCode == SESSION_ENDED && talk.stage != SmtpStage::Connect && talk.stage != SmtpStage::Greeting)
+        return "the server ended the session: " + talk.lastLine;
     if (refused) return std::string("the server refused ") + RefusedWhat(talk.stage) + ": " + talk.lastLine;
+    // The message's end went out and no answer came: the server may have
+    // taken it, so it is not sent again, and not called failed.
+    if (endSent)
+        return std::string(code == CURLE_OPERATION_TIMEDOUT ? "the server did not answer in time"
+                                                            : "the connection broke") +
+               " after the end of the message; it was not sent again";
     switch (code) {
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT:
@@ -180,7 +214,6 @@ std::string FailureDescription(CURLcode code, const Conversation& talk, long rep
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_PARTIAL_FILE:
-            *broke = !talk.answered;
             if (!*broke) break;
             if (!talk.heard && talk.stage == SmtpStage::Connect)
                 return "the server closed the connection without a greeting";
@@ -513,10 +546,16 @@ struct SmtpConnection::Impl {
         CURLcode code = CURLE_OK;
         long replyCode = 0;
         bool reused = false;
+        // The message's end may have gone out: libcurl had the whole message,
+        // no write of it failed, and the server did not answer.
+        bool endSent = false;
         Conversation talk;
     };
     Attempt Transfer(const std::string& host, const std::string& mailFrom, const std::string& rcpt,
-                     const std::string& message, bool fresh);
+                     const std::string& message);
+    // Closes the handle's connection without a word and forgets the handle,
+    // so the next transfer opens a new connection.
+    void DropConnection();
 };
 
 SmtpConnection::SmtpConnection(SmtpSettings settings) : impl_(std::make_unique<Impl>())
@@ -553,21 +592,53 @@ bool IsMessageRefusal(const SmtpResult& result)
 bool IsServerFailure(const SmtpResult& result)
 {
     if (result.ok() || IsMessageRefusal(result)) return false;
+    // One connection that broke after a message's end tells nothing of the
+    // next message, which goes on a new connection.
+    if (result.mayHaveArrived && result.connectionBroke) return false;
     return result.error != SMTP_ERROR_INVALID_ADDRESS && result.error != SMTP_ERROR_BUSY;
+}
+
+std::string ServerFailureReason(const SmtpResult& serverFailure)
+{
+    if (serverFailure.error >= 1000) return serverFailure.description;
+    if (serverFailure.connectionBroke) return "the connection to the server broke";
+    if (serverFailure.error == CURLE_OPERATION_TIMEDOUT) return "the server did not answer in time";
+    return serverFailure.description;
 }
 
 std::string NotSentAfter(const SmtpResult& serverFailure)
 {
     if (serverFailure.error >= 1000) return serverFailure.description;
-    if (serverFailure.connectionBroke) return "not sent: the connection to the server broke";
-    return "not sent: " + serverFailure.description;
+    return "not sent: " + ServerFailureReason(serverFailure);
+}
+
+void SmtpConnection::Impl::DropConnection()
+{
+    if (!handle) return;
+    // A failed transfer leaves libcurl's connection in a state nobody
+    // knows: a reply held past the timeout may still come and would be read
+    // as the answer to the next message's first command. libcurl keeps such
+    // a connection for the next transfer (a reset handle keeps it too), so
+    // the socket is shut here: libcurl then finds it dead and closes it
+    // without waiting for an answer to QUIT, and the handle goes with it.
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl->easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
+    CURL* c = handle;
+    const CurlApi* api = curl;
+    handle = nullptr;
+    worker.Run([api, c] { api->easy_cleanup(c); });
 }
 
 SmtpConnection::Impl::Attempt SmtpConnection::Impl::Transfer(const std::string& host, const std::string& mailFrom,
-                                                             const std::string& rcpt, const std::string& message,
-                                                             bool fresh)
+                                                             const std::string& rcpt, const std::string& message)
 {
     Attempt attempt;
+    if (!handle) handle = curl->easy_init();
+    if (!handle) {
+        attempt.code = CURLE_FAILED_INIT;
+        return attempt;
+    }
     CURL* c = handle;
     curl->easy_reset(c);
     curl_slist* recipients = curl->slist_append(nullptr, rcpt.c_str());
@@ -594,7 +665,6 @@ SmtpConnection::Impl::Attempt SmtpConnection::Impl::Transfer(const std::string& 
     curl->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl->easy_setopt(c, CURLOPT_CONNECTTIMEOUT, s.connectTimeoutSeconds);
     curl->easy_setopt(c, CURLOPT_TIMEOUT, s.transferTimeoutSeconds);
-    if (fresh) curl->easy_setopt(c, CURLOPT_FRESH_CONNECT, 1L);
     // The trace tells which step of the conversation failed; it goes to
     // TraceConversation alone, never to a stream.
     curl->easy_setopt(c, CURLOPT_DEBUGFUNCTION, TraceConversation);
@@ -615,9 +685,14 @@ SmtpConnection::Impl::Attempt SmtpConnection::Impl::Transfer(const std::string& 
     long connects = 0;
     curl->easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects);
     attempt.reused = connects == 0;
+    // A write that failed never got the end out whole; before the whole
+    // message was handed over, libcurl cannot have sent it.
+    attempt.endSent = attempt.code != CURLE_OK && attempt.talk.stage == SmtpStage::Message && !attempt.talk.answered &&
+                      attempt.code != CURLE_SEND_ERROR && WholeMessageHandedOver(upload);
     curl->slist_free_all(recipients);
     // The password must not outlive the transfer in memory we own.
     std::fill(password.begin(), password.end(), '\0');
+    if (attempt.code != CURLE_OK) DropConnection();
     return attempt;
 }
 
@@ -653,37 +728,38 @@ SmtpResult SmtpConnection::Send(const std::string& envelopeFrom, const std::stri
         result.description = "the mail profile's SMTP URL cannot be used";
         return result;
     }
-    if (!impl_->handle) {
-        // The handle lives as long as the connection object: libcurl keeps
-        // the SMTP connection of a handle open for its next transfer.
-        impl_->handle = impl_->curl->easy_init();
-        if (!impl_->handle) {
-            result.error = CURLE_FAILED_INIT;
-            result.description = "the mail library could not start a transfer";
-            return result;
-        }
-    }
-
     const std::string mailFrom = "<" + envelopeFrom + ">";
     const std::string rcpt = "<" + recipient + ">";
-    Impl::Attempt attempt = impl_->Transfer(host, mailFrom, rcpt, message, false);
-    // The session ended under the message: a 421 (before the server took
-    // it), or a connection kept from an earlier message that failed before
-    // the server said a word. The message goes once more, on a new
-    // connection; what that one meets is the answer.
+    // The handle lives as long as the connection object, or until a transfer
+    // fails: libcurl keeps the SMTP connection of a handle open for its next
+    // transfer.
+    Impl::Attempt attempt = impl_->Transfer(host, mailFrom, rcpt, message);
+    // The session ended under the message before the server could have
+    // taken it: a 421, a connection kept from an earlier message that failed
+    // before the server said a word, or a connection that broke after the
+    // server had taken the sender and before the message's end went out.
+    // The message goes once more, on a new connection (the failed transfer
+    // dropped the old one); what that one meets is the answer.
+    const bool broke = BrokeUnanswered(attempt.code, attempt.talk);
     const bool sessionEnded =
         attempt.code != CURLE_OK &&
-        ((attempt.talk.answered && attempt.replyCode == SESSION_ENDED) || (attempt.reused && !attempt.talk.heard));
+        ((attempt.talk.answered && attempt.replyCode == SESSION_ENDED) || (attempt.reused && !attempt.talk.heard) ||
+         (broke && !attempt.endSent && attempt.talk.stage >= SmtpStage::Sender));
     if (sessionEnded) {
-        attempt = impl_->Transfer(host, mailFrom, rcpt, message, true);
+        attempt = impl_->Transfer(host, mailFrom, rcpt, message);
         result.sentAgain = true;
     }
     result.responseCode = attempt.replyCode;
     result.stage = attempt.talk.stage;
     result.answered = attempt.talk.answered;
-    if (attempt.code != CURLE_OK) {
+    if (attempt.code == CURLE_FAILED_INIT) {
+        result.error = CURLE_FAILED_INIT;
+        result.description = "the mail library could not start a transfer";
+    } else if (attempt.code != CURLE_OK) {
         result.error = static_cast<int>(attempt.code);
-        result.description = FailureDescription(attempt.code, attempt.talk, attempt.replyCode, &result.connectionBroke);
+        result.mayHaveArrived = attempt.endSent;
+        result.description =
+            FailureDescription(attempt.code, attempt.talk, attempt.replyCode, attempt.endSent, &result.connectionBroke);
     }
     return result;
 }

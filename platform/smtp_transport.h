@@ -9,10 +9,13 @@
 // the conversation got; the next message goes on, reconnecting when it must.
 //
 // Servers end sessions early: after a number of messages, after an idle
-// time, or with a 421 at any point. A message met with a 421, or whose
-// reused connection failed before the server said a word, is sent once more
-// on a new connection; only when that fails too is it a failure. A message
-// the server accepted is never sent again.
+// time, or with a 421 at any point. A message met with a 421, whose reused
+// connection failed before the server said a word, or whose connection broke
+// before its end went out, is sent once more on a new connection; only when
+// that fails too is it a failure. A message the server accepted is never sent
+// again, nor one whose end went out without an answer: the server may have
+// it. After any failed transfer the next one opens a new connection, since
+// what the old one would say next is not known.
 //
 // smtp:// URLs must upgrade to TLS with STARTTLS unless the server is on this
 // machine (loopback); smtps:// starts with TLS. A remote server's certificate
@@ -67,6 +70,9 @@ struct SmtpResult {
     bool answered = false;         // the server replied to the last command (or greeted, before any)
     bool connectionBroke = false;  // the connection failed where a reply was due
     bool sentAgain = false;        // the first try met an ended session; this is the second's result
+    // The message's end went out and no answer came (a timeout or a broken
+    // connection): the server may have taken it. It was not sent again.
+    bool mayHaveArrived = false;
     bool ok() const { return error == 0; }
 };
 
@@ -75,15 +81,20 @@ struct SmtpResult {
 // (a 421 ends the session instead). The next message may well go.
 bool IsMessageRefusal(const SmtpResult& result);
 // True for failures of the server or the connection as a whole (it cannot be
-// found or reached, times out, drops the connection, refuses the greeting or
-// the login, fails TLS, ends the session again on a new connection), and for
-// a mail library that cannot be loaded: the next message would fail the same
-// way. False for a failure of one message or recipient.
+// found or reached, times out, drops the connection again on a new one,
+// refuses the greeting or the login, fails TLS, ends the session again on a
+// new connection), and for a mail library that cannot be loaded: the next
+// message would fail the same way. False for a failure of one message or
+// recipient, and for a connection that broke after a message's end (the next
+// message goes on a new connection).
 bool IsServerFailure(const SmtpResult& result);
+// Why such a failure fails every message, told so that it fits a message
+// that never went ("the connection to the server broke", "the server did not
+// answer in time"); the failure's own description for the rest.
+std::string ServerFailureReason(const SmtpResult& serverFailure);
 // What a message not tried after such a failure is reported with: "not
-// sent: " and the failure's reason, told so that it fits a message that never
-// went ("not sent: the connection to the server broke"); the failure's own
-// description when it would fail any message alike (no library, no profile).
+// sent: " and ServerFailureReason; the failure's own description when it
+// would fail any message alike (no library, no profile).
 std::string NotSentAfter(const SmtpResult& serverFailure);
 
 // True for localhost, 127.0.0.0/8 and ::1.

@@ -15,6 +15,7 @@
 #include "output/print_setup.h"
 #include "output/printer.h"
 #include "output/ui/printer_fonts.h"
+#include "platform/print_device.h"
 #include "platform/services.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/window_kit.h"
@@ -125,6 +126,8 @@ void frmPSetup::Form_Load()
 {
     RemoveCloseFromSystemMenu(this);
     WriteLog(s_, "Viewing fonts and printer setup");
+    // The printers of this moment, as a print would find them.
+    Printers().Refresh();
 
     LoadPendingPrinterFonts(s_);
     const FontLists lists = PrepareFontLists(s_, ThePrinter().FontCount());

@@ -15,11 +15,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -27,6 +32,7 @@
 #include "core/text_file.h"
 #include "core/text_utils.h"
 #include "platform/cups_queue.h"
+#include "platform/cups_server.h"
 #include "platform/services.h"
 
 namespace kesta {
@@ -100,6 +106,24 @@ const QFontMetricsF& MeasureMetrics(const PrintFont& f)
     }
     *last = {f, &found->second};
     return found->second;
+}
+
+// The printable area of the PDF printer.
+PaperArea LetterArea(int orientation)
+{
+    if (orientation == ORIENTATION_LANDSCAPE)
+        return {LETTER_LONG,
+                LETTER_SHORT,
+                MARGIN_ALONG_LONG,
+                MARGIN_ALONG_SHORT,
+                LETTER_LONG - 2 * MARGIN_ALONG_LONG,
+                LETTER_SHORT - 2 * MARGIN_ALONG_SHORT};
+    return {LETTER_SHORT,
+            LETTER_LONG,
+            MARGIN_ALONG_SHORT,
+            MARGIN_ALONG_LONG,
+            LETTER_SHORT - 2 * MARGIN_ALONG_SHORT,
+            LETTER_LONG - 2 * MARGIN_ALONG_LONG};
 }
 
 QColor ToQColor(PrintColor c)
@@ -354,6 +378,25 @@ struct PdfPageWriter {
 
 namespace {
 
+// That no file could be made in the folder, and why: a disk out of room for
+// another file says "No space left on device" whether its blocks or its
+// inodes ran out, and names no file, since none was made.
+std::string NoFileIn(const std::string& folder, int error)
+{
+    std::string why;
+    switch (error) {
+        case ENOSPC:
+            why = "the disk has no room for another file";
+            break;
+        case EDQUOT:
+            why = "the user's disk quota allows no more files";
+            break;
+        default:
+            why = std::strerror(error);
+    }
+    return "no file could be made in the folder " + folder + ": " + why;
+}
+
 // A new file named `prefix` and six random characters, set up for one page of
 // `paper` at the measuring resolution with no margins, so that the painter's
 // origin is the paper's corner.
@@ -363,8 +406,9 @@ std::unique_ptr<PdfPageWriter> OpenPdfPage(const std::string& prefix, mode_t mod
     auto w = std::make_unique<PdfPageWriter>();
     const int fd = CreateUniqueFile(prefix, w->path, mode);
     if (fd < 0) {
+        const int why = errno;
         w->path.clear();
-        error = "no file can be written in " + FolderFromPath(prefix) + ": " + std::strerror(errno);
+        error = NoFileIn(FolderFromPath(prefix), why);
         return nullptr;
     }
     w->file = std::make_unique<CheckedFile>(fd);
@@ -397,19 +441,7 @@ std::string PdfPrintDevice::ListedName() const
 
 PaperArea PdfPrintDevice::Area(int orientation) const
 {
-    if (orientation == ORIENTATION_LANDSCAPE)
-        return {LETTER_LONG,
-                LETTER_SHORT,
-                MARGIN_ALONG_LONG,
-                MARGIN_ALONG_SHORT,
-                LETTER_LONG - 2 * MARGIN_ALONG_LONG,
-                LETTER_SHORT - 2 * MARGIN_ALONG_SHORT};
-    return {LETTER_SHORT,
-            LETTER_LONG,
-            MARGIN_ALONG_SHORT,
-            MARGIN_ALONG_LONG,
-            LETTER_SHORT - 2 * MARGIN_ALONG_SHORT,
-            LETTER_LONG - 2 * MARGIN_ALONG_LONG};
+    return LetterArea(orientation);
 }
 
 std::string PdfFileName(const LocalDateTime& t, const std::string& title)
@@ -428,6 +460,7 @@ void PdfPrintDevice::BeginRun()
     if (inRun_) return;
     inRun_ = true;
     runStart_ = Now();
+    runFiles_.clear();
 }
 
 std::vector<DocumentResult> PdfPrintDevice::EndReport()
@@ -438,7 +471,9 @@ std::vector<DocumentResult> PdfPrintDevice::EndReport()
 
 void PdfPrintDevice::EndRunFile()
 {
-    if (Painting()) runResults_.push_back(EndPainting());
+    if (!Painting()) return;
+    runResults_.push_back(EndPainting());
+    if (runResults_.back().ok) runFiles_.push_back(runResults_.back());
 }
 
 void PdfPrintDevice::EndRun()
@@ -466,7 +501,8 @@ QPaintDevice* PdfPrintDevice::Start(int orientation, const std::string& title, s
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) {
-        error = "the folder " + folder_ + " cannot be made: " + ec.message();
+        error = "the folder " + folder_ + " could not be made: " +
+                (ec.value() == ENOSPC ? std::string("the disk has no room for another folder") : ec.message());
         return nullptr;
     }
     title_ = title;
@@ -502,7 +538,8 @@ DocumentResult PdfPrintDevice::Finish(bool painted)
             return r;
         }
         if (errno != EEXIST) {
-            r.error = std::strerror(errno);
+            r.error = NoFileIn(folder_, errno);
+            r.where = folder_;
             return r;
         }
     }
@@ -616,22 +653,151 @@ JobStatus CupsPrintDevice::FollowJob(int job)
 
 // ---- The collection ----
 
+namespace {
+
+// Stands for the print server's printers while the server is there but
+// cannot be asked: every document is refused with that reason, so that a
+// report meant for a printer is told as not printed, never written to a file
+// in its place.
+class UnreachablePrintServer : public QtPrintDevice {
+public:
+    std::string DeviceName() const override { return UNREACHABLE_PRINTER_NAME; }
+    std::string ListedName() const override { return UNREACHABLE_PRINTER_ENTRY; }
+    PaperArea Area(int orientation) const override { return LetterArea(orientation); }
+    DocumentResult EndDocument() override
+    {
+        DocumentResult r = QtPrintDevice::EndDocument();
+        r.where = "the default printer";
+        return r;
+    }
+
+protected:
+    QPaintDevice* Start(int, const std::string&, std::string& error) override
+    {
+        error = CUPS_NOT_RUNNING;
+        return nullptr;
+    }
+    DocumentResult Finish(bool) override { return {false, DeviceName(), CUPS_NOT_RUNNING}; }
+};
+
+// The longest the window waits for the list: past the reading's own bound,
+// a worker that is still not back is a server that does not answer.
+constexpr auto LIST_WAIT = std::chrono::seconds(10);
+constexpr auto LIST_PUMP = std::chrono::milliseconds(20);
+
+// The print server's printers, read on a worker while the window's messages
+// are let through, so that the window keeps painting while a server that
+// hangs is waited on.
+CupsPrinterList ReadPrintersMeanwhile()
+{
+    struct Reading {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<CupsPrinterList> list;
+    };
+    auto reading = std::make_shared<Reading>();
+    std::thread worker([reading] {
+        CupsPrinterList list = ReadCupsPrinters();
+        const std::lock_guard<std::mutex> lock(reading->mutex);
+        reading->list = std::move(list);
+        reading->done.notify_all();
+    });
+    const auto deadline = std::chrono::steady_clock::now() + LIST_WAIT;
+    std::unique_lock<std::mutex> lock(reading->mutex);
+    while (!reading->list && std::chrono::steady_clock::now() < deadline) {
+        if (reading->done.wait_for(lock, LIST_PUMP, [&reading] { return reading->list.has_value(); })) break;
+        if (IEventPump* pump = Services().eventPump) {
+            lock.unlock();
+            pump->ProcessEvents();
+            lock.lock();
+        }
+    }
+    if (!reading->list) {
+        lock.unlock();
+        worker.detach();
+        CupsPrinterList late;
+        late.presence = CupsPresence::Down;
+        late.reason = CUPS_NOT_RUNNING;
+        return late;
+    }
+    CupsPrinterList list = std::move(*reading->list);
+    lock.unlock();
+    worker.join();
+    return list;
+}
+
+// The printers of this moment. A printer the person made current stays so,
+// whether or not the server lists it now (a job to a printer that is gone is
+// refused by the server, and told); so does a CUPS printer made current
+// before, while the server cannot be asked. Otherwise the user's default
+// destination is current; with a server that cannot be asked, the stand-in
+// that refuses every document; the PDF printer only when there is no print
+// server, or it names no default printer.
+class PrinterListing {
+public:
+    PrinterListing(std::string pdfFolder, std::function<void(const std::string&)> note)
+        : pdf_(std::make_shared<PdfPrintDevice>(std::move(pdfFolder))), note_(std::move(note))
+    {
+    }
+
+    PrinterSet Make(const PrintDevices& before)
+    {
+        const CupsPrinterList list = ReadPrintersMeanwhile();
+        const std::shared_ptr<PrintDevice> current = before.Current();
+        const auto isQueue = [](const std::shared_ptr<PrintDevice>& d) {
+            return dynamic_cast<CupsPrintDevice*>(d.get()) != nullptr;
+        };
+        const bool chosen = current && current != picked_.lock() && current != unreachable_;
+        std::map<std::string, std::shared_ptr<PrintDevice>> known;
+        for (const auto& member : before.Members())
+            if (isQueue(member)) known[member->DeviceName()] = member;
+
+        PrinterSet set;
+        std::shared_ptr<PrintDevice> pick;
+        if (list.presence == CupsPresence::Up) {
+            for (const std::string& name : list.names) {
+                auto& queue = known[name];
+                if (!queue) queue = std::make_shared<CupsPrintDevice>(QString::fromStdString(name));
+                set.devices.push_back(queue);
+                if (name == list.defaultName) pick = queue;
+            }
+        } else if (list.presence == CupsPresence::Down) {
+            set.devices.push_back(unreachable_);
+        }
+        const bool keep = chosen || (list.presence != CupsPresence::Up && isQueue(current));
+        if (keep) {
+            if (current != pdf_ && std::find(set.devices.begin(), set.devices.end(), current) == set.devices.end())
+                set.devices.push_back(current);
+            pick = current;
+        }
+        set.devices.push_back(pdf_);
+        if (!pick) {
+            pick = list.presence == CupsPresence::Down ? unreachable_ : pdf_;
+            if (pick == pdf_ && note_)
+                note_("No printer but the PDF printer: " +
+                      (list.presence == CupsPresence::None ? list.reason
+                       : list.names.empty()                ? std::string("the print server (CUPS) has no printer")
+                                            : std::string("the print server (CUPS) names no default printer")));
+        }
+        if (!chosen) picked_ = pick;
+        set.current = static_cast<int>(std::find(set.devices.begin(), set.devices.end(), pick) - set.devices.begin());
+        return set;
+    }
+
+private:
+    std::shared_ptr<PdfPrintDevice> pdf_;
+    std::shared_ptr<PrintDevice> unreachable_ = std::make_shared<UnreachablePrintServer>();
+    std::function<void(const std::string&)> note_;
+    std::weak_ptr<PrintDevice> picked_;  // made current by the listing, not by the person
+};
+
+}  // namespace
+
 void InstallQtPrinters(const std::string& pdfFolder, std::function<void(const std::string&)> note)
 {
     if (Printers().Installed()) return;
-    Printers().InstallWhenNeeded([pdfFolder, note = std::move(note)](PrintDevices& printers) {
-        std::vector<std::shared_ptr<PrintDevice>> devices;
-        const CupsQueues queues = ListCupsQueues();
-        if (!queues.error.empty() && note) note("No printer but the PDF printer: " + queues.error);
-        int current = -1;
-        for (const std::string& name : queues.names) {
-            if (name == queues.defaultName) current = static_cast<int>(devices.size());
-            devices.push_back(std::make_shared<CupsPrintDevice>(QString::fromStdString(name)));
-        }
-        if (current < 0) current = static_cast<int>(devices.size());
-        devices.push_back(std::make_shared<PdfPrintDevice>(pdfFolder));
-        printers.Install(std::move(devices), current);
-    });
+    auto listing = std::make_shared<PrinterListing>(pdfFolder, std::move(note));
+    Printers().InstallWhenNeeded([listing](const PrintDevices& before) { return listing->Make(before); });
 }
 
 }  // namespace kesta

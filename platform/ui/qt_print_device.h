@@ -33,6 +33,11 @@ struct PdfPageWriter;
 // The name the PDF printer has in the printers collection.
 inline constexpr const char* PDF_PRINTER_NAME = "PDF file";
 
+// The printer that stands for the print server's printers while the server
+// is there but cannot be asked, and its entry in a printer list.
+inline constexpr const char* UNREACHABLE_PRINTER_NAME = "default";
+inline constexpr const char* UNREACHABLE_PRINTER_ENTRY = "None: the print server (CUPS) is not running";
+
 // The PDF printer's entry in a printer list: "PDF files in <folder>", the
 // folder written from the home folder as "~" when it lies inside it.
 std::string PdfPrinterEntry(const std::string& folder, const std::string& home);
@@ -104,6 +109,7 @@ public:
     void BeginRun() override;
     std::vector<DocumentResult> EndReport() override;
     void EndRun() override;
+    std::vector<DocumentResult> RunFiles() const override { return runFiles_; }
 
 protected:
     QPaintDevice* Start(int orientation, const std::string& title, std::string& error) override;
@@ -123,6 +129,7 @@ private:
     bool inRun_ = false;
     LocalDateTime runStart_;
     std::vector<DocumentResult> runResults_;
+    std::vector<DocumentResult> runFiles_;  // written by the last run
 };
 
 // A CUPS destination ("queue" or "queue/instance"). Each document is drawn on
@@ -170,12 +177,16 @@ private:
 // characters that cannot stand in a file name replaced.
 std::string PdfFileName(const LocalDateTime& now, const std::string& title);
 
-// Installs the CUPS destinations, in the server's order, and the PDF printer
-// writing into `pdfFolder`; the user's default destination is current, else
-// the PDF printer. The server is asked when the collection is first needed
-// (the first print, the printer setup). Does nothing when a collection is
-// installed already. `note` is told why no CUPS printer is offered when the
-// CUPS library cannot be loaded.
+// Installs the printers collection: the print server's destinations, in its
+// order, and the PDF printer writing into `pdfFolder`. The server is asked
+// when the collection is first needed and again at each Refresh (each print,
+// each opening of the printer setup), so that a server that comes back, or a
+// printer added meanwhile, is used at once. The user's default destination
+// is current, unless the person chose another printer; while a server that is
+// there refuses or does not answer, a stand-in that refuses every document
+// with that reason; the PDF printer only when there is no print server at
+// all, or it names no default printer, and then `note` is told why. Does
+// nothing when a collection is installed already.
 void InstallQtPrinters(const std::string& pdfFolder, std::function<void(const std::string&)> note = {});
 
 }  // namespace kesta

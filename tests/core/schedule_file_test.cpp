@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
@@ -17,6 +19,7 @@
 
 #include "core/calendar.h"
 #include "core/ini.h"
+#include "core/text_file.h"
 #include "core/text_utils.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"
@@ -716,6 +719,102 @@ TEST(LoadSchedule, ARefusedFileChangesNothing)
     EXPECT_FALSE(LoadSchedule(s, dir.path()));
     EXPECT_EQ(Snapshot(s), original);
     EXPECT_EQ(platform.messages.asked.size(), 2u);
+}
+
+// Runs the check in a child process whose address space may grow by no more
+// than `room` beyond what it holds already, as on a machine with little
+// memory left; the suite's own process never takes the memory a large file
+// asks for. The child's exit code: 0 when the check held, 1 when it did not;
+// a child that ran out of memory ends without one.
+int WithAddressSpaceRoom(unsigned long long room, const std::function<bool()>& check)
+{
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        unsigned long long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const unsigned long long used = pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+        const struct rlimit limit {
+            used + room, used + room
+        };
+        if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A file of zeros with no sections, as large as `size` but holding nothing on
+// the disk.
+void MakeSparseFile(const std::string& path, off_t size)
+{
+    WriteAll(path, "");
+    ASSERT_EQ(::truncate(path.c_str(), size), 0);
+}
+
+// A schedule file too large for the memory the program can have (a sparse
+// file of zeros, named on the command line or chosen in Open) is refused like
+// any unreadable file, with the refusal message, and changes nothing. One
+// whose bytes fit is read without asking for much more memory than they take
+// (and refused: it is no schedule file). A working file of either size is
+// kept aside at the start like any the reader can make nothing of. The
+// program never ends over it.
+TEST(LoadSchedule, AFileLargerThanTheMemoryLeftIsRefusedAndChangesNothing)
+{
+    constexpr unsigned long long MB = 1ULL << 20;
+    constexpr unsigned long long ROOM = 640 * MB;
+    const struct {
+        const char* name;
+        unsigned long long size;
+    } cases[] = {
+        {"larger than all the memory left", 4 * ROOM},
+        {"a quarter of the memory left", ROOM / 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string kst = dir.File("large.kst");
+        MakeSparseFile(kst, static_cast<off_t>(c.size));
+        const std::string ini = dir.File("Kesta40.ini");
+        MakeSparseFile(ini, static_cast<off_t>(c.size));
+
+        const auto refusedAndUnchanged = [&] {
+            bool held = true;
+            const auto expect = [&](bool ok, const char* what) {
+                if (!ok) std::fprintf(stderr, "not so: %s\n", what);
+                held = held && ok;
+            };
+            ScriptedPlatform platform;
+            WorkingState s = July2001();
+            s.gSchedule.Set(std::string("Adams"), 2, 1, 0);
+            const std::string before = Snapshot(s);
+            WorkingState look = s;
+            expect(!ReadScheduleFileQuietly(look, kst), "the look refuses it");
+            expect(platform.messages.asked.empty(), "the look says nothing");
+            expect(!LoadSchedule(s, kst), "Open refuses it");
+            expect(Snapshot(s) == before, "the state is unchanged");
+            expect(platform.messages.asked.size() == 1 &&
+                       platform.messages.asked[0].text == WrapMessage(SCHEDULE_FILE_REFUSED_MESSAGE),
+                   "the refusal is told");
+
+            platform.messages.asked.clear();
+            WorkingState start = FreshState();
+            start.gIniFile = ini;
+            const std::string kept = KeepAsideUnreadableWorkingFile(start);
+            expect(!kept.empty() && !FileExists(ini), "the working file is kept aside");
+            expect(platform.messages.asked.size() == 1, "the start says so");
+            expect(LoadSchedule(start, "") && start.gAgentCount == 0, "the start goes on with an empty configuration");
+            return held;
+        };
+        EXPECT_EQ(WithAddressSpaceRoom(ROOM, refusedAndUnchanged), 0);
+        // The file kept aside is the file itself, moved.
+        bool found = false;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename().string().find("Kesta40.unreadable-") == 0) found = e.file_size() == c.size;
+        EXPECT_TRUE(found);
+        EXPECT_EQ(std::filesystem::file_size(kst), c.size);
+    }
 }
 
 TEST(LoadSchedule, MissingPrintSettingsGoBackOnlyIntoTheWorkingFile)

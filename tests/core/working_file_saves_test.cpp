@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -239,6 +240,41 @@ TEST(WorkingFileDamage, TheDamagedFileIsKeptBeforeItIsWrittenOver)
         EXPECT_NE(platform.messages.asked[0].text.find(std::filesystem::path(kept[0]).filename().string()),
                   std::string::npos);
         EXPECT_EQ(WorkingFileDamage(ReadAll(s.gIniFile)), "");
+    }
+}
+
+// The copy kept of a damaged working file holds the same names and
+// addresses as the file: under the usual umask 022, which gives a new file
+// 644, it gets the file's own mode, as the file rewritten beside it does.
+TEST(WorkingFileDamage, TheKeptCopyHasTheModeOfTheFile)
+{
+    struct UsualUmask {
+        mode_t old = ::umask(022);
+        ~UsualUmask() { ::umask(old); }
+    } umask;
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
+        char octal[8];
+        std::snprintf(octal, sizeof octal, "%o", static_cast<unsigned>(mode));
+        SCOPED_TRACE(octal);
+        TempDir dir;
+        ScriptedPlatform platform;
+        WorkingState before = Office(2);
+        WorkingState s = Office(0);
+        s.gIniFile = dir.File("Kesta40.ini");
+        s.gLogFile = dir.File("Kesta40.log");
+        WriteAll(s.gIniFile, std::string(16, '\0') + ScheduleFileText(before, false));
+        ASSERT_EQ(::chmod(s.gIniFile.c_str(), mode), 0);
+        ASSERT_TRUE(LoadSchedule(s, ""));
+        ASSERT_TRUE(SaveSchedule(s, ""));
+
+        const auto kept = FilesIn(dir.path(), ".damaged-");
+        ASSERT_EQ(kept.size(), 1U);
+        struct stat copy {
+        }, file{};
+        ASSERT_EQ(::stat(kept[0].c_str(), &copy), 0);
+        ASSERT_EQ(::stat(s.gIniFile.c_str(), &file), 0);
+        EXPECT_EQ(copy.st_mode & 0777, mode);
+        EXPECT_EQ(file.st_mode & 0777, mode);
     }
 }
 

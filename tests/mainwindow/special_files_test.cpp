@@ -1,7 +1,7 @@
 // Every reader of a file the user names opens it without waiting and takes
-// only a plain file: a FIFO in its place is refused as a missing file is. A
-// FIFO is the sharp case, since opening one the ordinary way waits for a
-// writer that never comes.
+// only a plain file: a FIFO in its place is refused as a missing file is
+// (File > Open says which of the two the path is). A FIFO is the sharp case,
+// since opening one the ordinary way waits for a writer that never comes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/mail_profile.h"
+#include "core/text_utils.h"
 #include "core/working_state.h"
 #include "mainwindow/config_dump.h"
 #include "mainwindow/file_commands.h"
@@ -30,6 +31,9 @@ struct ReaderCase {
     const char* fileName;
     // Reads the file and says what came of it: results and messages shown.
     std::function<std::string(const std::string& path, WorkingState& s, ScriptedPlatform& platform)> read;
+    // What a reader that tells what is wrong with the path gives for a FIFO;
+    // without it, what it gives for a missing file.
+    std::function<std::string(const std::string& path)> fifoOutcome = nullptr;
 };
 
 std::string MessagesAsked(const ScriptedPlatform& platform)
@@ -67,6 +71,10 @@ TEST(SpecialFiles, EveryReaderRefusesAFifoAsAMissingFile)
              platform.files.QueuePath(path);
              FileOpen(s);
              return s.gFileTitle + MessagesAsked(platform);
+         },
+         [](const std::string& path) {
+             return WorkingState().gFileTitle + "[" + WrapMessage(ScheduleNotOpenedMessage(path, "it is not a file")) +
+                    "]";
          }},
         {"Open a configuration dump", "Kesta40.dmp",
          [](const std::string& path, WorkingState& s, ScriptedPlatform& platform) {
@@ -93,7 +101,7 @@ TEST(SpecialFiles, EveryReaderRefusesAFifoAsAMissingFile)
         const std::string path = dir.File(c.fileName);
         const std::string missing = OutcomeWithin(c, path);
         ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        EXPECT_EQ(OutcomeWithin(c, path), missing) << c.reader;
+        EXPECT_EQ(OutcomeWithin(c, path), c.fifoOutcome ? c.fifoOutcome(path) : missing) << c.reader;
     }
 }
 

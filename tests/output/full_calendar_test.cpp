@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "tests/output/busy_calendar.h"
+#include "tests/output/marked_calendar.h"
 #include "tests/output/print_fixture.h"
 
 namespace kesta {
@@ -203,11 +205,134 @@ TEST_F(FullCalendarTest, HolidayAndNotedDayTextsInItalicsAtTheBottomRight)
     EXPECT_EQ(feast[0].font.size, 9);
     EXPECT_NEAR(U(feast[0].x1), right - 0.09 - 5 * 4.5 / 72, EPS);
     EXPECT_NEAR(U(feast[0].y1), bottom - 0.05 - 9 * 1.2 / 72, EPS);
+    // A day that is both: the noted-day text on the line above the holiday name.
     EXPECT_NEAR(U(audit[0].x1), right - 0.105 - 5 * 4.5 / 72, EPS);
-    EXPECT_NEAR(audit[0].y1, feast[0].y1, EPS);
+    EXPECT_NEAR(U(audit[0].y1), bottom - 0.05 - 2 * 9 * 1.2 / 72, EPS);
+    EXPECT_TRUE(audit[0].font.italic);
     // The holiday still shows its shift's time text, and the next day's names are upright.
     EXPECT_EQ(Texts("8am-9am").size(), static_cast<std::size_t>(s.DaysInWorkingMonth()));
     EXPECT_FALSE(Line(6, 1, 0).font.italic);
+}
+
+// The holiday and noted-day texts take their lines at the bottom of the cell,
+// and a day's shift lines are fitted above them: a six-row month whose
+// weekdays' names take most of their cells, at 6 points with names too long
+// to share a line, and at 9 points. A text wider than its cell gets smaller
+// until it fits.
+TEST_F(FullCalendarTest, ShiftLinesEndAboveTheHolidayAndNotedDayTexts)
+{
+    struct Case {
+        const char* what;
+        void (*fill)(WorkingState&);
+        std::vector<int> staff;  // empty: as the fill leaves it
+        std::vector<int> days;
+    };
+    // At 9 points, the 1st gets a noted-day text wider than its cell.
+    const std::vector<Case> cases{
+        {"noted day, 6 points", test::FillNotedJanuary, {}, {15}},
+        {"holiday and noted day, 6 points", test::FillNewYearJanuary, {}, {1}},
+        {"noted day, 9 points", test::FillNotedJanuary, {4, 4}, {15, 1}},
+        {"holiday on a day with names, 9 points", test::FillNotedJanuary, {4, 4}, {18, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.fill(s);
+        if (!c.staff.empty()) {
+            SetWeek(c.staff);
+            s.gNotedDayFlag.Set(1, 1);
+            s.gNotedDayText.Set(std::string("A noted day whose text is wider than its cell"), 1);
+        }
+        device->documents.clear();
+        Print();
+        ASSERT_EQ(device->documents.size(), 1u);
+        const double h = 6.75 / (s.gSixWeekMonth == 1 ? 6 : 5);
+        for (const int day : c.days) {
+            SCOPED_TRACE(day);
+            const int at = s.gFirstWeekday + day - 1;
+            const double left = 0.25 + at % 7 * W, right = left + W, top = 1.05 + at / 7 * h, bottom = top + h;
+            std::vector<RecordedOp> marks, lines;
+            for (const RecordedOp& op : device->documents[0].ops) {
+                if (op.kind != RecordedOp::Text || op.text.empty() || op.font.size == 12) continue;
+                if (U(op.x1) < left || U(op.x1) >= right || U(op.y1) < top || U(op.y1) >= bottom) continue;
+                (op.font.italic ? marks : lines).push_back(op);
+            }
+            ASSERT_EQ(marks.size(), static_cast<std::size_t>(s.gHolidayFlag(day) + s.gNotedDayFlag(day)));
+            ASSERT_FALSE(lines.empty());
+            double markTop = bottom;
+            for (const RecordedOp& mark : marks) {
+                SCOPED_TRACE(mark.text);
+                EXPECT_GE(U(mark.x1), left);
+                EXPECT_LE(U(mark.x1 + FixedTextWidth(mark.font, mark.text)), right);
+                EXPECT_LE(U(mark.y1 + FixedLineHeight(mark.font)), bottom - 0.05 + EPS);
+                markTop = std::min(markTop, U(mark.y1));
+            }
+            if (marks.size() == 2) {
+                EXPECT_LE(marks[1].y1 + FixedLineHeight(marks[1].font), marks[0].y1 + EPS) << "one above the other";
+            }
+            for (const RecordedOp& line : lines) {
+                SCOPED_TRACE(line.text);
+                EXPECT_LE(U(line.y1 + FixedLineHeight(line.font)), markTop);
+            }
+        }
+    }
+}
+
+// In the busy months' mode two names share a line only when both are there:
+// an empty slot, or one blanked for the print, leaves no " / " behind, and a
+// holiday's empty shifts print their time texts alone.
+TEST_F(FullCalendarTest, TwoNamesShareALineOnlyWhenBothAreThere)
+{
+    struct Case {
+        const char* what;
+        std::string first, second, printed;
+    };
+    const std::string blanked(10, ' ');
+    const std::vector<Case> cases{
+        {"both there", "Ames", "Boyd", "Ames / Boyd"},   {"the second empty", "Ames", "", "Ames"},
+        {"the first empty", "", "Boyd", "Boyd"},         {"both empty", "", "", ""},
+        {"the second blanked", "Ames", blanked, "Ames"}, {"the first blanked", blanked, "Boyd", "Boyd"},
+    };
+    const int day = 5;  // a Friday in the first row: a pair fits beside the day-number box
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetWeek({3, 3, 3});  // L 9: two names a line
+        s.gSchedule.Set(c.first, day, 2, 0);
+        s.gSchedule.Set(c.second, day, 2, 1);
+        device->documents.clear();
+        Print();
+        // Day 5's first line of the second shift: the fifth time text of its
+        // kind on the page, and what is printed beside it.
+        const auto& ops = device->documents.at(0).ops;
+        std::vector<RecordedOp> times;
+        std::copy_if(ops.begin(), ops.end(), std::back_inserter(times),
+                     [](const RecordedOp& op) { return op.text == "9am-10am"; });
+        ASSERT_GE(times.size(), static_cast<std::size_t>(day));
+        const RecordedOp time = times[day - 1];
+        const double right = 0.25 + ((s.gFirstWeekday + day - 1) % 7 + 1) * W;
+        std::vector<std::string> beside;
+        for (const RecordedOp& op : ops)
+            if (op.kind == RecordedOp::Text && op.y1 == time.y1 && op.x1 > time.x1 && U(op.x1) < right)
+                beside.push_back(op.text);
+        EXPECT_EQ(beside, c.printed.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.printed});
+    }
+
+    // A holiday, its slots empty: its time texts and nothing after them.
+    SetWeek({3, 3, 3});
+    s.gHolidayFlag.Set(1, day);
+    s.gHolidayName.Set(std::string("Feast"), day);
+    for (int sh = 1; sh <= 3; ++sh)
+        for (int k = 0; k <= 2; ++k) s.gSchedule.Set(std::string(), day, sh, k);
+    device->documents.clear();
+    Print();
+    for (const RecordedOp& op : device->documents.at(0).ops) {
+        if (op.kind != RecordedOp::Text || op.text.find('/') == std::string::npos) continue;
+        SCOPED_TRACE(op.text);
+        EXPECT_NE(op.text.front(), ' ');
+        EXPECT_NE(op.text.front(), '/');
+        EXPECT_NE(op.text.back(), ' ');
+        EXPECT_NE(op.text.back(), '/');
+    }
+    EXPECT_EQ(Texts("8am-9am").size(), static_cast<std::size_t>(s.DaysInWorkingMonth()));
 }
 
 TEST_F(FullCalendarTest, AWeekdayWithoutShiftsShowsOnlyItsNumber)
@@ -325,8 +450,10 @@ TEST_F(FullCalendarTest, StatusAndLog)
 
 // Months whose lines fit their cells print as they always have: every
 // operation of these pages, as recorded, hashes to the value the layout gave
-// before text was fitted to the cells. On a mismatch the pages are written to
-// KESTA_CALENDAR_DUMP when it is set, to be compared with an older build.
+// before text was fitted to the cells, but for the six-row month's holiday,
+// whose last line would run over its name and is fitted above it instead.
+// The pages are written to KESTA_CALENDAR_DUMP when it is set, to be compared
+// with an older build.
 TEST_F(FullCalendarTest, MonthsThatFitPrintAsBefore)
 {
     std::string dump;
@@ -378,7 +505,7 @@ TEST_F(FullCalendarTest, MonthsThatFitPrintAsBefore)
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (const unsigned char ch : dump) hash = (hash ^ ch) * 1099511628211ull;
     if (const char* out = std::getenv("KESTA_CALENDAR_DUMP")) test::WriteAll(out, dump);
-    EXPECT_EQ(hash, 10974779979819119063ull) << "the pages of months that fit have changed";
+    EXPECT_EQ(hash, 17492535845046402141ull) << "the pages of months that fit have changed";
 }
 
 // The busy months' pages, days that fit at the smallest size or below it

@@ -209,8 +209,11 @@ TEST(EmailExport, ASilentServerIsWaitedForOnceAndEveryAgentReportedOnce)
     // reason, every later one as not sent; the one without an address keeps
     // their own.
     const std::string& report = s.gExportResults;
-    const auto lines = test::ReportLines(report);
-    ASSERT_EQ(lines.size(), 60u) << report;
+    auto lines = test::ReportLines(report);
+    ASSERT_EQ(lines.size(), 61u) << report;
+    // First, that nothing could be sent, and why.
+    EXPECT_EQ(lines[0], "No e-mail message could be sent: the server did not answer in time");
+    lines.erase(lines.begin());
     const std::string head = "Failed to send e-mail to agent1@example.com  ";
     ASSERT_EQ(lines[0].rfind(head + "(", 0), 0u) << lines[0];
     const std::string reason = lines[0].substr(head.size());
@@ -255,7 +258,8 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
          0},
         {"greeting refused",
          {{}, {}, {}, {}, true, false},
-         {head + john + "  (the server refused the connection: 554 5.3.2 No SMTP service here)",
+         {"No e-mail message could be sent: the server refused the connection: 554 5.3.2 No SMTP service here",
+          head + john + "  (the server refused the connection: 554 5.3.2 No SMTP service here)",
           head +
               "paul.smith@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here)",
           head +
@@ -264,25 +268,33 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
          1},
         {"login refused",
          {{}, {}, "manager", "right", false, false},
-         {head + john + "  (" + test::LOGIN_REFUSED + ")",
+         {"No e-mail message could be sent: " + test::LOGIN_REFUSED, head + john + "  (" + test::LOGIN_REFUSED + ")",
           head + "paul.smith@example.com  (not sent: " + test::LOGIN_REFUSED + ")",
           head + "ann.jones@example.com  (not sent: " + test::LOGIN_REFUSED + ")"},
          {},
          1},
+        // Sent once more on a new connection, which breaks too.
         {"connection dropped at the sender",
          {{}, {}, {}, {}, false, true},
-         {head + john + "  (the connection broke before the message was sent)",
+         {"No e-mail message could be sent: the connection to the server broke",
+          head + john + "  (the connection broke before the message was sent)",
           head + "paul.smith@example.com  (not sent: the connection to the server broke)",
           head + "ann.jones@example.com  (not sent: the connection to the server broke)"},
          {},
-         1},
-        {"connection dropped during the message",
+         2},
+        // John's message may have arrived; Paul's goes on a new connection,
+        // which breaks after his message's end too: the phase ends there.
+        {"connection dropped after each message's end",
          {{}, {}, {}, {}, false, false, true},
-         {head + john + "  (the connection broke while the message was sent)",
-          head + "paul.smith@example.com  (not sent: the connection to the server broke)",
+         {"No further e-mail message could be sent: the connection to the server broke",
+          "E-mail to " + john +
+              " may have arrived  (the connection broke after the end of the message; it was not sent "
+              "again)",
+          "E-mail to paul.smith@example.com may have arrived  (the connection broke after the end of the message; it "
+          "was not sent again)",
           head + "ann.jones@example.com  (not sent: the connection to the server broke)"},
          {},
-         1},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -300,18 +312,12 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
         if (c.connections) {
             EXPECT_EQ(server.Connections(), c.connections);
         }
-        const std::string log = run.mail.Log();
-        EXPECT_EQ(Occurrences(log, "The mail server cannot be used; no further e-mail messages are tried\r\n"),
-                  c.lines.size() > 1 ? 1u : 0u)
-            << log;
-        // Right after the failure that ended the phase.
-        if (c.lines.size() > 1) {
-            const auto failed = log.find("Failed to send MAPI message to " + john);
-            EXPECT_LT(failed, log.find("The mail server cannot be used"));
-            EXPECT_EQ(log.find("Failed to send MAPI message to ", failed + 1),
-                      log.find("Failed to send MAPI message to paul"));
-        }
-        EXPECT_EQ(Occurrences(log, "Failed to send MAPI message to "), c.lines.size()) << log;
+        // The line that ends the phase comes right after the failure that
+        // ended it, before the agents not tried.
+        test::ExpectPhaseLog(run.mail.Log(), c.lines,
+                             {head, "Failed to send MAPI message to ",
+                              "The mail server cannot be used; no further e-mail messages are tried\r\n"},
+                             "message to " + john, "ann");
         EXPECT_EQ(run.platform.messages.asked.size(), 1u);
         for (const auto& asked : run.platform.messages.asked) EXPECT_EQ(asked.style, 52);
     }
@@ -338,10 +344,17 @@ TEST(EmailExport, WithoutTheMailLibraryEveryAgentIsToldWhy)
     EXPECT_TRUE(server.Messages().empty());
     const std::string why =
         "  (the mail library libcurl-not-installed.so.4 cannot be loaded: is the package libcurl4 installed?)";
-    EXPECT_EQ(run.s().gExportResults, "\r\nFailed to send e-mail to john.smith@example.com" + why +
-                                          "\r\nFailed to send e-mail to paul.smith@example.com" + why +
-                                          "\r\nFailed to send e-mail to ann.jones@example.com" + why);
+    EXPECT_EQ(run.s().gExportResults,
+              "\r\nNo e-mail message could be sent: the mail library libcurl-not-installed.so.4 cannot be loaded: is "
+              "the package libcurl4 installed?"
+              "\r\nFailed to send e-mail to john.smith@example.com" +
+                  why + "\r\nFailed to send e-mail to paul.smith@example.com" + why +
+                  "\r\nFailed to send e-mail to ann.jones@example.com" + why);
     EXPECT_EQ(server.Connections(), 0);
+    // The log blames the library, not the server.
+    const std::string log = run.mail.Log();
+    EXPECT_EQ(Occurrences(log, "The mail library is missing; no further e-mail messages are tried\r\n"), 1u) << log;
+    EXPECT_EQ(log.find("The mail server cannot be used"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -63,6 +63,49 @@ inline std::vector<std::string> ReportLines(const std::string& report)
     return lines;
 }
 
+// An export report of these lines, each after a line break.
+inline std::string JoinReportLines(const std::vector<std::string>& lines)
+{
+    std::string report;
+    for (const auto& line : lines) report += "\r\n" + line;
+    return report;
+}
+
+// The words a mail phase logs its outcomes with.
+struct PhaseLogWords {
+    std::string reportHead;  // of a failed message's report line
+    std::string logHead;     // of its log line
+    std::string stopped;     // the log line that ends the phase, with its line break
+};
+
+// Checks a mail phase's log against its report lines (the first saying that
+// nothing could be sent when the phase ended): the line that ends the phase
+// once, after the log of the first message tried and before the log of the
+// first agent not tried; and one log line for each failed message and each
+// that may have arrived.
+inline void ExpectPhaseLog(const std::string& log, const std::vector<std::string>& lines, const PhaseLogWords& words,
+                           const std::string& firstTried, const std::string& firstNotTried)
+{
+    auto count = [&log](const std::string& what) {
+        std::size_t n = 0;
+        for (auto at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+        return n;
+    };
+    const bool ended = !lines.empty() && lines.front().rfind("No ", 0) == 0;
+    EXPECT_EQ(count(words.stopped), ended ? 1u : 0u) << log;
+    if (ended) {
+        EXPECT_LT(log.find(firstTried), log.find(words.stopped)) << log;
+        EXPECT_LT(log.find(words.stopped), log.find(words.logHead + firstNotTried)) << log;
+    }
+    std::size_t failed = 0, unknown = 0;
+    for (const auto& line : lines) {
+        failed += line.rfind(words.reportHead, 0) == 0;
+        unknown += line.find(" may have arrived  (") != std::string::npos;
+    }
+    EXPECT_EQ(count(words.logHead), failed) << log;
+    EXPECT_EQ(count(" may have arrived, error "), unknown) << log;
+}
+
 // Checks an export report line by line. An expected line ending in two
 // blanks stands for itself and the transport's own reason in parentheses,
 // whatever its words, as long as it is not one of "not sent".

@@ -180,6 +180,75 @@ TEST(MailSession, ServerDownGivesOneLinePerMessage)
     EXPECT_NE(mail.Log().find("with error 7 ("), std::string::npos) << mail.Log();
 }
 
+TEST(MailSession, AMessageWhoseFateIsUnknownIsNotSentAgainAndTheNextGoesOnANewConnection)
+{
+    // A body bigger than what the kernels take in before the server reads:
+    // its end is still to go when the connection breaks in its middle.
+    std::string big;
+    while (big.size() < 8'000'000) big += std::string(70, 'x') + "\r\n";
+    const std::string anna = "anna@example.com", ben = "ben@example.com";
+    const std::string unknown = "E-mail to anna@example.com may have arrived  (";
+    const std::string ended = "the server ended the session: 421 4.7.0 too many messages in this session)";
+    struct Case {
+        const char* what;
+        test::MailServerOptions server;
+        long transferTimeout;  // 0: the default
+        std::string annaBody;
+        std::string report;
+        std::vector<std::pair<std::string, int>> held;  // recipient and connection, in order
+    } cases[] = {
+        // The late "250" to Anna's message must not be read as the answer to
+        // Ben's MAIL FROM: Ben's message goes on a new connection.
+        {"reply held past the timeout, then given",
+         {.holdReplyTo = 1, .holdReplySeconds = 4},
+         3,
+         "B",
+         "\r\n" + unknown + "the server did not answer in time after the end of the message; it was not sent again)",
+         {{anna, 1}, {ben, 2}}},
+        {"closed after the message's end without a reply",
+         {.closeAfterData = 1},
+         0,
+         "B",
+         "\r\n" + unknown + "the connection broke after the end of the message; it was not sent again)",
+         {{anna, 1}, {ben, 2}}},
+        // Its end never went: the server cannot have it, and it goes again.
+        {"reset in the middle of a message", {.breakInData = 1}, 0, big, "", {{anna, 2}, {ben, 2}}},
+        {"421 at the first MAIL FROM of every session",
+         {.endSessionAtMail = 1},
+         0,
+         "B",
+         "\r\nFailed to send e-mail to anna@example.com  (" + ended +
+             "\r\nFailed to send e-mail to ben@example.com  (" + ended,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MailTestServer server(c.server);
+        ASSERT_TRUE(server.running());
+        MailFixture mail(server.url());
+        UseMailTimeouts(0, c.transferTimeout);
+        const SmtpResult first = SendMapiMessage(mail.state, anna, "S", c.annaBody);
+        const SmtpResult second = SendMapiMessage(mail.state, ben, "S", "B");
+        EndMailRun();
+        UseMailTimeouts(0, 0);
+
+        std::vector<std::pair<std::string, int>> held;
+        for (const auto& m : server.Messages()) held.push_back({m.recipients.at(0), m.connection});
+        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(mail.state.gExportResults, c.report);
+        EXPECT_EQ(first.mayHaveArrived, c.report.rfind("\r\n" + unknown, 0) == 0);
+        EXPECT_EQ(second.ok(), !c.held.empty());
+        const std::string log = mail.Log();
+        if (first.mayHaveArrived) {
+            EXPECT_NE(log.find("MAPI message to anna@example.com may have arrived, error " +
+                               std::to_string(first.error) + " ("),
+                      std::string::npos)
+                << log;
+            EXPECT_EQ(log.find("Failed to send MAPI message to anna"), std::string::npos) << log;
+        }
+    }
+}
+
 TEST(MailSession, PasswordComesFromTheEnvironmentOrNetrcAndIsNeverWritten)
 {
     // Blanks and quotes in the password: ~/.netrc holds it quoted, with its

@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/text_utils.h"
 #include "output/export_run.h"
+#include "output/mail_services.h"
 #include "platform/scripted_services.h"
 #include "tests/output/export_fixture.h"
 #include "tests/output/invitation_probe.h"
@@ -77,6 +79,8 @@ struct RunOutcome {
     std::vector<std::string> received;
     std::vector<std::string> asked;  // every question and box, in order
     std::string report;
+    std::vector<std::string> results;  // each phase's results box, in order
+    std::string log;
 };
 
 // Runs the Export command against the server. With waitForIdleClose, the
@@ -91,20 +95,29 @@ RunOutcome ExportTo(const MailTestServer& server, bool waitForIdleClose)
     cmdExport_Click(run.s());
     SetAnswerWait(nullptr, 0);
     for (const auto& m : server.Messages()) outcome.received.push_back(Comparable(m));
-    for (const auto& a : run.platform.messages.asked) outcome.asked.push_back(a.text);
+    for (const auto& a : run.platform.messages.asked) {
+        outcome.asked.push_back(a.text);
+        if (a.style == MSG_OK_ONLY + MSG_INFORMATION) outcome.results.push_back(a.text);
+    }
     outcome.report = run.s().gExportResults;
+    outcome.log = run.mail.Log();
     return outcome;
+}
+
+// The run against a server that keeps the session and takes every message:
+// John's e-mail, Ann's e-mail, John's five invitations and Ann's two.
+RunOutcome CleanExport()
+{
+    MailTestServer server;
+    EXPECT_TRUE(server.running());
+    RunOutcome clean = ExportTo(server, false);
+    EXPECT_EQ(clean.received.size(), 9u);
+    return clean;
 }
 
 TEST(MailSessionEnd, EveryMessageArrivesOnceAsFromAServerThatKeepsTheSession)
 {
-    RunOutcome clean;
-    {
-        MailTestServer server;
-        ASSERT_TRUE(server.running());
-        clean = ExportTo(server, false);
-    }
-    // John's e-mail and five invitations, Ann's e-mail and two.
+    const RunOutcome clean = CleanExport();
     ASSERT_EQ(clean.received.size(), 9u);
 
     struct Case {
@@ -129,6 +142,112 @@ TEST(MailSessionEnd, EveryMessageArrivesOnceAsFromAServerThatKeepsTheSession)
         if (c.waitForIdleClose) {
             EXPECT_GE(server.IdleCloses(), 2);  // once in each phase's results
         }
+    }
+}
+
+// Servers that leave one message's fate unknown: its end went out and no
+// answer came. That message is told as one that may have arrived and is not
+// sent again; every other message the server holds arrives once; the phase
+// goes on, on a new connection, unless the server stopped answering.
+TEST(MailSessionEnd, AMessageWhoseFateIsUnknownIsToldSoAndThePhaseGoesOn)
+{
+    const RunOutcome clean = CleanExport();
+    ASSERT_EQ(clean.received.size(), 9u);
+    ASSERT_EQ(clean.results.size(), 2u);
+    const std::string john = "john.smith@example.com", ann = "ann.jones@example.com";
+    const std::string paulEmail = "Failed to send e-mail to Paul Smith  (No e-mail address entered)";
+    const std::string paulOutlook =
+        "Failed to create an Outlook appointment for Paul Smith  (No recipient name entered)";
+    const std::string mornings = "Failed to interpret the first shift on Monday  (Mornings)";
+    const std::string late = "the server did not answer in time after the end of the message; it was not sent again";
+    const std::string broke = "the connection broke after the end of the message; it was not sent again";
+    const std::vector<std::string> cleanEmail = {paulEmail};
+    const std::vector<std::string> cleanOutlook = {paulOutlook, mornings};
+    ASSERT_EQ(clean.results[0], WrapMessage(test::JoinReportLines(cleanEmail)));
+    ASSERT_EQ(clean.results[1], WrapMessage(test::JoinReportLines(cleanOutlook)));
+
+    struct Case {
+        const char* what;
+        MailServerOptions server;
+        long transferTimeout;                     // 0: the default
+        std::vector<std::size_t> notHeld;         // of the clean run's messages, those the server lacks
+        std::vector<std::string> email, outlook;  // each phase's results
+        // The server cut the message before its end: from where the program
+        // stands its end may or may not have gone out, so it is either told
+        // as one that may have arrived (and not held) or sent again (and held).
+        bool eitherWay = false;
+    } cases[] = {
+        {"reply to John's e-mail held past the timeout: the e-mail phase ends, Outlook's goes on",
+         {.holdReplyTo = 1, .holdReplySeconds = 4},
+         3,
+         {1},
+         {"No further e-mail message could be sent: the server did not answer in time",
+          "E-mail to " + john + " may have arrived  (" + late + ")", paulEmail,
+          "Failed to send e-mail to " + ann + "  (not sent: the server did not answer in time)"},
+         cleanOutlook},
+        {"connection closed after John's e-mail without a reply",
+         {.closeAfterData = 1},
+         0,
+         {},
+         {"E-mail to " + john + " may have arrived  (" + broke + ")", paulEmail},
+         cleanOutlook},
+        {"connection reset in the middle of John's e-mail",
+         {.breakInData = 1},
+         0,
+         {0},
+         {"E-mail to " + john + " may have arrived  (" + broke + ")", paulEmail},
+         cleanOutlook,
+         true},
+        {"reply to John's second invitation held past the timeout: the Outlook phase ends",
+         {.holdReplyTo = 4, .holdReplySeconds = 4},
+         3,
+         {4, 5, 6, 7, 8},
+         cleanEmail,
+         {"No further Outlook appointment could be sent: the server did not answer in time",
+          "An Outlook appointment for " + john + " may have arrived  (" + late + "; 1 of 5 appointments were sent)",
+          paulOutlook,
+          "Failed to create an Outlook appointment for " + ann + "  (not sent: the server did not answer in time)",
+          mornings}},
+        {"connection closed after John's second invitation without a reply",
+         {.closeAfterData = 4},
+         0,
+         {},
+         cleanEmail,
+         {"An Outlook appointment for " + john + " may have arrived  (" + broke + "; 4 of 5 appointments were sent)",
+          paulOutlook, mornings}},
+        {"connection reset in the middle of John's second invitation",
+         {.breakInData = 4},
+         0,
+         {3},
+         cleanEmail,
+         {"An Outlook appointment for " + john + " may have arrived  (" + broke + "; 4 of 5 appointments were sent)",
+          paulOutlook, mornings},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MailTestServer server(c.server);
+        ASSERT_TRUE(server.running());
+        UseMailTimeouts(0, c.transferTimeout);
+        const RunOutcome outcome = ExportTo(server, false);
+        UseMailTimeouts(0, 0);
+
+        std::vector<std::string> held = clean.received;
+        for (auto at = c.notHeld.rbegin(); at != c.notHeld.rend(); ++at) held.erase(held.begin() + *at);
+        const bool sentAgain = c.eitherWay && outcome.received == clean.received;
+        EXPECT_EQ(outcome.received, sentAgain ? clean.received : held);
+        ASSERT_EQ(outcome.results.size(), 2u);
+        const bool emailCut = c.email != cleanEmail;
+        EXPECT_EQ(outcome.results[0], WrapMessage(test::JoinReportLines(sentAgain && emailCut ? cleanEmail : c.email)));
+        EXPECT_EQ(outcome.results[1],
+                  WrapMessage(test::JoinReportLines(sentAgain && !emailCut ? cleanOutlook : c.outlook)));
+        // The phase that stopped says why in the log, once.
+        EXPECT_EQ(outcome.log.find("no further e-mail messages are tried") != std::string::npos,
+                  c.email.front().rfind("No further", 0) == 0)
+            << outcome.log;
+        EXPECT_EQ(outcome.log.find("no further Outlook appointments are tried") != std::string::npos,
+                  c.outlook.front().rfind("No further", 0) == 0)
+            << outcome.log;
     }
 }
 

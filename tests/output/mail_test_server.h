@@ -72,6 +72,11 @@ struct MailServerOptions {
     double idleCloseSeconds = 0;     // a connection idle that long: 421 and close
     bool closeAfterMessage = false;  // closes after each accepted message
     bool startTls = false;           // offers STARTTLS, with a self-signed certificate
+    // Ways a server leaves a message's fate unknown (N counts from 1):
+    int holdReplyTo = 0;          // the Nth message read is kept, its "250" sent only...
+    double holdReplySeconds = 0;  // ...this long after
+    int closeAfterData = 0;       // the Nth message read is kept, the connection closed without a reply
+    int breakInData = 0;          // at the Nth DATA, the connection is reset once part of the message came
 };
 
 class MailTestServer {
@@ -106,6 +111,11 @@ public:
         if (options.idleCloseSeconds > 0) args.push_back("--idle-close=" + std::to_string(options.idleCloseSeconds));
         if (options.closeAfterMessage) args.push_back("--close-after-message");
         if (options.startTls) args.push_back("--starttls");
+        if (options.holdReplyTo)
+            args.push_back("--hold-reply=" + std::to_string(options.holdReplyTo) + "," +
+                           std::to_string(options.holdReplySeconds));
+        if (options.closeAfterData) args.push_back("--close-after-data=" + std::to_string(options.closeAfterData));
+        if (options.breakInData) args.push_back("--break-in-data=" + std::to_string(options.breakInData));
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -32,13 +32,25 @@ Options:
                         close adds a line to OUT_DIR/idle-closed
     --close-after-message
                         the connection is closed after each accepted message
+    --hold-reply=N,SECONDS
+                        the Nth message read is kept, and the reply that
+                        accepts it is sent only SECONDS later
+    --close-after-data=N
+                        the Nth message read is kept, and the connection closed
+                        without a reply
+    --break-in-data=N   at the Nth DATA, the connection is reset once part of
+                        the message has come in. The server's receive buffers
+                        are kept small, so the end of a message bigger than
+                        the client's send buffer (4 MB) has not gone out then
     --starttls          STARTTLS is offered, with a self-signed certificate
                         made now (openssl) in OUT_DIR
 """
 import asyncio
 import os
 import signal
+import socket
 import ssl
+import struct
 import subprocess
 import sys
 
@@ -59,6 +71,9 @@ refuse_data = address_set(options.get("refuse-data", ""))
 end_session_at = int(options.get("end-session-at-mail", "0"))
 refuse_message = int(options.get("refuse-message", "0"))
 idle_close = float(options.get("idle-close", "0"))
+hold_reply = [float(v) for v in options.get("hold-reply", "0,0").split(",")]
+close_after_data = int(options.get("close-after-data", "0"))
+break_in_data = int(options.get("break-in-data", "0"))
 counters = {"conn": 0, "msg": 0, "open": 0}
 
 
@@ -105,6 +120,11 @@ class Handler:
         head += "".join("RCPT %s\n" % r for r in envelope.rcpt_tos)
         head += ("TLS\n" if session.ssl is not None else "") + "\n"
         write_atomic(os.path.join(out_dir, "msg-%04d.txt" % counters["msg"]), head.encode() + envelope.original_content)
+        if counters["read"] == close_after_data:
+            server.transport.close()
+            return "250 Message accepted"  # never reaches the client: the connection is gone
+        if counters["read"] == int(hold_reply[0]):
+            await asyncio.sleep(hold_reply[1])
         if "close-after-message" in options:
             close_soon(server)
         return "250 Message accepted"
@@ -150,6 +170,19 @@ class CountingSMTP(SMTP):
         count_open(-1)
         super().connection_lost(error)
 
+    async def smtp_DATA(self, arg):
+        counters["data"] = counters.get("data", 0) + 1
+        if counters["data"] != break_in_data or not self.envelope.rcpt_tos:
+            return await super().smtp_DATA(arg)
+        sock = self.transport.get_extra_info("socket")
+        await self.push("354 End data with <CR><LF>.<CR><LF>")
+        await self._reader.read(1024)
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.transport.abort()
+        # Until the loss of the connection cancels this: what is left of the
+        # message must not be read as commands.
+        await asyncio.sleep(3600)
+
     def _timeout_cb(self):
         if not idle_close:
             return super()._timeout_cb()
@@ -186,7 +219,12 @@ def factory():
 
 loop = asyncio.new_event_loop()
 asyncio.set_event_loop(loop)
-server = loop.run_until_complete(loop.create_server(factory, "127.0.0.1", 0))
+listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+if break_in_data:
+    # Set before listening, so every connection keeps it (no autotuning).
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+listener.bind(("127.0.0.1", 0))
+server = loop.run_until_complete(loop.create_server(factory, sock=listener))
 print(server.sockets[0].getsockname()[1], flush=True)
 loop.add_signal_handler(signal.SIGTERM, loop.stop)
 loop.run_forever()

@@ -199,12 +199,14 @@ TEST(MeetingRequests, FailuresAreReportedOnceAndOnlyForHeldSlots)
         {"server down",
          "smtp://127.0.0.1:" + std::to_string(closedPort),
          "paul.smith@example.com",
-         {"Failed to create an Outlook appointment for john.smith@example.com  (",
+         {"No Outlook appointment could be sent: the server could not be reached",
+          "Failed to create an Outlook appointment for john.smith@example.com  (",
           "Failed to create an Outlook appointment for paul.smith@example.com  ("}},
         {"broken profile",
          "http://127.0.0.1:1",
          "Paul Smith",
-         {"Failed to create an Outlook appointment for john.smith@example.com  (no mail profile to send with)",
+         {"No Outlook appointment could be sent: no mail profile to send with",
+          "Failed to create an Outlook appointment for john.smith@example.com  (no mail profile to send with)",
           "Failed to create an Outlook appointment for Paul Smith  (no mail profile to send with)"}},
         {"unresolved name",
          live.url(),
@@ -252,10 +254,13 @@ TEST(MeetingRequests, AServerThatRefusesTheLoginIsTriedOnce)
     RunOutlookPhase(run.s());
     EndMailRun();
 
-    // Seven held slots, one login refused, and each agent reported once with it.
+    // Seven held slots, one login refused, and each agent reported once with
+    // it, after the line that says nothing could be sent.
     EXPECT_EQ(Occurrences(server.Logins(), "\n"), 1u) << server.Logins();
     const std::string& report = run.s().gExportResults;
-    EXPECT_EQ(Occurrences(report, "\r\n"), 2u) << report;
+    EXPECT_EQ(Occurrences(report, "\r\n"), 3u) << report;
+    EXPECT_EQ(report.rfind("\r\nNo Outlook appointment could be sent: " + test::LOGIN_REFUSED + "\r\n", 0), 0u)
+        << report;
     for (const char* who : {"john.smith@example.com", "paul.smith@example.com"})
         EXPECT_EQ(Occurrences(report, std::string("\r\nFailed to create an Outlook appointment for ") + who + "  ("),
                   1u)
@@ -291,7 +296,8 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
          0},
         {"greeting refused",
          {{}, {}, {}, {}, true, false},
-         {head + john + "  (the server refused the connection: 554 5.3.2 No SMTP service here)",
+         {"No Outlook appointment could be sent: the server refused the connection: 554 5.3.2 No SMTP service here",
+          head + john + "  (the server refused the connection: 554 5.3.2 No SMTP service here)",
           head +
               "paul.smith@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here)",
           head + "ann.jones@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here)",
@@ -300,18 +306,23 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
          1},
         {"login refused",
          {{}, {}, "manager", "right", false, false},
-         {head + john + "  (" + test::LOGIN_REFUSED + ")",
+         {"No Outlook appointment could be sent: " + test::LOGIN_REFUSED,
+          head + john + "  (" + test::LOGIN_REFUSED + ")",
           head + "paul.smith@example.com  (not sent: " + test::LOGIN_REFUSED + ")",
           head + "ann.jones@example.com  (not sent: " + test::LOGIN_REFUSED + ")", mornings},
          {},
          1},
-        {"connection dropped during a request",
+        // John's first request may have arrived; his second goes on a new
+        // connection, which breaks after its end too: the phase ends there.
+        {"connection dropped after each request's end",
          {{}, {}, {}, {}, false, false, true},
-         {head + john + "  (the connection broke while the message was sent)",
+         {"No further Outlook appointment could be sent: the connection to the server broke",
+          "An Outlook appointment for " + john +
+              " may have arrived  (the connection broke after the end of the message; it was not sent again)",
           head + "paul.smith@example.com  (not sent: the connection to the server broke)",
           head + "ann.jones@example.com  (not sent: the connection to the server broke)", mornings},
          {},
-         1},
+         2},
         {"one of John's requests refused: he is told how many went",
          {{}, {}, {}, {}, false, false, false, 3},
          {head + john +
@@ -337,19 +348,12 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
         if (c.connections) {
             EXPECT_EQ(server.Connections(), c.connections);
         }
-        const std::string log = run.mail.Log();
-        EXPECT_EQ(Occurrences(log, "The mail server cannot be used; no further Outlook appointments are tried\r\n"),
-                  c.received.empty() ? 1u : 0u)
-            << log;
         // Logged where the e-mail phase logs it: right after the failure that
         // ended the phase, before the agents not tried.
-        if (c.received.empty()) {
-            const auto failed = log.find("Failed to create Outlook appointment for " + john);
-            EXPECT_LT(failed, log.find("The mail server cannot be used"));
-            EXPECT_LT(log.find("The mail server cannot be used"),
-                      log.find("Failed to create Outlook appointment for paul"));
-        }
-        EXPECT_EQ(Occurrences(log, "Failed to create Outlook appointment for "), c.lines.size() - 1) << log;
+        test::ExpectPhaseLog(run.mail.Log(), c.lines,
+                             {head, "Failed to create Outlook appointment for ",
+                              "The mail server cannot be used; no further Outlook appointments are tried\r\n"},
+                             "ppointment for " + john, "paul");
         EXPECT_EQ(run.platform.messages.asked.size(), 1u);
         for (const auto& asked : run.platform.messages.asked) EXPECT_EQ(asked.style, 52);
     }

@@ -439,8 +439,8 @@ TEST_F(FileCommandsTest, OpenThatIsRefusedOrCancelledChangesNothing)
 // File Open and the command-line open share one opening: from the same
 // state and the same file they leave the same state, working file, log, hub
 // calls, messages and calendar views; the command line only adds its log line.
-// (A path that is no readable file never reaches the opening from the
-// command line: see TheCommandLineSaysWhatIsWrongWithAPathThatIsNoFile.)
+// (A path that is no readable file never reaches the opening: see
+// APathThatIsNoFileIsSaidAsWhatItIsAndChangesNothing.)
 TEST_F(FileCommandsTest, FileOpenAndTheCommandLineOpenTakeTheSameSteps)
 {
     std::string v41 = ReadAll(kJuly2001);
@@ -698,11 +698,13 @@ TEST_F(FileCommandsTest, TheCommandLineAsksBeforeReplacingWorkTheFileLacks)
     EXPECT_TRUE(platform.messages.asked.empty());
 }
 
-// A command line that names no readable file: a missing file, a folder, a
-// FIFO (looked at without waiting on it), a name a command line split at its
-// blank, an unreadable file. The message says what is wrong with the path;
-// nothing is read or changed, nothing is asked, and the hub is given back.
-TEST_F(FileCommandsTest, TheCommandLineSaysWhatIsWrongWithAPathThatIsNoFile)
+// A path that names no readable file, named on the command line or chosen
+// in File Open: a missing file, a folder, a FIFO (looked at without waiting
+// on it), a name a command line split at its blank, an unreadable file. The
+// message says what is wrong with the path; nothing is read or changed (the
+// state, the caption, gDirty, the working file), nothing else is asked, and
+// the hub is given back.
+TEST_F(FileCommandsTest, APathThatIsNoFileIsSaidAsWhatItIsAndChangesNothing)
 {
     WriteAll(home.File("May 2027.kst"), ReadAll(kJuly2001));
     ::mkdir(home.File("a folder.kst").c_str(), 0700);
@@ -723,31 +725,47 @@ TEST_F(FileCommandsTest, TheCommandLineSaysWhatIsWrongWithAPathThatIsNoFile)
         {home.File("missing.kst/x.kst"), "there is no such file"},
         {home.File("locked.kst"), "it cannot be read: Permission denied"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        if (c.why.find("Permission") != std::string::npos && rootReadsAll) continue;
-        SetUpState(DirtyState::Dirty);
-        ASSERT_TRUE(SaveSchedule(s, ""));
-        const std::string before = ReadAll(s.gIniFile);
-        const WorkingState kept = s;
-        platform.messages.asked.clear();
-        hub.calls.clear();
-        calendarViews = 0;
+    for (const bool fromCommandLine : {true, false})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(fromCommandLine ? "command line: " : "File Open: ") + c.path);
+            if (c.why.find("Permission") != std::string::npos && rootReadsAll) continue;
+            SetUpState(DirtyState::Dirty);
+            ASSERT_TRUE(SaveSchedule(s, ""));
+            WriteAll(s.gLogFile, "");
+            const std::string before = ReadAll(s.gIniFile);
+            const WorkingState kept = s;
+            platform.messages.asked.clear();
+            hub.calls.clear();
+            calendarViews = 0;
 
-        EXPECT_FALSE(OpenScheduleFromCommandLine(s, c.path));
-        ASSERT_EQ(platform.messages.asked.size(), 1u);
-        EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(CommandLineNotOpenedMessage(c.path, c.why)));
-        EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_EXCLAMATION);
-        EXPECT_NE(Log().find("Not opening kesta schedule " + c.path + ": " + c.why), std::string::npos) << Log();
-        EXPECT_EQ(ReadAll(s.gIniFile), before);
-        EXPECT_EQ(s.gDirty, DirtyState::Dirty);
-        EXPECT_EQ(s.gFileTitle, kept.gFileTitle);
-        EXPECT_EQ(s.gAgentLastName(1), kept.gAgentLastName(1));
-        EXPECT_EQ(calendarViews, 0);
-        EXPECT_TRUE(platform.files.paths.empty());
-        EXPECT_FALSE(hub.IsBusy());
-        EXPECT_FALSE(platform.busy.IsBusy());
-    }
+            std::string message;
+            if (fromCommandLine) {
+                EXPECT_FALSE(OpenScheduleFromCommandLine(s, c.path));
+                message = CommandLineNotOpenedMessage(c.path, c.why);
+            } else {
+                Answer(ANSWER_NO);  // the save question comes before the dialog
+                Choose(c.path);
+                FileOpen(s);
+                ASSERT_FALSE(platform.messages.asked.empty());
+                EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(OPEN_SCHEDULE_QUESTION));
+                platform.messages.asked.erase(platform.messages.asked.begin());
+                message = ScheduleNotOpenedMessage(c.path, c.why);
+            }
+            ASSERT_EQ(platform.messages.asked.size(), 1u);
+            EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(message));
+            EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY | MSG_EXCLAMATION);
+            EXPECT_NE(Log().find("Not opening kesta schedule " + c.path + ": " + c.why), std::string::npos) << Log();
+            EXPECT_EQ(Log().find("Opening kesta schedule "), std::string::npos) << Log();
+            EXPECT_EQ(ReadAll(s.gIniFile), before);
+            EXPECT_EQ(s.gDirty, DirtyState::Dirty);
+            EXPECT_EQ(s.gFileTitle, kept.gFileTitle);
+            EXPECT_EQ(s.gAgentLastName(1), kept.gAgentLastName(1));
+            EXPECT_EQ(s.gSchedule(4, 1, 0), kept.gSchedule(4, 1, 0));
+            EXPECT_EQ(calendarViews, 0);
+            EXPECT_TRUE(platform.files.paths.empty());
+            EXPECT_FALSE(hub.IsBusy());
+            EXPECT_FALSE(platform.busy.IsBusy());
+        }
 }
 
 TEST_F(FileCommandsTest, SaveAsIsOfferedOnlyWithSomethingToSave)

@@ -4,6 +4,8 @@
 // printer fails every job. The reports go out through the program's own path
 // (the printers it installs, the print command), and what the person and the
 // log are told is checked against what the server answered and did.
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMetaObject>
@@ -39,7 +41,9 @@
 
 #include "core/calendar.h"
 #include "output/print_run.h"
+#include "output/print_setup.h"
 #include "output/printer.h"
+#include "output/ui/frmPSetup.h"
 #include "output/ui/printer_fonts.h"
 #include "platform/cups_library.h"
 #include "platform/cups_queue.h"
@@ -234,7 +238,6 @@ public:
     }
 
     bool Installed() const { return !cupsd_.empty(); }
-    pid_t Pid() const { return pid_; }
     // Stops and continues the scheduler as SIGSTOP and SIGCONT do: a server
     // that hangs, its socket still taking connections.
     void Stop() { ::kill(pid_, SIGSTOP); }
@@ -246,6 +249,36 @@ public:
         ::waitpid(pid_, nullptr, 0);
         exited_ = true;
     }
+    // Ends the scheduler at once, as a crash does: its socket file stays,
+    // and nothing listens on it.
+    void Kill()
+    {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        exited_ = true;
+    }
+    pid_t Pid() const { return pid_; }
+    // Adds a queue that takes jobs, as an administrator does while the
+    // program runs.
+    bool AddQueue(const std::string& name) const
+    {
+        std::string error;
+        const CupsLibrary* cups = Cups(error);
+        static const auto addInteger = CupsFunction<decltype(&ippAddInteger)>("ippAddInteger");
+        static const auto addBoolean = CupsFunction<decltype(&ippAddBoolean)>("ippAddBoolean");
+        ipp_t* request = cups->newRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+        const std::string uri = "ipp://localhost/printers/" + name;
+        cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+        cups->addString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, "file:///dev/null");
+        addInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+        addBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+        ipp_t* answer = cups->doRequest(CUPS_HTTP_DEFAULT, request, "/admin/");
+        const bool added = answer && cups->statusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+        if (answer) cups->deleteIpp(answer);
+        return added;
+    }
+    // libcups on this thread reads CUPS_SERVER again.
+    static void ForgetServer() { SetServer(nullptr); }
     bool Up() const { return up_; }
     std::string Log() const
     {
@@ -447,6 +480,288 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
 
     // No job file is left behind, taken or refused.
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+// Where the PDF printer writes, in a home of the test's own.
+struct PdfHome {
+    test::TempDir dir;
+    test::ScopedEnv home{"HOME", dir.path()};
+    test::ScopedEnv documents{"XDG_DOCUMENTS_DIR", dir.File("Documents")};
+    std::string Folder() const { return dir.File("Documents/Kesta"); }
+    bool Empty() const { return !std::filesystem::exists(Folder()) || std::filesystem::is_empty(Folder()); }
+};
+
+std::vector<std::string> Entries(const QComboBox* list)
+{
+    std::vector<std::string> all;
+    for (int i = 0; i < list->count(); ++i) all.push_back(list->itemText(i).toStdString());
+    return all;
+}
+
+// The printer list of Fonts & printer setup as it opens: its entries and the
+// selected one. The dialog is closed again with Cancel.
+std::pair<std::vector<std::string>, std::string> PrinterSetupList(WorkingState& s)
+{
+    frmPSetup* w = frmPSetup::Open(s);
+    const auto* list = w->findChild<QComboBox*>("cmbPrinters");
+    std::pair<std::vector<std::string>, std::string> shown{Entries(list), list->currentText().toStdString()};
+    w->cmdCancel_Click();
+    return shown;
+}
+
+// A print server that is there but does not answer (stopped, its socket
+// taking connections) or refuses (gone, its socket file left behind): a
+// report meant for a printer is told as not printed, with the reason, and is
+// never written to a PDF file in its place; Fonts & printer setup says so and
+// still offers the PDF printer. Once the server answers again, the next print
+// uses its queue, without a restart.
+TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeverWrittenToAFile)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    PdfHome pdf;
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    const std::string told =
+        "Full calendar was not printed on the printer default: " + std::string(CUPS_NOT_RUNNING) + ".";
+    const std::string logged =
+        "Full calendar could not be printed to the default printer: " + std::string(CUPS_NOT_RUNNING);
+
+    for (const char* down : {"stopped", "gone"}) {
+        SCOPED_TRACE(down);
+        // The first print of a session, the server down at that moment.
+        PrintDevicesScope fresh({}, 0);
+        InstallPrinters(s);
+        platform.messages.asked.clear();
+        const std::size_t logStart = Log().size();
+        if (std::string(down) == "stopped")
+            cups.Stop();
+        else
+            cups.Kill();
+        cmdPrint_Click(s);
+        const std::string log = Log().substr(logStart);
+        ASSERT_EQ(platform.messages.asked.size(), 1u) << log;
+        EXPECT_NE(AsRead(platform.messages.asked[0].text).find(told), std::string::npos)
+            << platform.messages.asked[0].text;
+        EXPECT_NE(log.find(logged), std::string::npos) << log;
+        EXPECT_EQ(log.find("Full calendar printed to"), std::string::npos) << log;
+        EXPECT_TRUE(pdf.Empty());
+
+        const auto [entries, selected] = PrinterSetupList(s);
+        EXPECT_EQ(selected, UNREACHABLE_PRINTER_ENTRY);
+        EXPECT_THAT(entries, ::testing::Contains(PdfPrinterEntry(pdf.Folder(), pdf.dir.path())));
+        if (std::string(down) == "gone") break;
+
+        // Running again: the next print goes to the server's default queue.
+        cups.Continue();
+        const std::size_t jobsBefore = cups.Jobs("ok").size();
+        platform.messages.asked.clear();
+        const std::size_t againStart = Log().size();
+        cmdPrint_Click(s);
+        const std::string again = Log().substr(againStart);
+        EXPECT_NE(again.find("Full calendar printed to printer ok (job ok-"), std::string::npos) << again;
+        EXPECT_TRUE(platform.messages.asked.empty());
+        EXPECT_EQ(cups.Jobs("ok").size(), jobsBefore + 1) << cups.Log();
+    }
+    EXPECT_TRUE(pdf.Empty());
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+// The person who chose the PDF printer in Fonts & printer setup gets PDF
+// files, whatever the server does.
+TEST_F(CupsPrintTest, ThePdfPrinterChosenInTheSetupIsUsedWhileTheServerIsDown)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    PdfHome pdf;
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    ChoosePrinter(PDF_PRINTER_NAME);
+    cups.Stop();
+    cmdPrint_Click(s);
+    EXPECT_FALSE(pdf.Empty());
+    EXPECT_NE(Log().find("Full calendar printed to " + pdf.Folder() + "/"), std::string::npos) << Log();
+    cups.Continue();
+}
+
+// A queue added while the program runs is offered the next time Fonts &
+// printer setup opens.
+TEST_F(CupsPrintTest, AQueueAddedWhileTheProgramRunsShowsUpInThePrinterSetup)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    PdfHome pdf;
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    const auto [before, selectedBefore] = PrinterSetupList(s);
+    EXPECT_EQ(selectedBefore, "ok");
+    EXPECT_THAT(before, ::testing::Not(::testing::Contains("annex")));
+    ASSERT_TRUE(cups.AddQueue("annex")) << cups.Log();
+    const auto [after, selectedAfter] = PrinterSetupList(s);
+    EXPECT_THAT(after, ::testing::Contains("annex"));
+    EXPECT_EQ(selectedAfter, "ok");
+}
+
+// The server stops while its printers are being listed, at the start of a
+// print: the list is read on a worker, so the window's event loop runs on
+// (a heartbeat never misses more than a moment), and the report is told as
+// not printed.
+ipp_t* (*listedWith)(http_t*, ipp_t*, const char*) = nullptr;
+pid_t stopAtList = -1;
+ipp_t* StopWhileListing(http_t* http, ipp_t* request, const char* resource)
+{
+    ::kill(stopAtList, SIGSTOP);
+    return listedWith(http, request, resource);
+}
+
+TEST_F(CupsPrintTest, AServerThatStopsWhileThePrintersAreListedNeverHoldsUpTheWindow)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    PdfHome pdf;
+    QtEventPump loop;
+    Services().eventPump = &loop;
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+
+    std::string error;
+    CupsLibrary* table = CupsTableForTests(error);
+    ASSERT_NE(table, nullptr) << error;
+    listedWith = table->doRequest;
+    stopAtList = cups.Pid();
+    table->doRequest = StopWhileListing;
+
+    QTimer heartbeat;
+    auto last = std::chrono::steady_clock::now();
+    auto longest = std::chrono::steady_clock::duration::zero();
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    heartbeat.start(50);
+    last = std::chrono::steady_clock::now();
+    cmdPrint_Click(s);
+    heartbeat.stop();
+    table->doRequest = listedWith;
+    cups.Continue();
+
+    // The listing waits a few seconds for the server; the window never does.
+    EXPECT_LT(longest, std::chrono::seconds(3));
+    ASSERT_EQ(platform.messages.asked.size(), 1u);
+    EXPECT_NE(AsRead(platform.messages.asked[0].text).find(CUPS_NOT_RUNNING), std::string::npos)
+        << platform.messages.asked[0].text;
+    EXPECT_TRUE(cups.Jobs("ok").empty());
+    EXPECT_TRUE(pdf.Empty());
+}
+
+// No print server at all (the server libcups is set to, by CUPS_SERVER or
+// by the user's client.conf, is a socket that does not exist): the PDF
+// printer is the default, the log says why, and the person is shown where
+// the files went: the file of a single report, the folder of several.
+TEST_F(CupsPrintTest, WithNoPrintServerTheReportsGoToPdfFilesAndThePersonIsToldWhere)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    for (const char* named : {"CUPS_SERVER", "client.conf"}) {
+        SCOPED_TRACE(named);
+        PdfHome pdf;
+        const std::string nowhere = pdf.dir.File("no-such.sock");
+        std::optional<test::ScopedEnv> server;
+        if (std::string(named) == "CUPS_SERVER") {
+            server.emplace("CUPS_SERVER", nowhere);
+        } else {
+            server.emplace("CUPS_SERVER", "");
+            ::unsetenv("CUPS_SERVER");
+            std::filesystem::create_directories(pdf.dir.File(".cups"));
+            test::WriteAll(pdf.dir.File(".cups/client.conf"), "ServerName " + nowhere + "\n");
+        }
+        PrivateCupsServer::ForgetServer();
+        PrintDevicesScope fresh({}, 0);
+        InstallPrinters(s);
+        platform.messages.asked.clear();
+        const std::size_t logStart = Log().size();
+
+        s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
+        cmdPrint_Click(s);
+        std::string log = Log().substr(logStart);
+        EXPECT_NE(log.find("No printer but the PDF printer: there is no print server (CUPS) on this machine (no " +
+                           nowhere + ")"),
+                  std::string::npos)
+            << log;
+        const std::size_t at = log.find("Full calendar printed to " + pdf.Folder() + "/");
+        ASSERT_NE(at, std::string::npos) << log;
+        const std::string file = log.substr(at + 25, log.find_first_of("\r\n", at) - at - 25);
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        ASSERT_EQ(platform.messages.asked.size(), 1u);
+        EXPECT_EQ(platform.messages.asked[0].style, MSG_OK_ONLY + MSG_INFORMATION);
+        EXPECT_EQ(AsRead(platform.messages.asked[0].text),
+                  "Full calendar was printed to the PDF file  ~/Documents/Kesta/" +
+                      std::filesystem::path(file).filename().string());
+
+        s.gPrintBoxes = {1, 1, 0, 0, 0, 0};
+        platform.messages.asked.clear();
+        cmdPrint_Click(s);
+        ASSERT_EQ(platform.messages.asked.size(), 1u);
+        EXPECT_EQ(AsRead(platform.messages.asked[0].text),
+                  "Full calendar and Office grid were printed to PDF files in the folder  ~/Documents/Kesta");
+        server.reset();
+        PrivateCupsServer::ForgetServer();
+    }
+}
+
+// Message boxes shown as the program shows them, each saved as a picture
+// and then closed.
+class PictureMessageBox : public IMessageBox {
+public:
+    explicit PictureMessageBox(std::string folder) : folder_(std::move(folder)) {}
+    int Show(const std::string& text, int style, const std::string& title) override
+    {
+        const std::string file = folder_ + "/kesta_print_message_" + std::to_string(++shown_) + ".png";
+        QTimer::singleShot(300, [file] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->grab().save(QString::fromStdString(file));
+                box->close();
+            }
+        });
+        return QtMessageBox().Show(text, style, title);
+    }
+
+private:
+    std::string folder_;
+    int shown_ = 0;
+};
+
+TEST_F(CupsPrintTest, Screenshots)
+{
+    const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
+    if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    PdfHome pdf;
+    PictureMessageBox box(shots);
+    Services().messageBox = &box;
+    {
+        PrintDevicesScope fresh({}, 0);
+        InstallPrinters(s);
+        cups.Stop();
+        frmPSetup* w = frmPSetup::Open(s);
+        w->grab().save(QString::fromUtf8(shots) + "/kesta_printer_setup_server_down.png");
+        w->cmdCancel_Click();
+        cmdPrint_Click(s);
+        cups.Continue();
+    }
+    test::ScopedEnv nowhere("CUPS_SERVER", pdf.dir.File("no-such.sock"));
+    PrivateCupsServer::ForgetServer();
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    frmPSetup* w = frmPSetup::Open(s);
+    w->grab().save(QString::fromUtf8(shots) + "/kesta_printer_setup_no_server.png");
+    w->cmdCancel_Click();
+    s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
+    cmdPrint_Click(s);
+    s.gPrintBoxes = {1, 1, 0, 0, 0, 0};
+    cmdPrint_Click(s);
+    PrivateCupsServer::ForgetServer();
 }
 
 // A job the server took is "sent", and "printed" only once the server has

@@ -325,21 +325,23 @@ TEST_F(ExportWindowsTest, TheHubKeepsRunningWhileAStalledServerIsWaitedFor)
     EXPECT_GT(box.ticksAtQuestion[2] - box.ticksAtQuestion[1], 20);
     EXPECT_EQ(ticksWithExportOpen, 0);
 
-    // The first agent with the transport's reason, the others as not sent,
-    // each once.
+    // That nothing could be sent, then the first agent with the transport's
+    // reason, the others as not sent, each once.
     const std::string log = mail.Log();
     struct Phase {
         std::size_t results;
-        std::string head, logged;
-    } phases[] = {{1, "Failed to send e-mail to ", "Failed to send MAPI message to agent1@example.com with error "},
+        std::string head, logged, what;
+    } phases[] = {{1, "Failed to send e-mail to ", "Failed to send MAPI message to agent1@example.com with error ",
+                   "e-mail message"},
                   {3, "Failed to create an Outlook appointment for ",
-                   "Failed to create Outlook appointment for agent1@example.com with error "}};
+                   "Failed to create Outlook appointment for agent1@example.com with error ", "Outlook appointment"}};
     for (const auto& p : phases) {
         SCOPED_TRACE(p.head);
         const std::string reason = LoggedReason(log, p.logged);
         EXPECT_EQ(reason, "the server did not answer in time") << log;
         EXPECT_EQ(box.asked[p.results],
-                  WrapMessage("\r\n" + p.head + "agent1@example.com  (" + reason + ")\r\n" + p.head +
+                  WrapMessage("\r\nNo " + p.what + " could be sent: the server did not answer in time\r\n" + p.head +
+                              "agent1@example.com  (" + reason + ")\r\n" + p.head +
                               "agent2@example.com  (not sent: the server did not answer in time)\r\n" + p.head +
                               "agent3@example.com  (not sent: the server did not answer in time)"));
     }

@@ -29,6 +29,7 @@
 #include "output/printer.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/output/busy_calendar.h"
+#include "tests/output/marked_calendar.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/pdf_text.h"
 
@@ -137,6 +138,11 @@ private:
 
 class FullCalendarPdfTest : public test::HubFixture {
 protected:
+    // A box of words, in points from the paper's top-left corner.
+    struct Box {
+        double xMin, yMin, xMax, yMax;
+    };
+
     static std::string Folder(const test::TempHome& home)
     {
         const char* keep = std::getenv("KESTA_PDF_DIR");
@@ -219,14 +225,31 @@ protected:
 
         // Each day shows its time texts and each of its agents' display
         // names, whole: the words of a line joined again and parted at " / ".
+        // Its holiday name and noted-day text stand on lines of their own
+        // below every other line of the day, inside its cell.
         for (auto [day, names] : test::NamesByDay(s)) {
             SCOPED_TRACE(day);
             std::vector<std::string> printed;
             int times = 0;
+            std::map<std::string, Box> marks;
+            double lowestLine = -1;
             for (auto& [y, line] : lines[day]) {
                 std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
                 std::string text;
+                for (const PdfWord& word : line) text += (text.empty() ? "" : " ") + word.text;
+                if ((s.gHolidayFlag(day) == 1 && text == s.gHolidayName(day)) ||
+                    (s.gNotedDayFlag(day) == 1 && text == s.gNotedDayText(day))) {
+                    EXPECT_EQ(marks.count(text), 0u) << text << " printed twice";
+                    marks[text] = {line.front().xMin, line.front().yMin, line.back().xMax, line.back().yMax};
+                    for (const PdfWord& word : line) {
+                        marks[text].yMin = std::min(marks[text].yMin, word.yMin);
+                        marks[text].yMax = std::max(marks[text].yMax, word.yMax);
+                    }
+                    continue;
+                }
+                text.clear();
                 for (const PdfWord& word : line) {
+                    lowestLine = std::max(lowestLine, word.yMax);
                     if (IsTimeText(word.text)) {
                         ++times;
                         continue;
@@ -240,10 +263,34 @@ protected:
                     at = slash + 3;
                 }
             }
+            // An empty slot prints nothing.
+            std::erase(names, std::string());
             std::sort(names.begin(), names.end());
             std::sort(printed.begin(), printed.end());
             EXPECT_EQ(printed, names);
             EXPECT_EQ(times, s.gShiftCount(s.WeekdayOfDay(day)));
+
+            const int at = s.gFirstWeekday + day - 1;
+            const double left = cellLeft(at % 7), right = cellLeft(at % 7 + 1), bottom = cellTop(at / 7 + 1);
+            const auto mark = [&](bool flagged, const std::string& text) -> std::optional<Box> {
+                if (!flagged) return std::nullopt;
+                SCOPED_TRACE(text);
+                EXPECT_EQ(marks.count(text), 1u) << "not printed whole on a line of its own";
+                if (!marks.count(text)) return std::nullopt;
+                const Box b = marks[text];
+                EXPECT_GE(b.xMin, left);
+                EXPECT_LE(b.xMax, right);
+                EXPECT_LE(b.yMax, bottom);
+                EXPECT_LE(lowestLine, b.yMin) << "a shift line reaches the text's line";
+                return b;
+            };
+            const auto holiday = mark(s.gHolidayFlag(day) == 1, s.gHolidayName(day));
+            const auto noted = mark(s.gNotedDayFlag(day) == 1, s.gNotedDayText(day));
+            if (holiday && noted) {
+                // The one line's box ends where the next begins, but for the
+                // rounding of the read-back positions.
+                EXPECT_LE(noted->yMax, holiday->yMin + 0.005) << "the noted-day text is not above the holiday name";
+            }
         }
     }
 
@@ -269,6 +316,25 @@ TEST_F(FullCalendarPdfTest, EveryLineOfAGeneratedMonthEndsBeforeTheDayNumberBox)
     test::FillGeneratedMonth(s);
     CheckMonth(std::make_shared<PdfPrintDevice>(folder + "/generated Letter"), folder + "/generated Letter", "Letter");
     CheckMonth(std::make_shared<A4PdfDevice>(folder + "/generated A4"), folder + "/generated A4", "A4");
+}
+
+// A noted day and a holiday in a six-row month whose weekdays' names fill
+// most of their cells, and a day that is both a holiday and a noted day: each
+// text whole on a line of its own at the bottom of its cell, the one above
+// the other, and every shift line of the day above them, on either paper.
+TEST_F(FullCalendarPdfTest, HolidayAndNotedDayTextsStandBelowTheShiftLines)
+{
+    if (!HasPoppler()) GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    struct Month {
+        void (*fill)(WorkingState&);
+        std::string name;
+    };
+    for (const Month& month : {Month{test::FillNotedJanuary, "noted"}, Month{test::FillNewYearJanuary, "new year"}}) {
+        month.fill(s);
+        const std::string letter = folder + "/" + month.name + " Letter", a4 = folder + "/" + month.name + " A4";
+        CheckMonth(std::make_shared<PdfPrintDevice>(letter), letter, month.name + " Letter");
+        CheckMonth(std::make_shared<A4PdfDevice>(a4), a4, month.name + " A4");
+    }
 }
 
 }  // namespace

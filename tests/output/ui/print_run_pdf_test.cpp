@@ -60,10 +60,10 @@ std::vector<std::string> FilesIn(const std::string& folder)
 // A tmpfs of `bytes` mounted on `folder` for the scope.
 class SmallDisk {
 public:
-    SmallDisk(std::string folder, std::size_t bytes) : folder_(std::move(folder))
+    SmallDisk(std::string folder, std::size_t bytes, const std::string& more = {}) : folder_(std::move(folder))
     {
         std::filesystem::create_directories(folder_);
-        const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0700" + more;
         mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
         if (!mounted_) why_ = std::strerror(errno);
     }
@@ -86,6 +86,24 @@ public:
         while (Free() > leave + block.size())
             if (std::fwrite(block.data(), 1, block.size(), f) != block.size() || std::fflush(f) != 0) break;
         std::fclose(f);
+    }
+
+    // Takes every file the disk can still hold, empty ones in `folder`, but
+    // `leave`.
+    void FillFiles(const std::string& folder, int leave)
+    {
+        std::vector<std::string> made;
+        for (int i = 0;; ++i) {
+            const std::string name = folder + "/taken" + std::to_string(i);
+            std::FILE* f = std::fopen(name.c_str(), "wb");
+            if (!f) break;
+            std::fclose(f);
+            made.push_back(name);
+        }
+        for (int i = 0; i < leave && !made.empty(); ++i) {
+            std::remove(made.back().c_str());
+            made.pop_back();
+        }
     }
 
     std::size_t Free() const
@@ -271,6 +289,47 @@ TEST_F(PrintRunPdfTest, AFileNotWrittenWholeIsRemovedAndToldNeverLoggedAsPrinted
         if (!printed.empty() && !failed.empty()) ++mixed;
     }
     EXPECT_GT(mixed, 0) << "no run had room for some reports but not all";
+}
+
+// A disk with room for no other file (its inodes all taken, as with a
+// folder of many small files): the report is told as not printed because no
+// file could be made in the folder, and no file is named, since none was
+// made. With one file's room left the hidden file is made, but not its
+// finished name (each name takes room of its own on a tmpfs).
+TEST_F(PrintRunPdfTest, ADiskWithNoRoomForAnotherFileIsToldAsSuchAndNamesNoFile)
+{
+    s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
+    for (const int left : {0, 1}) {
+        SCOPED_TRACE("files left " + std::to_string(left));
+        const std::string disk = home.File("inodes" + std::to_string(left));
+        SmallDisk small(disk, std::size_t{16} << 20, ",nr_inodes=16");
+        if (!small.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (" << small.Why() << ")";
+        const std::string folder = disk + "/Kesta";
+        std::filesystem::create_directories(folder);
+        small.FillFiles(folder, left);
+        const std::vector<std::string> before = FilesIn(folder);
+
+        PrintDevicesScope printers{{std::make_shared<PdfPrintDevice>(folder)}, 0};
+        Printer p;
+        std::vector<std::string> log;
+        std::vector<PrintFailure> told;
+        p.SetLog([&log](const std::string& line) { log.push_back(line); });
+        p.SetFailureReport([&told](const std::vector<PrintFailure>& f) { told = f; });
+        cmdPrint_Click(s, p, StandardMonthReports());
+
+        const std::string reason =
+            "no file could be made in the folder " + folder + ": the disk has no room for another file";
+        ASSERT_FALSE(told.empty()) << ::testing::PrintToString(log);
+        for (const PrintFailure& f : told) EXPECT_EQ(f.reason, reason);
+        // Refused as the file is begun, or as it is given its name.
+        const std::string where = left == 0 ? PDF_PRINTER_NAME : folder;
+        EXPECT_NE(std::find(log.begin(), log.end(), "Full calendar could not be printed to " + where + ": " + reason),
+                  log.end())
+            << ::testing::PrintToString(log);
+        for (const std::string& line : log) EXPECT_EQ(line.find(".pdf"), std::string::npos) << line;
+        EXPECT_EQ(FilesIn(folder), before);
+        EXPECT_TRUE(platform.messages.asked.empty()) << "no file is told as written";
+    }
 }
 
 }  // namespace
