@@ -543,17 +543,24 @@ HandOff HandOffJob(const std::string& destination, int fd, const std::string& do
         if (got <= 0) break;
         status = cups->writeRequestData(conn.http(), buffer, static_cast<std::size_t>(got));
     }
-    ipp_t* sent = status == HTTP_STATUS_CONTINUE ? cups->getResponse(conn.http(), resource.c_str()) : nullptr;
+    // A server that refuses the document while it is being written (413, no
+    // room) answers and closes: its answer is read even so.
+    ipp_t* sent = status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_ERROR
+                      ? cups->getResponse(conn.http(), resource.c_str())
+                      : nullptr;
     const bool taken = sent && cups->statusCode(sent) <= IPP_STATUS_OK_EVENTS_COMPLETE;
     if (sent) cups->deleteIpp(sent);
     if (taken) return {HandOff::End::Taken, {}, job};
     // The document sent, or part of it, and no answer: the server may print
     // it, or keep the job without it; which, it is asked later.
-    if (conn.TimedOut() || (!sent && status == HTTP_STATUS_CONTINUE)) {
+    if (conn.TimedOut()) {
         Silence().Remember(key, CupsServerAnswer::Silent);
         return {HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, job};
     }
     const std::string reason = RefusalReason(*cups, conn.http(), status);
+    // All of it sent and the connection broken before the answer: the same.
+    if (!sent && status == HTTP_STATUS_CONTINUE && reason == CUPS_NOT_RUNNING)
+        return {HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, job};
     // Refused, the job is left without its document: it goes, as libcups'
     // own hand-off lets it go.
     // The server may have closed the connection with its answer: a new one.

@@ -1193,14 +1193,14 @@ TEST(CupsPrintNoRoom, AJobTheServerHasNoRoomForIsToldSo)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     const std::string job = cups.JobFolder() + "/job.pdf";
-    test::WriteAll(job, "%PDF-1.4\n" + std::string(64 * 1024, ' ') + "\n%%EOF\n");
+    // Far more than the connection holds, so that the answer comes while
+    // the document is still being written, and the server closes the
+    // connection on the writer.
+    test::WriteAll(job, "%PDF-1.4\n" + std::string(8 * 1024 * 1024, ' ') + "\n%%EOF\n");
     const DocumentResult r = SubmitCupsJob("ok", job, "Full calendar", {});
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.unsure);
-    // The server answers 413 and closes the connection while the document
-    // is still being written: read before the close, it is no room; after
-    // it, a broken connection.
-    EXPECT_THAT(r.error, ::testing::AnyOf(std::string(CUPS_NO_ROOM), std::string(CUPS_NOT_RUNNING)));
+    EXPECT_EQ(r.error, CUPS_NO_ROOM);
     EXPECT_EQ(r.error.find("Too Large"), std::string::npos) << r.error;
 }
 
