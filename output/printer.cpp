@@ -193,6 +193,7 @@ bool Printer::Open()
     if (open_) return !openFailed_;
     open_ = Device();
     if (!open_) return false;
+    LookForUnsureJobs();
     if (inRun_ && std::find(runDevices_.begin(), runDevices_.end(), open_) == runDevices_.end()) {
         runDevices_.push_back(open_);
         open_->BeginRun();
@@ -274,6 +275,14 @@ void Printer::EndDoc()
 
 void Printer::Conclude(const std::shared_ptr<PrintDevice>& device, const std::string& document, const DocumentResult& r)
 {
+    if (!r.ok && r.unsure && r.job != 0) {
+        if (log_)
+            log_(document + " may still print on " + r.where + ": " + r.error +
+                 "; it is looked for at the next question to the printer");
+        failures_.push_back({document, device->DeviceName(), r.error, true});
+        sent_.push_back({document, device, r.job, r.where, true});
+        return;
+    }
     if (!r.ok) {
         if (log_) log_(document + " could not be printed to " + r.where + ": " + r.error);
         failures_.push_back({document, device->DeviceName(), r.error});
@@ -294,18 +303,24 @@ void Printer::Conclude(const std::shared_ptr<PrintDevice>& device, const std::st
 
 void Printer::Settle(const SentJob& job, const JobStatus& status)
 {
+    // A job found for a hand-off that got no answer is named as found.
+    const std::string& where = status.where.empty() ? job.where : status.where;
     switch (status.progress) {
         case JobProgress::Printed:
-            if (log_) log_(job.document + " printed to " + job.where);
+            if (log_) log_(job.document + " printed to " + where);
             return;
         case JobProgress::Going:
-            if (log_) log_(job.document + " is still waiting on " + job.where);
+            if (!log_) return;
+            if (job.unsure && status.where.empty())
+                log_(job.document + " may still print on " + where + ": the printer was not asked again");
+            else
+                log_(job.document + " is still waiting on " + where);
             return;
         case JobProgress::Waiting:
-            if (log_) log_(job.document + " is waiting on " + job.where + ": " + status.reason);
+            if (log_) log_(job.document + " is waiting on " + where + ": " + status.reason);
             break;
         case JobProgress::Failed:
-            if (log_) log_(job.document + " could not be printed to " + job.where + ": " + status.reason);
+            if (log_) log_(job.document + " could not be printed to " + where + ": " + status.reason);
             break;
     }
     failures_.push_back({job.document, job.device->DeviceName(), status.reason});
@@ -355,9 +370,25 @@ void Printer::AskAboutJobs()
 
 void Printer::EndWatch()
 {
-    for (const SentJob& job : std::exchange(sent_, {})) Settle(job, {JobProgress::Going, {}});
+    for (SentJob& job : std::exchange(sent_, {})) {
+        if (job.unsure)
+            unsure_.push_back(std::move(job));
+        else
+            Settle(job, {JobProgress::Going, {}});
+    }
     watching_ = false;
     ReportUnlessHeld();
+}
+
+void Printer::LookForUnsureJobs()
+{
+    for (SentJob& job : std::exchange(unsure_, {})) {
+        const JobStatus now = job.device->FollowJob(job.job);
+        if (now.progress == JobProgress::Going)
+            sent_.push_back(std::move(job));
+        else
+            Settle(job, now);
+    }
 }
 
 void Printer::ReportUnlessHeld()
@@ -393,6 +424,7 @@ void Printer::StopWatchingJobs()
 {
     alive_ = std::make_shared<int>(0);  // a question already planned asks nothing
     for (const SentJob& job : std::exchange(sent_, {})) Settle(job, {JobProgress::Going, {}});
+    for (const SentJob& job : std::exchange(unsure_, {})) Settle(job, {JobProgress::Going, {}});
     watching_ = false;
 }
 
@@ -418,6 +450,7 @@ void Printer::Reset()
     auto report = std::move(report_);
     // A watch under way goes on: its jobs are still told.
     auto sent = std::move(sent_);
+    auto unsure = std::move(unsure_);
     auto alive = std::move(alive_);
     const bool watching = watching_;
     const int polls = polls_;
@@ -425,6 +458,7 @@ void Printer::Reset()
     log_ = std::move(log);
     report_ = std::move(report);
     sent_ = std::move(sent);
+    unsure_ = std::move(unsure);
     alive_ = std::move(alive);
     watching_ = watching;
     polls_ = polls;
@@ -463,22 +497,36 @@ void ReportPrintFailures(const std::vector<PrintFailure>& failures)
         if (reason.back() != '.') reason += '.';
         return reason;
     };
+    const auto mayPrint = [](const auto& d) { return d.first.mayPrint; };
+    const std::size_t unsure = static_cast<std::size_t>(std::count_if(distinct.begin(), distinct.end(), mayPrint));
     const std::string advice =
         "Please check the printer, or choose another one under Fonts & printer setup, and print again.";
+    // A document that may still print is not to be printed again blindly.
+    const std::string unsureAdvice =
+        "Kesta asks the print server about it again at the next print. Please look at the printer before you "
+        "print it again.";
     std::string text;
     if (distinct.size() == 1 && distinct[0].second == 1) {
         const PrintFailure& f = distinct[0].first;
-        text = WrapMessage(f.document + " was not printed on the printer " + f.printer + ": " + sentence(f.reason) +
-                           "  " + advice);
+        text = WrapMessage(f.document +
+                           (f.mayPrint ? " may still print on the printer " : " was not printed on the printer ") +
+                           f.printer + ": " + sentence(f.reason) + "  " + (f.mayPrint ? unsureAdvice : advice));
     } else {
-        // The list stands apart from the heading and the advice, one document a line.
-        text = WrapMessage("These documents were not printed:") + "\r\n";
-        for (const auto& [f, count] : distinct) {
-            std::string line = f.document;
-            if (count > 1) line += " (" + std::to_string(count) + " pages)";
-            text += "\r\n" + WrapMessage(line + " on the printer " + f.printer + ": " + sentence(f.reason));
-        }
-        text += "\r\n\r\n" + WrapMessage(advice);
+        // The lists stand apart from the headings and the advice, one document a line.
+        const auto list = [&](const char* heading, bool which) {
+            std::string part = WrapMessage(heading) + "\r\n";
+            for (const auto& [f, count] : distinct) {
+                if (f.mayPrint != which) continue;
+                std::string line = f.document;
+                if (count > 1) line += " (" + std::to_string(count) + " pages)";
+                part += "\r\n" + WrapMessage(line + " on the printer " + f.printer + ": " + sentence(f.reason));
+            }
+            return part;
+        };
+        if (unsure < distinct.size()) text = list("These documents were not printed:", false) + "\r\n\r\n";
+        if (unsure > 0) text += list("These documents may still print:", true) + "\r\n\r\n";
+        text += WrapMessage(unsure < distinct.size() ? advice : unsureAdvice);
+        if (unsure > 0 && unsure < distinct.size()) text += "\r\n" + WrapMessage(unsureAdvice);
     }
     MsgBox(text, MSG_OK_ONLY + MSG_EXCLAMATION);
 }

@@ -32,7 +32,10 @@
 // window is given back meanwhile (else pausing between the questions): it is
 // logged as printed only once the printer system says so; one that failed,
 // or waits on a stopped printer, goes to the failure report; one still on
-// its way when the watch ends is logged as waiting. Between BeginRun and
+// its way when the watch ends is logged as waiting. A document whose hand-off
+// got no answer is told as one that may still print, never as printed or
+// failed, and its job is looked for at the next contact with the printer
+// system (the watch's next question, the next print). Between BeginRun and
 // EndRun the documents of a report (until EndReport) may end up as the pages
 // of one file, as on the PDF printer.
 #pragma once
@@ -65,6 +68,8 @@ struct PrintFailure {
     std::string document;  // the document's name
     std::string printer;   // the device's name
     std::string reason;
+    // Not known to have failed: the printer system may have the job.
+    bool mayPrint = false;
     bool operator==(const PrintFailure&) const = default;
 };
 using PrintFailureReport = std::function<void(const std::vector<PrintFailure>&)>;
@@ -173,6 +178,9 @@ private:
         std::shared_ptr<PrintDevice> device;
         int job = 0;
         std::string where;
+        // Its hand-off got no answer: looked for until it is found or known
+        // to be missing, at each contact with the printer system.
+        bool unsure = false;
     };
     // Logs how a document ended and keeps its failure; a job is asked about
     // once at once (a stopped queue is told at the hand-off) and followed
@@ -185,8 +193,12 @@ private:
     void FollowJobs();
     void AskLater();
     void AskAboutJobs();
-    // Logs the jobs still on their way as waiting and tells the failures.
+    // Logs the jobs still on their way as waiting and tells the failures;
+    // the jobs whose hand-off got no answer are kept for the next print.
     void EndWatch();
+    // The next print: the jobs whose hand-off got no answer are looked for
+    // again, and followed with the print's own.
+    void LookForUnsureJobs();
     void ReportUnlessHeld();
 
     // What the device answered about each font, in points: a report asks
@@ -227,6 +239,7 @@ private:
     bool inRun_ = false;
     std::vector<std::shared_ptr<PrintDevice>> runDevices_;  // told of the run
     std::vector<SentJob> sent_;                             // still on their way
+    std::vector<SentJob> unsure_;                           // hand-offs not answered, looked for at the next print
     int watchPolls_ = DEFAULT_JOB_WATCH_POLLS;
     int watchPollMs_ = DEFAULT_JOB_WATCH_POLL_MS;
     bool watching_ = false;
@@ -255,8 +268,8 @@ private:
 };
 
 // Tells the person which documents were not printed, on which printer and
-// why, in one message (a document refused several times, as the pages of a
-// tearsheet are, is named once with its count).
+// why, and which may still print, in one message (a document refused several
+// times, as the pages of a tearsheet are, is named once with its count).
 void ReportPrintFailures(const std::vector<PrintFailure>& failures);
 
 // The program's printer object.

@@ -59,6 +59,26 @@ std::unique_ptr<CupsLibrary> LoadCupsLibrary(const char* soname, std::string& er
     Resolve(*lib, lib->getString, "ippGetString", missing);
     Resolve(*lib, lib->getInteger, "ippGetInteger", missing);
     Resolve(*lib, lib->findNextAttribute, "ippFindNextAttribute", missing);
+    Resolve(*lib, lib->getNamedDest, "cupsGetNamedDest", missing);
+    Resolve(*lib, lib->getPpd, "cupsGetPPD3", missing);
+    Resolve(*lib, lib->ppdOpen, "ppdOpenFile", missing);
+    Resolve(*lib, lib->ppdMarkDefaults, "ppdMarkDefaults", missing);
+    Resolve(*lib, lib->markOptions, "cupsMarkOptions", missing);
+    Resolve(*lib, lib->ppdFindMarkedChoice, "ppdFindMarkedChoice", missing);
+    Resolve(*lib, lib->ppdPageSize, "ppdPageSize", missing);
+    Resolve(*lib, lib->ppdClose, "ppdClose", missing);
+    Resolve(*lib, lib->user, "cupsUser", missing);
+    Resolve(*lib, lib->encodeOptions, "cupsEncodeOptions2", missing);
+    Resolve(*lib, lib->addInteger, "ippAddInteger", missing);
+    Resolve(*lib, lib->addBoolean, "ippAddBoolean", missing);
+    Resolve(*lib, lib->sendRequest, "cupsSendRequest", missing);
+    Resolve(*lib, lib->writeRequestData, "cupsWriteRequestData", missing);
+    Resolve(*lib, lib->getResponse, "cupsGetResponse", missing);
+    Resolve(*lib, lib->httpError, "httpError", missing);
+    Resolve(*lib, lib->firstAttribute, "ippFirstAttribute", missing);
+    Resolve(*lib, lib->nextAttribute, "ippNextAttribute", missing);
+    Resolve(*lib, lib->getName, "ippGetName", missing);
+    Resolve(*lib, lib->getCount, "ippGetCount", missing);
     if (!missing.empty()) {
         error = "the CUPS printing library " + std::string(soname) + " lacks " + missing +
                 "; install a current libcups2 to print to a printer";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include <memory>
 #include <string>
@@ -43,6 +44,34 @@ struct CupsLibrary {
     decltype(&::ippGetString) getString = nullptr;
     decltype(&::ippGetInteger) getInteger = nullptr;
     decltype(&::ippFindNextAttribute) findNextAttribute = nullptr;
+    // The queue's paper, read from its driver description as the print
+    // dialogs of the desktop read it, on a connection of the program's own.
+    // libcups marks these deprecated in favour of calls that ask on its shared
+    // connection, which waits a minute on a server that hangs.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&::cupsGetPPD3) getPpd = nullptr;
+    decltype(&::ppdOpenFile) ppdOpen = nullptr;
+    decltype(&::ppdMarkDefaults) ppdMarkDefaults = nullptr;
+    decltype(&::cupsMarkOptions) markOptions = nullptr;
+    decltype(&::ppdFindMarkedChoice) ppdFindMarkedChoice = nullptr;
+    decltype(&::ppdPageSize) ppdPageSize = nullptr;
+    decltype(&::ppdClose) ppdClose = nullptr;
+#pragma GCC diagnostic pop
+    // A job made step by step on that connection, and the jobs looked up.
+    decltype(&::cupsUser) user = nullptr;
+    decltype(&::cupsEncodeOptions2) encodeOptions = nullptr;
+    decltype(&::ippAddInteger) addInteger = nullptr;
+    decltype(&::ippAddBoolean) addBoolean = nullptr;
+    decltype(&::cupsSendRequest) sendRequest = nullptr;
+    decltype(&::cupsWriteRequestData) writeRequestData = nullptr;
+    decltype(&::cupsGetResponse) getResponse = nullptr;
+    decltype(&::httpError) httpError = nullptr;
+    decltype(&::ippFirstAttribute) firstAttribute = nullptr;
+    decltype(&::ippNextAttribute) nextAttribute = nullptr;
+    decltype(&::ippGetName) getName = nullptr;
+    decltype(&::ippGetCount) getCount = nullptr;
 };
 
 // Loads the library of that name and resolves every function the program

@@ -40,13 +40,48 @@ struct CupsJobOptions {
 // The options a job is sent with, as name and value.
 std::vector<std::pair<std::string, std::string>> CupsJobOptionList(const CupsJobOptions& options);
 
-// Hands the PDF file to the destination as one job titled `title`. The result
-// names the queue and the job the server made (its number in `job`, to be
-// followed with CupsJobStatus), or the reason it was not taken: the server's,
-// or that the server is not running or did not answer (or was found silent a
-// moment ago: see AskCupsServer), or that the CUPS library is missing. The
-// server may be silent a few seconds at a time. The file is read before this
-// returns; removing it is the caller's.
+// What a print server whose spool is full, or that takes no more jobs, is
+// told as.
+inline constexpr const char* CUPS_NO_ROOM = "the print server (CUPS) has no room for the job";
+// A hand-off whose end got no answer: the server may have the job.
+inline constexpr const char* CUPS_HAND_OFF_UNANSWERED =
+    "the print server (CUPS) did not answer when the job was handed over";
+
+// The paper a queue prints on unless told otherwise, as its driver
+// description names it (the paper the desktop's print dialogs offer first).
+struct CupsPaper {
+    // Whether the server answered the question; a queue whose server did not
+    // is drawn on Letter, and its job is refused at the hand-off.
+    CupsServerAnswer answer = CupsServerAnswer::Silent;
+    // Whether the server knows the destination, and whether the queue names
+    // a default paper (a queue without a driver description names none).
+    bool known = false;
+    bool named = false;
+    std::string key;  // the driver's name for it: "Letter", "A4", ...
+    // The paper and the edges of its printable area, in points from the
+    // lower-left corner, as the driver gives them.
+    double width = 0, length = 0;
+    double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// Asks the server for the destination's paper on a connection of the
+// program's own, from a thread of its own: the caller lets window messages
+// through meanwhile and waits a few seconds at most.
+CupsPaper AskCupsPaper(const std::string& destination);
+
+// Hands the PDF file to the destination as one job titled `title`: the job is
+// made (Create-Job), then the document sent to it (Send-Document), on a
+// connection of the program's own, from a thread of its own while the caller
+// lets window messages through. The result names the queue and the job the
+// server made (its number in `job`, to be followed with CupsJobStatus), or
+// the reason it was not taken: the server's, that it has no room for the job,
+// that the server is not running or did not answer before it had the job (or
+// was found silent a moment ago: see AskCupsServer), or that the CUPS library
+// is missing. A hand-off whose answer never came once the server could have
+// the job is `unsure`: the job may still print; its `job` is then a number
+// below 0 that CupsJobStatus answers about by looking for the job, by its
+// title and the user, the next time it asks the server. The file is read
+// before this returns; removing it is the caller's.
 DocumentResult SubmitCupsJob(const std::string& destination, const std::string& pdfPath, const std::string& title,
                              const CupsJobOptions& options);
 
@@ -55,7 +90,10 @@ DocumentResult SubmitCupsJob(const std::string& destination, const std::string& 
 // waiting on a stopped queue, waits for someone; anything else (and a server
 // that cannot be asked or does not answer within a few seconds) is still
 // going. The reason carries the message the printer or the server gave, when
-// there is one. Waits for the server: see CupsJobWatch.
+// there is one. For a hand-off whose answer never came (a job below 0), the
+// job made by it is looked for, and `where` names the job once it is found;
+// none found is a job that was not printed (an empty one the hand-off left
+// behind is cancelled). Waits for the server: see CupsJobWatch.
 JobStatus CupsJobStatus(const std::string& destination, int job);
 
 // Asks the server about a destination's jobs from a thread of its own, so
@@ -64,7 +102,8 @@ JobStatus CupsJobStatus(const std::string& destination, int job);
 class CupsJobWatch {
 public:
     explicit CupsJobWatch(std::string destination);
-    // Ends a question under way within a fraction of a second.
+    // Returns at once: a question under way ends on its own thread within a
+    // fraction of a second, and nothing waits for it.
     ~CupsJobWatch();
     CupsJobWatch(const CupsJobWatch&) = delete;
     CupsJobWatch& operator=(const CupsJobWatch&) = delete;
@@ -75,7 +114,7 @@ public:
 
 private:
     struct Shared;
-    void Work();
+    static void Work(const std::shared_ptr<Shared>& shared, const std::string& destination);
 
     std::string destination_;
     std::shared_ptr<Shared> shared_;

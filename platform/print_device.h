@@ -82,6 +82,9 @@ struct DocumentResult {
     // The name of the document(s) the result is about (results at the end of
     // a run).
     std::string document;
+    // Not known to be taken nor refused (`ok` is false): the printer system
+    // may have the job, which `job` then asks FollowJob to look for.
+    bool unsure = false;
 };
 
 // What became of a job after it was handed over.
@@ -92,8 +95,14 @@ enum class JobProgress {
     Failed,   // aborted, cancelled or stopped: it will not print
 };
 struct JobStatus {
+    JobStatus() = default;
+    JobStatus(JobProgress now, std::string why) : progress(now), reason(std::move(why)) {}
+
     JobProgress progress = JobProgress::Going;
     std::string reason;  // for Waiting and Failed
+    // Where a job whose hand-off was not answered was found, once it was
+    // ("printer ok (job ok-7)").
+    std::string where;
 };
 
 class PrintDevice {

@@ -11,8 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +51,9 @@ constexpr double MARGIN_ALONG_SHORT = 12.25;  // left and right in portrait
 constexpr double MARGIN_ALONG_LONG = 14.875;  // top and bottom in portrait
 
 constexpr std::size_t FONTS_KEPT = 256;
+
+// The edges of a CUPS queue whose driver names no paper, in points.
+constexpr double QUEUE_MARGIN = 10;
 
 // The font of each font asked about, made once: a font keeps what it has
 // found out about itself (its face and its engine at the resolution the
@@ -546,23 +547,19 @@ DocumentResult PdfPrintDevice::Finish(bool painted)
 
 namespace {
 
-// The queue's default paper as Qt reads it from the queue's driver, Letter
-// when the queue names none; `known` says whether it named one.
-QPageSize QueuePaper(const QPrinterInfo& info, bool& known)
+// The paper as the queue's driver description gives it: the driver's key
+// for it names a standard size, else its size (rounded to whole points)
+// does, within a few points; else it is a size of its own.
+QPageSize PaperSize(const CupsPaper& paper)
 {
-    known = !info.isNull() && info.defaultPageSize().isValid();
-    return known ? info.defaultPageSize() : QPageSize(QPageSize::Letter);
-}
-
-// What Qt knows of the queue, asked only of a server that answers: Qt asks
-// on libcups' shared connection, which waits a minute on a server that
-// hangs. A queue whose server does not answer is drawn as one that names no
-// paper, and its job is refused at the hand-off; `answered` says whether it
-// answered.
-QPrinterInfo QueueInfo(const QString& queue, bool& answered)
-{
-    answered = AskCupsServer(queue.toStdString()) == CupsServerAnswer::Answers;
-    return answered ? QPrinterInfo::printerInfo(queue) : QPrinterInfo();
+    const QString key = QString::fromStdString(paper.key);
+    const QSize points(qRound(paper.width), qRound(paper.length));
+    for (int i = 0; i <= QPageSize::LastPageSize; ++i) {
+        const auto id = static_cast<QPageSize::PageSizeId>(i);
+        if (QPageSize::key(id) == key) return QPageSize(id);
+    }
+    const QPageSize::PageSizeId id = QPageSize::id(points, QPageSize::FuzzyMatch);
+    return id == QPageSize::Custom ? QPageSize(points, key, QPageSize::ExactMatch) : QPageSize(id);
 }
 
 // Where the job files are made: $TMPDIR, else /tmp.
@@ -577,40 +574,57 @@ std::string JobFolder()
 CupsPrintDevice::CupsPrintDevice(const QString& queue) : queue_(queue) {}
 CupsPrintDevice::~CupsPrintDevice() = default;
 
+const CupsPrintDevice::QueuePaper& CupsPrintDevice::Paper() const
+{
+    if (paper_ && paper_->answered) return *paper_;
+    // Asked away from the window, a few seconds at most: a queue whose server
+    // does not answer is drawn on Letter, as one that names no paper, and its
+    // job is refused at the hand-off; a later document asks again.
+    const CupsPaper asked = AskCupsPaper(queue_.toStdString());
+    QueuePaper paper;
+    paper.answered = asked.answer == CupsServerAnswer::Answers;
+    if (asked.named) {
+        paper.size = PaperSize(asked);
+        paper.media = asked.key;
+        // The unprintable edges, from the driver's printable area.
+        paper.margins = QMarginsF(asked.left, asked.length - asked.top, asked.width - asked.right, asked.bottom);
+    } else if (asked.known) {
+        // A queue without a driver description: the edges Qt's printer gives
+        // such a queue, as the pages were always drawn on it.
+        paper.margins = QMarginsF(QUEUE_MARGIN, QUEUE_MARGIN, QUEUE_MARGIN, QUEUE_MARGIN);
+    }
+    paper_ = paper;
+    return *paper_;
+}
+
 PaperArea CupsPrintDevice::Area(int orientation) const
 {
     const bool landscape = orientation == ORIENTATION_LANDSCAPE;
     if (auto& known = areas_[landscape ? 1 : 0]) return *known;
-    bool answered = false;
-    const QPrinterInfo info = QueueInfo(queue_, answered);
-    bool named = false;
-    QPageLayout layout(QueuePaper(info, named),
-                       orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0));
-    const QMarginsF m = info.isNull() ? QMarginsF() : QPrinter(info).pageLayout().margins(QPageLayout::Point);
+    const QueuePaper& paper = Paper();
+    QPageLayout layout(paper.size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
     layout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
-    layout.setMargins(m);
+    layout.setMargins(paper.margins);
     const QRectF full = layout.fullRectPoints();
     const QRectF paint = layout.paintRectPoints();
     const PaperArea area{full.width(), full.height(), paint.left(), paint.top(), paint.width(), paint.height()};
     // Kept only when the server answered: one that did not is asked again by
     // a later print.
-    if (answered) areas_[landscape ? 1 : 0] = area;
+    if (paper.answered) areas_[landscape ? 1 : 0] = area;
     return area;
 }
 
 QPaintDevice* CupsPrintDevice::Start(int orientation, const std::string& title, std::string& error)
 {
-    bool answered = false, named = false;
-    const QPageSize paper = QueuePaper(QueueInfo(queue_, answered), named);
+    const QueuePaper& paper = Paper();
     // The job asks for the paper the page was drawn on; a queue whose paper
     // is unknown keeps its own. No orientation is asked for: a landscape page
     // is drawn landscape already, and a turn asked on top of it would print
     // it turned again, shrunk into a corner of the paper.
-    media_ = named ? paper.key().toStdString() : std::string();
+    media_ = paper.media;
     title_ = title;
     // Private to the user: it holds the schedule until the server has read it.
-    writer_ = OpenPdfPage(JobFolder() + "/kesta-print-", 0600, paper, orientation, title, error);
+    writer_ = OpenPdfPage(JobFolder() + "/kesta-print-", 0600, paper.size, orientation, title, error);
     return writer_ ? writer_->pdf.get() : nullptr;
 }
 

@@ -6,6 +6,8 @@
 // printer.
 #pragma once
 
+#include <QMarginsF>
+#include <QPageSize>
 #include <QString>
 
 #include <array>
@@ -151,7 +153,19 @@ protected:
     DocumentResult Finish(bool painted) override;
 
 private:
+    // The queue's default paper, its unprintable edges and the name a job
+    // asks for it by ("" to leave the queue's own).
+    struct QueuePaper {
+        bool answered = false;
+        QPageSize size{QPageSize::Letter};
+        QMarginsF margins;
+        std::string media;
+    };
+    // Asked of the server until it has answered once.
+    const QueuePaper& Paper() const;
+
     QString queue_;
+    mutable std::optional<QueuePaper> paper_;
     mutable std::array<std::optional<PaperArea>, 2> areas_;  // portrait, landscape
     std::string title_;
     std::string media_;

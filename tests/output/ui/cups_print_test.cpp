@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +51,7 @@
 #include "platform/ui/qt_print_device.h"
 #include "platform/ui/qt_services.h"
 #include "tests/support/hub_fixture.h"
+#include "tests/support/program.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -95,6 +100,23 @@ std::string FindServerBin()
     return {};
 }
 
+// A driver description offering Letter and A4, A4 the default, each with
+// unprintable edges of its own.
+constexpr const char* A4_DRIVER =
+    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+    "*LanguageEncoding: ISOLatin1\n*PCFileName: \"KESTA.PPD\"\n*Manufacturer: \"Kesta\"\n"
+    "*Product: \"(Kesta Test)\"\n*ModelName: \"Kesta Test\"\n*ShortNickName: \"Kesta Test\"\n"
+    "*NickName: \"Kesta Test\"\n*PSVersion: \"(3010.000) 0\"\n"
+    "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
+    "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+    "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+    "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+    "*PageRegion Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+    "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+    "*DefaultImageableArea: A4\n*ImageableArea Letter/US Letter: \"18 36 594 756\"\n"
+    "*ImageableArea A4/A4: \"12.5 24 583 830.25\"\n*DefaultPaperDimension: A4\n"
+    "*PaperDimension Letter/US Letter: \"612 792\"\n*PaperDimension A4/A4: \"595 842\"\n";
+
 // A CUPS scheduler whose every file lies in a temporary folder: its
 // configuration, spool, cache, state and logs, its helper programs, and the
 // local socket it listens on (no network port). Queues "ok" (the default,
@@ -105,7 +127,8 @@ std::string FindServerBin()
 // own scheduler is never asked.
 class PrivateCupsServer {
 public:
-    PrivateCupsServer()
+    // `extraConfiguration` is added to cupsd.conf (a limit, say).
+    explicit PrivateCupsServer(const std::string& extraConfiguration = {})
     {
         cupsd_ = FindCupsd();
         const std::string serverBin = FindServerBin();
@@ -139,7 +162,9 @@ public:
                            "\n"
                            "Browsing No\n"
                            "WebInterface No\n"
-                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" +
+                           extraConfiguration +
+                           "\n"
                            "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
                            "  </Limit>\n</Policy>\n");
         test::WriteAll(dir_.File("root/cups-files.conf"),
@@ -159,7 +184,13 @@ public:
                        "<Printer broken>\nState Idle\nAccepting Yes\nErrorPolicy abort-job\n"
                        "DeviceURI kestafail:/front-desk\n</Printer>\n"
                        "<Printer slow>\nState Idle\nAccepting Yes\n"
-                       "DeviceURI kestaslow:/back-office\n</Printer>\n");
+                       "DeviceURI kestaslow:/back-office\n</Printer>\n"
+                       "<Printer a4>\nState Idle\nAccepting Yes\n"
+                       "DeviceURI file:///dev/null\n</Printer>\n");
+        // "a4" has a driver description whose default paper is A4, with
+        // unprintable edges of its own on each paper it offers.
+        std::filesystem::create_directories(dir_.File("root/ppd"));
+        test::WriteAll(dir_.File("root/ppd/a4.ppd"), A4_DRIVER);
 
         const std::string conf = dir_.File("root/cupsd.conf");
         const std::string files = dir_.File("root/cups-files.conf");
@@ -259,6 +290,7 @@ public:
     struct Job {
         std::string title, format;
         int id = 0;
+        ipp_jstate_t state = IPP_JSTATE_PENDING;
     };
     std::vector<Job> Jobs(const std::string& queue) const
     {
@@ -268,9 +300,27 @@ public:
         const int n = getJobs(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
         std::vector<Job> found;
         for (int i = 0; i < n; ++i)
-            found.push_back({jobs[i].title ? jobs[i].title : "", jobs[i].format ? jobs[i].format : "", jobs[i].id});
+            found.push_back(
+                {jobs[i].title ? jobs[i].title : "", jobs[i].format ? jobs[i].format : "", jobs[i].id, jobs[i].state});
         freeJobs(n, jobs);
         return found;
+    }
+
+    // The first value of a job's attribute, as text ("" when it has none).
+    std::string JobAttribute(int job, const char* attribute) const
+    {
+        std::string error;
+        const CupsLibrary* cups = Cups(error);
+        ipp_t* request = cups->newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+        cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+        cups->addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, &attribute);
+        ipp_t* answer = cups->doRequest(CUPS_HTTP_DEFAULT, request, "/");
+        ipp_attribute_t* a = answer ? cups->findAttribute(answer, attribute, IPP_TAG_ZERO) : nullptr;
+        const char* value = a ? cups->getString(a, 0, nullptr) : nullptr;
+        std::string text = value ? value : "";
+        if (answer) cups->deleteIpp(answer);
+        return text;
     }
 
     // The names of the attributes the job was given, as the server keeps them.
@@ -394,7 +444,7 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     std::vector<std::string> names;
     for (const auto& m : Printers().Members()) names.push_back(m->DeviceName());
     std::sort(names.begin(), names.end() - 1);
-    EXPECT_EQ(names, (std::vector<std::string>{"bad", "broken", "ok", "paused", "slow", "PDF file"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"a4", "bad", "broken", "ok", "paused", "slow", "PDF file"}));
     EXPECT_EQ(ThePrinter().DeviceName(), "ok");
 
     // Accepted: one PDF job on the queue, logged as printed, nothing said.
@@ -902,6 +952,392 @@ TEST_F(CupsPrintTest, AServerThatIsNotRunningIsNamedAsSuch)
               std::string::npos)
         << Log();
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+// The paper each queue is drawn on, its printable area and the paper its
+// job asks for are those the desktop's print dialogs read from the queue's
+// driver description (Qt's, on libcups' shared connection), now read on the
+// program's own connection: a queue with a driver that names A4, and one
+// without a driver (Letter, no paper asked for).
+TEST_F(CupsPrintTest, TheQueuesPaperIsTheOneThePrintDialogsRead)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    for (const char* queue : {"a4", "ok"}) {
+        SCOPED_TRACE(queue);
+        const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromLatin1(queue));
+        const bool named = !info.isNull() && info.defaultPageSize().isValid();
+        const QPageSize paper = named ? info.defaultPageSize() : QPageSize(QPageSize::Letter);
+        const QMarginsF margins = info.isNull() ? QMarginsF() : QPrinter(info).pageLayout().margins(QPageLayout::Point);
+        const CupsPrintDevice device(QString::fromLatin1(queue));
+        for (const int orientation : {ORIENTATION_PORTRAIT, ORIENTATION_LANDSCAPE}) {
+            QPageLayout layout(paper,
+                               orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+                               QMarginsF(0, 0, 0, 0));
+            layout.setMinimumMargins(QMarginsF(0, 0, 0, 0));
+            layout.setMargins(margins);
+            const QRectF full = layout.fullRectPoints();
+            const QRectF paint = layout.paintRectPoints();
+            const PaperArea a = device.Area(orientation);
+            EXPECT_DOUBLE_EQ(a.paperWidth, full.width());
+            EXPECT_DOUBLE_EQ(a.paperHeight, full.height());
+            EXPECT_DOUBLE_EQ(a.left, paint.left());
+            EXPECT_DOUBLE_EQ(a.top, paint.top());
+            EXPECT_DOUBLE_EQ(a.width, paint.width());
+            EXPECT_DOUBLE_EQ(a.height, paint.height());
+        }
+    }
+    // The job asks for the driver's paper by its name, and for none where
+    // the queue names none.
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    for (const auto& [queue, media] : {std::pair<std::string, std::string>{"a4", "A4"}, {"ok", ""}}) {
+        SCOPED_TRACE(queue);
+        ASSERT_TRUE(Choose(queue));
+        cmdPrint_Click(s);
+        const auto jobs = cups.Jobs(queue);
+        ASSERT_EQ(jobs.size(), 1u) << Log();
+        EXPECT_EQ(jobs[0].title, "Full calendar");
+        EXPECT_EQ(cups.JobAttribute(jobs[0].id, "media"), media);
+    }
+}
+
+// ---- A server that hangs at a chosen moment of a print ----
+
+// The scheduler the hooks below stop, and the library's own functions they
+// call on.
+std::atomic<pid_t> hookServer{-1};
+std::atomic<bool> hookStopped{false};
+CupsLibrary originals;
+
+void StopServerOnce()
+{
+    if (!hookStopped.exchange(true)) ::kill(hookServer, SIGSTOP);
+}
+
+// Right after the first question of the print has been answered.
+ipp_t* StopAfterAnswer(http_t* http, ipp_t* request, const char* resource)
+{
+    ipp_t* answer = originals.doRequest(http, request, resource);
+    StopServerOnce();
+    return answer;
+}
+// As the queue's paper is asked for.
+cups_dest_t* StopAtPaper(http_t* http, const char* name, const char* instance)
+{
+    StopServerOnce();
+    return originals.getNamedDest(http, name, instance);
+}
+// As the job is made (its options are put into the request just before).
+void StopAtCreateJob(ipp_t* request, int n, cups_option_t* options, ipp_tag_t group)
+{
+    StopServerOnce();
+    originals.encodeOptions(request, n, options, group);
+}
+// Once the document has been sent, before its answer is read.
+ipp_t* StopAtSendDocumentAnswer(http_t* http, const char* resource)
+{
+    StopServerOnce();
+    return originals.getResponse(http, resource);
+}
+
+// Swaps one function of the program's CUPS table for a hook while it lives.
+class CupsHook {
+public:
+    template <typename F>
+    CupsHook(F CupsLibrary::*member, F hook, pid_t server)
+        : put_([member](CupsLibrary& t) { t.*member = originals.*member; })
+    {
+        std::string error;
+        table_ = CupsTableForTests(error);
+        originals.*member = table_->*member;
+        hookServer = server;
+        hookStopped = false;
+        table_->*member = hook;
+    }
+    ~CupsHook() { put_(*table_); }
+    CupsHook(const CupsHook&) = delete;
+    CupsHook& operator=(const CupsHook&) = delete;
+
+private:
+    CupsLibrary* table_ = nullptr;
+    std::function<void(CupsLibrary&)> put_;
+};
+
+// The window's event loop, as a timer ticking every 50 ms sees it: the
+// longest it went without a tick.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        last_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = std::max(longest_, last_.restart()); });
+        timer_.start(50);
+    }
+    qint64 LongestGapMs()
+    {
+        longest_ = std::max(longest_, last_.elapsed());
+        return longest_;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer last_;
+    qint64 longest_ = 0;
+};
+
+// At each moment the server stops, the window's event loop goes on (a few
+// seconds at most without a tick), and what the log says of the report is
+// what the server has once it runs again: nothing, when it stopped before the
+// hand-off (not printed: it did not answer) or as the job was being made (may
+// still print, then not printed: no such job); the job printed, when it
+// stopped after the document was sent (may still print, then printed).
+TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAndEveryOutcomeToldIsTheServers)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    QtEventPump loop;
+    Services().eventPump = &loop;
+
+    struct Case {
+        const char* moment;
+        std::function<std::unique_ptr<CupsHook>(pid_t)> hook;
+        std::string first;                // the log's first word on the report
+        std::string settled;              // and its last, once the server runs again ("" none)
+        std::optional<ipp_jstate_t> job;  // the job the server has then
+    };
+    const std::string notAnswered = "Full calendar could not be printed to printer ok: " + std::string(CUPS_NO_ANSWER);
+    const std::string mayPrint =
+        "Full calendar may still print on printer ok: " + std::string(CUPS_HAND_OFF_UNANSWERED);
+    const std::vector<Case> cases = {
+        {"after the first question",
+         [](pid_t pid) { return std::make_unique<CupsHook>(&CupsLibrary::doRequest, &StopAfterAnswer, pid); },
+         notAnswered, "", std::nullopt},
+        {"at the paper",
+         [](pid_t pid) { return std::make_unique<CupsHook>(&CupsLibrary::getNamedDest, &StopAtPaper, pid); },
+         notAnswered, "", std::nullopt},
+        {"as the job is made",
+         [](pid_t pid) { return std::make_unique<CupsHook>(&CupsLibrary::encodeOptions, &StopAtCreateJob, pid); },
+         mayPrint, "Full calendar could not be printed to printer ok: the print server has no job of that name",
+         std::nullopt},
+        {"after the document was sent",
+         [](pid_t pid) {
+             return std::make_unique<CupsHook>(&CupsLibrary::getResponse, &StopAtSendDocumentAnswer, pid);
+         },
+         mayPrint, "Full calendar printed to printer ok (job ok-", IPP_JSTATE_COMPLETED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.moment);
+        std::optional<PrintDevicesScope> printers;
+        printers.emplace(std::vector<std::shared_ptr<PrintDevice>>{}, 0);
+        InstallPrinters(s);
+        ASSERT_TRUE(Choose("ok"));
+        const std::size_t jobsBefore = cups.Jobs("ok").size();
+        const std::size_t logStart = Log().size();
+        platform.messages.asked.clear();
+        {
+            const auto hook = c.hook(cups.Pid());
+            Heartbeat heartbeat;
+            cmdPrint_Click(s);
+            EXPECT_LT(heartbeat.LongestGapMs(), 3000);
+            EXPECT_TRUE(hookStopped);
+        }
+        std::string log = Log().substr(logStart);
+        EXPECT_NE(log.find(c.first), std::string::npos) << log;
+        EXPECT_EQ(log.find("Full calendar printed to"), std::string::npos) << log;
+        ASSERT_EQ(platform.messages.asked.size(), 1u);
+        const std::string told = AsRead(platform.messages.asked[0].text);
+        if (c.first == mayPrint)
+            EXPECT_NE(told.find("Full calendar may still print on the printer ok"), std::string::npos) << told;
+        else
+            EXPECT_NE(told.find("Full calendar was not printed on the printer ok"), std::string::npos) << told;
+
+        // Running again, the job is looked for by the watch's next question.
+        cups.Continue();
+        if (!c.settled.empty()) {
+            for (int i = 0; i < 1200 && Log().substr(logStart).find(c.settled) == std::string::npos; ++i)
+                QTest::qWait(50);
+            log = Log().substr(logStart);
+            EXPECT_NE(log.find(c.settled), std::string::npos) << log;
+        }
+        const auto jobs = cups.Jobs("ok");
+        if (!c.job) {
+            EXPECT_EQ(jobs.size(), jobsBefore) << log;
+        } else {
+            ASSERT_EQ(jobs.size(), jobsBefore + 1) << log;
+            // The job's state settles a moment after the log's word on it.
+            auto settled = jobs.back();
+            for (int i = 0; i < 200 && settled.state != *c.job; ++i) {
+                QTest::qWait(50);
+                settled = cups.Jobs("ok").back();
+            }
+            EXPECT_EQ(settled.state, *c.job) << log;
+            EXPECT_EQ(settled.title, "Full calendar");
+        }
+        printers.reset();
+        // The next case starts on a server found silent a moment ago.
+        QTest::qWait(10500);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+// A server whose spool has no room for the job (it answers 413, Request
+// Entity Too Large, as a full spool does) is told in the program's words,
+// never by its HTTP status.
+TEST(CupsPrintNoRoom, AJobTheServerHasNoRoomForIsToldSo)
+{
+    ScriptedPlatform platform;
+    PrivateCupsServer cups("MaxRequestSize 1k");
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    const std::string job = cups.JobFolder() + "/job.pdf";
+    // Far more than the connection holds, so that the answer comes while
+    // the document is still being written, and the server closes the
+    // connection on the writer.
+    test::WriteAll(job, "%PDF-1.4\n" + std::string(8 * 1024 * 1024, ' ') + "\n%%EOF\n");
+    const DocumentResult r = SubmitCupsJob("ok", job, "Full calendar", {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.unsure);
+    EXPECT_EQ(r.error, CUPS_NO_ROOM);
+    EXPECT_EQ(r.error.find("Too Large"), std::string::npos) << r.error;
+}
+
+// A hand-off left unanswered after the watch has ended is looked for at the
+// next print, and what the server did with it is told then.
+TEST_F(CupsPrintTest, AJobWhoseHandOffWasNotAnsweredIsLookedForAtTheNextPrint)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    QtEventPump loop;
+    Services().eventPump = &loop;
+    ThePrinter().SetJobWatch(1, 50);
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    ASSERT_TRUE(Choose("ok"));
+    {
+        const CupsHook hook(&CupsLibrary::getResponse, &StopAtSendDocumentAnswer, cups.Pid());
+        cmdPrint_Click(s);
+    }
+    QTest::qWait(500);  // the short watch ends, the server still hung
+    const std::string mayPrint =
+        "Full calendar may still print on printer ok: " + std::string(CUPS_HAND_OFF_UNANSWERED);
+    EXPECT_EQ(Count(Log(), mayPrint), 1u) << Log();
+    EXPECT_EQ(Log().find("Full calendar printed to"), std::string::npos) << Log();
+    cups.Continue();
+    const auto jobs = cups.Jobs("ok");
+    ASSERT_EQ(jobs.size(), 1u) << cups.Log();
+
+    ThePrinter().SetJobWatch(1200, 50);
+    const std::string found = "Full calendar printed to printer ok (job ok-" + std::to_string(jobs[0].id) + ")";
+    cmdPrint_Click(s);
+    for (int i = 0; i < 1200 && Log().find(found) == std::string::npos; ++i) QTest::qWait(50);
+    EXPECT_NE(Log().find(found), std::string::npos) << Log();
+    EXPECT_EQ(cups.Jobs("ok")[0].state, IPP_JSTATE_COMPLETED);
+}
+
+// Whether the process has ended and waits to be reaped.
+bool Zombie(pid_t pid)
+{
+    const std::string stat = test::ReadAll("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
+}
+
+// A server that ends between the program's question and the hand-off is
+// named as not running, never by what connecting to it said.
+ipp_t* EndServerAtCreateJob(http_t* http, ipp_t* request, const char* resource)
+{
+    static const auto operation = CupsFunction<decltype(&ippGetOperation)>("ippGetOperation");
+    if (operation(request) == IPP_OP_CREATE_JOB && !hookStopped.exchange(true)) {
+        ::kill(hookServer, SIGKILL);
+        // Gone once the kernel has closed its sockets: its socket file is
+        // left behind, as after a crash.
+        while (::kill(hookServer, 0) == 0 && !Zombie(hookServer))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return originals.doRequest(http, request, resource);
+}
+
+TEST(CupsPrintGone, AServerThatEndsAtTheHandOffIsNamedAsNotRunning)
+{
+    ScriptedPlatform platform;
+    PrivateCupsServer cups;
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    const std::string job = cups.JobFolder() + "/job.pdf";
+    test::WriteAll(job, "%PDF-1.4\n%%EOF\n");
+    const CupsHook hook(&CupsLibrary::doRequest, &EndServerAtCreateJob, cups.Pid());
+    const DocumentResult r = SubmitCupsJob("ok", job, "Full calendar", {});
+    EXPECT_TRUE(hookStopped);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.unsure);
+    EXPECT_EQ(r.error, CUPS_NOT_RUNNING);
+}
+
+// ---- The program's end while the print server hangs ----
+
+// The end of a program that printed (this test binary, started again on the
+// test below alone): a job handed to the slow queue is being followed when
+// the server hangs, and the program ends as Kesta40 ends: the jobs still
+// unanswered logged, then the exit that destroys the printers.
+TEST(CupsPrintEnd, TheEndOfAProgramThatPrinted)
+{
+    const char* go = std::getenv("KESTA_TEST_END_GO");
+    if (!go) GTEST_SKIP() << "run by AProgramEndsAtOnceWhileThePrintServerHangs";
+    QtEventPump loop;
+    Services().eventPump = &loop;
+    InstallQtPrinters(std::getenv("TMPDIR"));
+    const auto& members = Printers().Members();
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i]->DeviceName() == "slow") Printers().MakeCurrent(static_cast<int>(i));
+    Printer& p = ThePrinter();
+    p.SetLog([](const std::string& line) { std::fprintf(stderr, "LOG %s\n", line.c_str()); });
+    p.SetDocumentName("Tearsheet");
+    PrintAt(p, 1, 1, "Front desk");
+    p.EndDoc();
+    std::fprintf(stderr, "HANDED OVER\n");
+    while (!std::filesystem::exists(go)) QTest::qWait(20);
+    // The watch asks on: its next question meets the hung server.
+    QTest::qWait(500);
+    // As Kesta40's exit: the jobs still unanswered are logged, then it ends.
+    p.StopWatchingJobs();
+    std::fprintf(stderr, "ENDING\n");
+    std::fflush(stderr);
+    std::exit(0);
+}
+
+// Closing while the print server hangs: the program ends about as promptly
+// as a clean close; nothing (a question to the server under way, its thread,
+// the printers' destruction) holds up its end.
+TEST(CupsPrintEnd, AProgramEndsAtOnceWhileThePrintServerHangs)
+{
+    ScriptedPlatform platform;
+    PrivateCupsServer cups;
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::TempDir home;
+    const std::string err = home.File("end.err");
+    const std::string go = home.File("go");
+    const char* server = std::getenv("CUPS_SERVER");
+    ASSERT_NE(server, nullptr);
+    test::Program program(std::string(KESTA_BINARY_DIR) + "/tests/kesta_window_tests", home.path(),
+                          {"--gtest_filter=CupsPrintEnd.TheEndOfAProgramThatPrinted"}, err,
+                          {{"KESTA_TEST_END_GO", go}, {"CUPS_SERVER", server}, {"TMPDIR", cups.JobFolder()}});
+    ASSERT_TRUE(test::WaitFor(err, "HANDED OVER")) << test::ReadAll(err);
+    EXPECT_NE(test::ReadAll(err).find("LOG Tearsheet sent to printer slow (job slow-"), std::string::npos)
+        << test::ReadAll(err);
+    cups.Stop();
+    test::WriteAll(go, "");
+    ASSERT_TRUE(test::WaitFor(err, "ENDING")) << test::ReadAll(err);
+    // A clean close takes a fraction of a second; a question to the hung
+    // server waited on would take many.
+    EXPECT_EQ(program.Wait(std::chrono::seconds(2)), 0) << test::ReadAll(err);
+    EXPECT_NE(test::ReadAll(err).find("LOG Tearsheet is still waiting on printer slow (job slow-"), std::string::npos)
+        << test::ReadAll(err);
+    cups.Continue();
 }
 
 }  // namespace
