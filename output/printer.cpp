@@ -193,7 +193,7 @@ bool Printer::Open()
     if (open_) return !openFailed_;
     open_ = Device();
     if (!open_) return false;
-    LookForUnsureJobs();
+    jobs_.LookForUnsure();
     if (inRun_ && std::find(runDevices_.begin(), runDevices_.end(), open_) == runDevices_.end()) {
         runDevices_.push_back(open_);
         open_->BeginRun();
@@ -267,133 +267,10 @@ void Printer::EndDoc()
     DocumentResult r = device->EndDocument();
     if (failedToBegin && r.ok) r = {false, device->DeviceName(), "the printer did not take the document"};
     if (r.ok && r.later) return;
-    Conclude(device, documentName_, r);
+    jobs_.Conclude(device, documentName_, r);
     if (inRun_) return;
-    FollowJobs();
-    ReportUnlessHeld();
-}
-
-void Printer::Conclude(const std::shared_ptr<PrintDevice>& device, const std::string& document, const DocumentResult& r)
-{
-    if (!r.ok && r.unsure && r.job != 0) {
-        if (log_)
-            log_(document + " may still print on " + r.where + ": " + r.error +
-                 "; it is looked for at the next question to the printer");
-        failures_.push_back({document, device->DeviceName(), r.error, true});
-        sent_.push_back({document, device, r.job, r.where, true});
-        return;
-    }
-    if (!r.ok) {
-        if (log_) log_(document + " could not be printed to " + r.where + ": " + r.error);
-        failures_.push_back({document, device->DeviceName(), r.error});
-        return;
-    }
-    if (r.job == 0) {
-        if (log_) log_(document + " printed to " + r.where);
-        return;
-    }
-    if (log_) log_(document + " sent to " + r.where);
-    SentJob job{document, device, r.job, r.where};
-    const JobStatus now = device->FollowJob(r.job);
-    if (now.progress == JobProgress::Going)
-        sent_.push_back(std::move(job));
-    else
-        Settle(job, now);
-}
-
-void Printer::Settle(const SentJob& job, const JobStatus& status)
-{
-    // A job found for a hand-off that got no answer is named as found.
-    const std::string& where = status.where.empty() ? job.where : status.where;
-    switch (status.progress) {
-        case JobProgress::Printed:
-            if (log_) log_(job.document + " printed to " + where);
-            return;
-        case JobProgress::Going:
-            if (!log_) return;
-            if (job.unsure && status.where.empty())
-                log_(job.document + " may still print on " + where + ": the printer was not asked again");
-            else
-                log_(job.document + " is still waiting on " + where);
-            return;
-        case JobProgress::Waiting:
-            if (log_) log_(job.document + " is waiting on " + where + ": " + status.reason);
-            break;
-        case JobProgress::Failed:
-            if (log_) log_(job.document + " could not be printed to " + where + ": " + status.reason);
-            break;
-    }
-    failures_.push_back({job.document, job.device->DeviceName(), status.reason});
-}
-
-void Printer::FollowJobs()
-{
-    if (sent_.empty()) return;
-    polls_ = 0;  // jobs that join a watch under way get its whole length
-    if (watching_) return;
-    if (watchPolls_ <= 0) {
-        EndWatch();
-        return;
-    }
-    watching_ = true;
-    AskLater();
-}
-
-void Printer::AskLater()
-{
-    // The watch goes on from the window's event loop: the window is given
-    // back meanwhile, and the outcome is told when it is known.
-    Services().eventPump->CallLater(watchPollMs_, [this, alive = std::weak_ptr<int>(alive_)] {
-        if (alive.lock()) AskAboutJobs();
-    });
-}
-
-void Printer::AskAboutJobs()
-{
-    std::vector<SentJob> going;
-    for (SentJob& job : std::exchange(sent_, {})) {
-        const JobStatus now = job.device->FollowJob(job.job);
-        if (now.progress == JobProgress::Going)
-            going.push_back(std::move(job));
-        else
-            Settle(job, now);
-    }
-    // Jobs sent while this question was asked join the watch.
-    going.insert(going.end(), std::make_move_iterator(sent_.begin()), std::make_move_iterator(sent_.end()));
-    sent_ = std::move(going);
-    if (!sent_.empty() && ++polls_ < watchPolls_) {
-        AskLater();
-        return;
-    }
-    EndWatch();
-}
-
-void Printer::EndWatch()
-{
-    for (SentJob& job : std::exchange(sent_, {})) {
-        if (job.unsure)
-            unsure_.push_back(std::move(job));
-        else
-            Settle(job, {JobProgress::Going, {}});
-    }
-    watching_ = false;
-    ReportUnlessHeld();
-}
-
-void Printer::LookForUnsureJobs()
-{
-    for (SentJob& job : std::exchange(unsure_, {})) {
-        const JobStatus now = job.device->FollowJob(job.job);
-        if (now.progress == JobProgress::Going)
-            sent_.push_back(std::move(job));
-        else
-            Settle(job, now);
-    }
-}
-
-void Printer::ReportUnlessHeld()
-{
-    if (holds_ == 0) ReleaseFailures();
+    jobs_.Follow();
+    jobs_.ReportUnlessHeld();
 }
 
 void Printer::BeginRun()
@@ -407,7 +284,7 @@ void Printer::EndReport()
     EndDoc();
     for (const auto& device : runDevices_)
         for (const DocumentResult& r : device->EndReport())
-            Conclude(device, r.document.empty() ? documentName_ : r.document, r);
+            jobs_.Conclude(device, r.document.empty() ? documentName_ : r.document, r);
 }
 
 void Printer::EndRun()
@@ -416,52 +293,20 @@ void Printer::EndRun()
     EndReport();
     for (const auto& device : std::exchange(runDevices_, {})) device->EndRun();
     inRun_ = false;
-    FollowJobs();
-    ReportUnlessHeld();
-}
-
-void Printer::StopWatchingJobs()
-{
-    alive_ = std::make_shared<int>(0);  // a question already planned asks nothing
-    for (const SentJob& job : std::exchange(sent_, {})) Settle(job, {JobProgress::Going, {}});
-    for (const SentJob& job : std::exchange(unsure_, {})) Settle(job, {JobProgress::Going, {}});
-    watching_ = false;
-}
-
-void Printer::SetJobWatch(int polls, int pollMs)
-{
-    watchPolls_ = std::max(0, polls);
-    watchPollMs_ = std::max(0, pollMs);
-}
-
-void Printer::ReleaseFailures()
-{
-    if (holds_ > 0) --holds_;
-    if (holds_ > 0 || failures_.empty()) return;
-    const std::vector<PrintFailure> failures = std::exchange(failures_, {});
-    if (report_) report_(failures);
+    jobs_.Follow();
+    jobs_.ReportUnlessHeld();
 }
 
 void Printer::Reset()
 {
     EndRun();
     EndDoc();
-    auto log = std::move(log_);
-    auto report = std::move(report_);
-    // A watch under way goes on: its jobs are still told.
-    auto sent = std::move(sent_);
-    auto unsure = std::move(unsure_);
-    auto alive = std::move(alive_);
-    const bool watching = watching_;
-    const int polls = polls_;
+    // A watch under way goes on: its jobs are still told, where they were
+    // told before.
+    PrintJobs jobs = std::move(jobs_);
     *this = Printer();
-    log_ = std::move(log);
-    report_ = std::move(report);
-    sent_ = std::move(sent);
-    unsure_ = std::move(unsure);
-    alive_ = std::move(alive);
-    watching_ = watching;
-    polls_ = polls;
+    jobs_ = std::move(jobs);
+    jobs_.ForgetSettings();
 }
 
 Printer& ThePrinter()

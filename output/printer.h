@@ -26,16 +26,8 @@
 // to the failure report, which tells the person (ReportPrintFailures), at
 // once or, while failures are held (a print run), together when the hold ends.
 //
-// A document that became a job of a printer system is logged as sent, and
-// then followed for a short while (after EndDoc, or in a print run after
-// EndRun), from the window's event loop where the platform has one, so the
-// window is given back meanwhile (else pausing between the questions): it is
-// logged as printed only once the printer system says so; one that failed,
-// or waits on a stopped printer, goes to the failure report; one still on
-// its way when the watch ends is logged as waiting. A document whose hand-off
-// got no answer is told as one that may still print, never as printed or
-// failed, and its job is looked for at the next contact with the printer
-// system (the watch's next question, the next print). Between BeginRun and
+// A document that became a job of a printer system is followed for a short
+// while (output/print_jobs.h) and told once its outcome is known. Between BeginRun and
 // EndRun the documents of a report (until EndReport) may end up as the pages
 // of one file, as on the PDF printer.
 #pragma once
@@ -48,6 +40,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "output/print_jobs.h"
 #include "platform/print_device.h"
 
 namespace kesta {
@@ -58,21 +51,6 @@ inline constexpr int SCALE_INCHES = 5;
 
 // Shrinking a title or a notes line to fit stops at this size.
 inline constexpr double MIN_SHRINK_POINTS = 4;
-
-// A job is followed for about ten seconds, asked about four times a second.
-inline constexpr int DEFAULT_JOB_WATCH_POLLS = 40;
-inline constexpr int DEFAULT_JOB_WATCH_POLL_MS = 250;
-
-// A document that did not reach its printer, and why.
-struct PrintFailure {
-    std::string document;  // the document's name
-    std::string printer;   // the device's name
-    std::string reason;
-    // Not known to have failed: the printer system may have the job.
-    bool mayPrint = false;
-    bool operator==(const PrintFailure&) const = default;
-};
-using PrintFailureReport = std::function<void(const std::vector<PrintFailure>&)>;
 
 class Printer {
 public:
@@ -144,19 +122,19 @@ public:
     void EndReport();
     void EndRun();
     // How long a job is followed: `polls` questions, `pollMs` apart.
-    void SetJobWatch(int polls, int pollMs);
+    void SetJobWatch(int polls, int pollMs) { jobs_.SetWatch(polls, pollMs); }
     // The program is ending: every job still on its way is logged as waiting
     // (its printer and job), and nothing more is asked.
-    void StopWatchingJobs();
+    void StopWatchingJobs() { jobs_.StopWatching(); }
 
     // Where the end of each document is reported.
-    void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
+    void SetLog(std::function<void(const std::string&)> log) { jobs_.SetLog(std::move(log)); }
     // Where the documents that were not printed are reported.
-    void SetFailureReport(PrintFailureReport report) { report_ = std::move(report); }
+    void SetFailureReport(PrintFailureReport report) { jobs_.SetFailureReport(std::move(report)); }
     // While held, failures wait; the end of the last hold reports them all in
     // one go. See HeldPrintFailures.
-    void HoldFailures() { ++holds_; }
-    void ReleaseFailures();
+    void HoldFailures() { jobs_.Hold(); }
+    void ReleaseFailures() { jobs_.Release(); }
 
     // Back to the state of a printer just chosen (tests).
     void Reset();
@@ -171,35 +149,6 @@ private:
     double LineHeightUnits() const;
     // Opens a document when none is open; false when there is nowhere to draw.
     bool Open();
-
-    // A document that became a job, followed until its outcome is known.
-    struct SentJob {
-        std::string document;
-        std::shared_ptr<PrintDevice> device;
-        int job = 0;
-        std::string where;
-        // Its hand-off got no answer: looked for until it is found or known
-        // to be missing, at each contact with the printer system.
-        bool unsure = false;
-    };
-    // Logs how a document ended and keeps its failure; a job is asked about
-    // once at once (a stopped queue is told at the hand-off) and followed
-    // later if it is still on its way.
-    void Conclude(const std::shared_ptr<PrintDevice>& device, const std::string& document, const DocumentResult& r);
-    // Logs the outcome of a job and keeps its failure.
-    void Settle(const SentJob& job, const JobStatus& status);
-    // Asks about the jobs still on their way until each is settled or the
-    // watch is over: from the event loop where the platform has one.
-    void FollowJobs();
-    void AskLater();
-    void AskAboutJobs();
-    // Logs the jobs still on their way as waiting and tells the failures;
-    // the jobs whose hand-off got no answer are kept for the next print.
-    void EndWatch();
-    // The next print: the jobs whose hand-off got no answer are looked for
-    // again, and followed with the print's own.
-    void LookForUnsureJobs();
-    void ReportUnlessHeld();
 
     // What the device answered about each font, in points: a report asks
     // the same text's width many times (a day's time texts on every day of
@@ -232,20 +181,9 @@ private:
     std::shared_ptr<PrintDevice> open_;  // the device of the open document
     int openOrientation_ = 0;
     bool openFailed_ = false;  // this document could not be begun; skip its drawing
-    std::function<void(const std::string&)> log_;
-    PrintFailureReport report_;
-    int holds_ = 0;
-    std::vector<PrintFailure> failures_;  // not reported yet
     bool inRun_ = false;
     std::vector<std::shared_ptr<PrintDevice>> runDevices_;  // told of the run
-    std::vector<SentJob> sent_;                             // still on their way
-    std::vector<SentJob> unsure_;                           // hand-offs not answered, looked for at the next print
-    int watchPolls_ = DEFAULT_JOB_WATCH_POLLS;
-    int watchPollMs_ = DEFAULT_JOB_WATCH_POLL_MS;
-    bool watching_ = false;
-    int polls_ = 0;
-    // A question still pending when the printer goes asks nothing.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    PrintJobs jobs_;
 
     mutable std::weak_ptr<PrintDevice> measured_;  // the device the measures are of
     mutable std::map<FontKey, FontMeasures> measures_;
