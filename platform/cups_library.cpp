@@ -1,24 +1,79 @@
 #include "platform/cups_library.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
+#include "platform/optional_library.h"
 
 namespace kesta {
 
-CupsLibrary::~CupsLibrary()
-{
-    if (handle) ::dlclose(handle);
-}
-
 namespace {
 
-template <typename F>
-bool Resolve(CupsLibrary& lib, F& function, const char* name, std::string& missing)
+void ResolveCups(LibraryLoad& load, CupsLibrary& table)
 {
-    function = reinterpret_cast<F>(::dlsym(lib.handle, name));
-    if (!function) missing += (missing.empty() ? "" : ", ") + std::string(name);
-    return function != nullptr;
+    table.handle = load.Handle();
+    load.Resolve(table.server, "cupsServer");
+    load.Resolve(table.port, "ippPort");
+    load.Resolve(table.encryption, "cupsEncryption");
+    load.Resolve(table.connect, "httpConnect2");
+    load.Resolve(table.setTimeout, "httpSetTimeout");
+    load.Resolve(table.close, "httpClose");
+    load.Resolve(table.assembleUri, "httpAssembleURI");
+    load.Resolve(table.getDests, "cupsGetDests2");
+    load.Resolve(table.freeDests, "cupsFreeDests");
+    load.Resolve(table.addOption, "cupsAddOption");
+    load.Resolve(table.freeOptions, "cupsFreeOptions");
+    load.Resolve(table.printFile, "cupsPrintFile2");
+    load.Resolve(table.lastError, "cupsLastError");
+    load.Resolve(table.lastErrorString, "cupsLastErrorString");
+    load.Resolve(table.errorString, "ippErrorString");
+    load.Resolve(table.newRequest, "ippNewRequest");
+    load.Resolve(table.addString, "ippAddString");
+    load.Resolve(table.addStrings, "ippAddStrings");
+    load.Resolve(table.doRequest, "cupsDoRequest");
+    load.Resolve(table.statusCode, "ippGetStatusCode");
+    load.Resolve(table.deleteIpp, "ippDelete");
+    load.Resolve(table.findAttribute, "ippFindAttribute");
+    load.Resolve(table.getString, "ippGetString");
+    load.Resolve(table.getInteger, "ippGetInteger");
+    load.Resolve(table.findNextAttribute, "ippFindNextAttribute");
+    load.Resolve(table.getNamedDest, "cupsGetNamedDest");
+    load.Resolve(table.getPpd, "cupsGetPPD3");
+    load.Resolve(table.ppdOpen, "ppdOpenFile");
+    load.Resolve(table.ppdMarkDefaults, "ppdMarkDefaults");
+    load.Resolve(table.markOptions, "cupsMarkOptions");
+    load.Resolve(table.ppdFindMarkedChoice, "ppdFindMarkedChoice");
+    load.Resolve(table.ppdPageSize, "ppdPageSize");
+    load.Resolve(table.ppdClose, "ppdClose");
+    load.Resolve(table.user, "cupsUser");
+    load.Resolve(table.encodeOptions, "cupsEncodeOptions2");
+    load.Resolve(table.addInteger, "ippAddInteger");
+    load.Resolve(table.addBoolean, "ippAddBoolean");
+    load.Resolve(table.sendRequest, "cupsSendRequest");
+    load.Resolve(table.writeRequestData, "cupsWriteRequestData");
+    load.Resolve(table.getResponse, "cupsGetResponse");
+    load.Resolve(table.httpError, "httpError");
+    load.Resolve(table.firstAttribute, "ippFirstAttribute");
+    load.Resolve(table.nextAttribute, "ippNextAttribute");
+    load.Resolve(table.getName, "ippGetName");
+    load.Resolve(table.getCount, "ippGetCount");
+}
+
+const LibraryTable<CupsLibrary> CUPS_TABLE{
+    ResolveCups,
+    [](const std::string& name, const std::string& why) {
+        return "the CUPS printing library " + name + " cannot be loaded (" + why +
+               "); install the package libcups2 to print to a printer";
+    },
+    [](const std::string& name, const std::string& missing) {
+        return "the CUPS printing library " + name + " lacks " + missing +
+               "; install a current libcups2 to print to a printer";
+    },
+};
+
+OptionalLibrary<CupsLibrary>& TheLibrary()
+{
+    // Kept to the end of the process: a question still under way on a worker
+    // may be in the library while the program ends.
+    static auto* library = new OptionalLibrary<CupsLibrary>("libcups.so.2", CUPS_TABLE);
+    return *library;
 }
 
 }  // namespace
@@ -26,82 +81,18 @@ bool Resolve(CupsLibrary& lib, F& function, const char* name, std::string& missi
 std::unique_ptr<CupsLibrary> LoadCupsLibrary(const char* soname, std::string& error)
 {
     auto lib = std::make_unique<CupsLibrary>();
-    lib->handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-    if (!lib->handle) {
-        const char* why = ::dlerror();
-        error = "the CUPS printing library " + std::string(soname) + " cannot be loaded (" + (why ? why : "not found") +
-                "); install the package libcups2 to print to a printer";
-        return nullptr;
-    }
-    std::string missing;
-    Resolve(*lib, lib->server, "cupsServer", missing);
-    Resolve(*lib, lib->port, "ippPort", missing);
-    Resolve(*lib, lib->encryption, "cupsEncryption", missing);
-    Resolve(*lib, lib->connect, "httpConnect2", missing);
-    Resolve(*lib, lib->setTimeout, "httpSetTimeout", missing);
-    Resolve(*lib, lib->close, "httpClose", missing);
-    Resolve(*lib, lib->assembleUri, "httpAssembleURI", missing);
-    Resolve(*lib, lib->getDests, "cupsGetDests2", missing);
-    Resolve(*lib, lib->freeDests, "cupsFreeDests", missing);
-    Resolve(*lib, lib->addOption, "cupsAddOption", missing);
-    Resolve(*lib, lib->freeOptions, "cupsFreeOptions", missing);
-    Resolve(*lib, lib->printFile, "cupsPrintFile2", missing);
-    Resolve(*lib, lib->lastError, "cupsLastError", missing);
-    Resolve(*lib, lib->lastErrorString, "cupsLastErrorString", missing);
-    Resolve(*lib, lib->errorString, "ippErrorString", missing);
-    Resolve(*lib, lib->newRequest, "ippNewRequest", missing);
-    Resolve(*lib, lib->addString, "ippAddString", missing);
-    Resolve(*lib, lib->addStrings, "ippAddStrings", missing);
-    Resolve(*lib, lib->doRequest, "cupsDoRequest", missing);
-    Resolve(*lib, lib->statusCode, "ippGetStatusCode", missing);
-    Resolve(*lib, lib->deleteIpp, "ippDelete", missing);
-    Resolve(*lib, lib->findAttribute, "ippFindAttribute", missing);
-    Resolve(*lib, lib->getString, "ippGetString", missing);
-    Resolve(*lib, lib->getInteger, "ippGetInteger", missing);
-    Resolve(*lib, lib->findNextAttribute, "ippFindNextAttribute", missing);
-    Resolve(*lib, lib->getNamedDest, "cupsGetNamedDest", missing);
-    Resolve(*lib, lib->getPpd, "cupsGetPPD3", missing);
-    Resolve(*lib, lib->ppdOpen, "ppdOpenFile", missing);
-    Resolve(*lib, lib->ppdMarkDefaults, "ppdMarkDefaults", missing);
-    Resolve(*lib, lib->markOptions, "cupsMarkOptions", missing);
-    Resolve(*lib, lib->ppdFindMarkedChoice, "ppdFindMarkedChoice", missing);
-    Resolve(*lib, lib->ppdPageSize, "ppdPageSize", missing);
-    Resolve(*lib, lib->ppdClose, "ppdClose", missing);
-    Resolve(*lib, lib->user, "cupsUser", missing);
-    Resolve(*lib, lib->encodeOptions, "cupsEncodeOptions2", missing);
-    Resolve(*lib, lib->addInteger, "ippAddInteger", missing);
-    Resolve(*lib, lib->addBoolean, "ippAddBoolean", missing);
-    Resolve(*lib, lib->sendRequest, "cupsSendRequest", missing);
-    Resolve(*lib, lib->writeRequestData, "cupsWriteRequestData", missing);
-    Resolve(*lib, lib->getResponse, "cupsGetResponse", missing);
-    Resolve(*lib, lib->httpError, "httpError", missing);
-    Resolve(*lib, lib->firstAttribute, "ippFirstAttribute", missing);
-    Resolve(*lib, lib->nextAttribute, "ippNextAttribute", missing);
-    Resolve(*lib, lib->getName, "ippGetName", missing);
-    Resolve(*lib, lib->getCount, "ippGetCount", missing);
-    if (!missing.empty()) {
-        error = "the CUPS printing library " + std::string(soname) + " lacks " + missing +
-                "; install a current libcups2 to print to a printer";
-        return nullptr;
-    }
+    if (!LoadLibraryTable(soname, CUPS_TABLE, *lib, error)) return nullptr;
     return lib;
 }
 
 const CupsLibrary* Cups(std::string& error)
 {
-    // Kept to the end of the process: a question still under way on a worker
-    // may be in the library while the program ends.
-    static std::once_flag once;
-    static const CupsLibrary* lib = nullptr;
-    static std::string loadError;
-    std::call_once(once, [] { lib = LoadCupsLibrary("libcups.so.2", loadError).release(); });
-    if (!lib) error = loadError;
-    return lib;
+    return TheLibrary().Get(error);
 }
 
 CupsLibrary* CupsTableForTests(std::string& error)
 {
-    return const_cast<CupsLibrary*>(Cups(error));
+    return TheLibrary().Get(error);
 }
 
 }  // namespace kesta

@@ -13,12 +13,7 @@
 namespace kesta {
 
 struct CupsLibrary {
-    CupsLibrary() = default;
-    ~CupsLibrary();
-    CupsLibrary(const CupsLibrary&) = delete;
-    CupsLibrary& operator=(const CupsLibrary&) = delete;
-
-    void* handle = nullptr;
+    void* handle = nullptr;  // never closed
     decltype(&::cupsServer) server = nullptr;
     decltype(&::ippPort) port = nullptr;
     decltype(&::cupsEncryption) encryption = nullptr;

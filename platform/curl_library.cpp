@@ -1,100 +1,62 @@
 #include "platform/curl_library.h"
 
-#include <dlfcn.h>
-
-#include <map>
-#include <mutex>
-#include <optional>
+#include "platform/optional_library.h"
 
 namespace kesta {
 
 namespace {
 
-struct Loaded {
-    std::optional<CurlApi> api;
-    std::string problem;
-};
-
-struct Library {
-    std::mutex mutex;
-    std::string name = CURL_LIBRARY;
-    // One try per name; what it gave is kept for the life of the process.
-    std::map<std::string, Loaded> loaded;
-};
-
-Library& TheLibrary()
+void ResolveCurl(LibraryLoad& load, CurlApi& table)
 {
-    static Library library;
-    return library;
+    load.Resolve(table.global_init, "curl_global_init");
+    load.Resolve(table.easy_init, "curl_easy_init");
+    load.Resolve(table.easy_cleanup, "curl_easy_cleanup");
+    load.Resolve(table.easy_reset, "curl_easy_reset");
+    load.Resolve(table.easy_setopt, "curl_easy_setopt");
+    load.Resolve(table.easy_perform, "curl_easy_perform");
+    load.Resolve(table.easy_getinfo, "curl_easy_getinfo");
+    load.Resolve(table.slist_append, "curl_slist_append");
+    load.Resolve(table.slist_free_all, "curl_slist_free_all");
+    load.Resolve(table.url, "curl_url");
+    load.Resolve(table.url_set, "curl_url_set");
+    load.Resolve(table.url_get, "curl_url_get");
+    load.Resolve(table.url_cleanup, "curl_url_cleanup");
+    load.Resolve(table.free, "curl_free");
 }
 
-template <typename Function>
-bool Resolve(void* handle, const char* symbol, Function& into, std::string& missing)
-{
-    into = reinterpret_cast<Function>(::dlsym(handle, symbol));
-    if (!into && missing.empty()) missing = symbol;
-    return into != nullptr;
-}
+const LibraryTable<CurlApi> CURL_TABLE{
+    ResolveCurl,
+    [](const std::string& name, const std::string&) {
+        return "the mail library " + name + " cannot be loaded: is the package libcurl4 installed?";
+    },
+    [](const std::string& name, const std::string& missing) {
+        return "the mail library " + name + " cannot be loaded: it has no " + missing + ", is it too old?";
+    },
+    [](const std::string& name, CurlApi& table, std::string& problem) {
+        if (table.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) return true;
+        problem = "the mail library " + name + " could not be set up";
+        return false;
+    },
+};
 
-Loaded Load(const std::string& name)
+OptionalLibrary<CurlApi>& TheLibrary()
 {
-    Loaded result;
-    const std::string cannot = "the mail library " + name + " cannot be loaded";
-    // RTLD_LOCAL: its symbols serve this table alone.
-    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        result.problem = cannot + ": is the package libcurl4 installed?";
-        return result;
-    }
-    CurlApi api;
-    std::string missing;
-    Resolve(handle, "curl_global_init", api.global_init, missing);
-    Resolve(handle, "curl_easy_init", api.easy_init, missing);
-    Resolve(handle, "curl_easy_cleanup", api.easy_cleanup, missing);
-    Resolve(handle, "curl_easy_reset", api.easy_reset, missing);
-    Resolve(handle, "curl_easy_setopt", api.easy_setopt, missing);
-    Resolve(handle, "curl_easy_perform", api.easy_perform, missing);
-    Resolve(handle, "curl_easy_getinfo", api.easy_getinfo, missing);
-    Resolve(handle, "curl_slist_append", api.slist_append, missing);
-    Resolve(handle, "curl_slist_free_all", api.slist_free_all, missing);
-    Resolve(handle, "curl_url", api.url, missing);
-    Resolve(handle, "curl_url_set", api.url_set, missing);
-    Resolve(handle, "curl_url_get", api.url_get, missing);
-    Resolve(handle, "curl_url_cleanup", api.url_cleanup, missing);
-    Resolve(handle, "curl_free", api.free, missing);
-    if (!missing.empty()) {
-        result.problem = cannot + ": it has no " + missing + ", is it too old?";
-        ::dlclose(handle);
-        return result;
-    }
-    if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-        result.problem = "the mail library " + name + " could not be set up";
-        return result;  // left loaded: a failed set-up may have started its own
-    }
-    result.api = api;
-    return result;
+    // Kept to the end of the process: a transfer still under way on a
+    // worker may be in the library while the program ends.
+    static auto* library = new OptionalLibrary<CurlApi>(CURL_LIBRARY, CURL_TABLE);
+    return *library;
 }
 
 }  // namespace
 
-const CurlApi* Curl(std::string* problem)
+const CurlApi* Curl(std::string& problem)
 {
-    Library& library = TheLibrary();
-    const std::lock_guard<std::mutex> lock(library.mutex);
-    auto at = library.loaded.find(library.name);
-    if (at == library.loaded.end()) at = library.loaded.emplace(library.name, Load(library.name)).first;
-    if (!at->second.api) {
-        if (problem) *problem = at->second.problem;
-        return nullptr;
-    }
-    return &*at->second.api;
+    return TheLibrary().Get(problem);
 }
 
 void UseCurlLibraryName(const std::string& name)
 {
-    Library& library = TheLibrary();
-    const std::lock_guard<std::mutex> lock(library.mutex);
-    library.name = name;
+    TheLibrary().UseName(name);
 }
 
 }  // namespace kesta

@@ -427,7 +427,8 @@ std::string NetrcPassword(const std::string& netrcFile, const std::string& host,
 
 std::string SmtpUrlHost(const std::string& url)
 {
-    const CurlApi* curl = Curl();
+    std::string noLibrary;
+    const CurlApi* curl = Curl(noLibrary);
     if (!curl) return {};
     CURLU* u = curl->url();
     std::string host;
@@ -448,7 +449,10 @@ std::string SmtpUrlHost(const std::string& url)
 
 bool MailLibraryLoads(std::string* problem)
 {
-    return Curl(problem) != nullptr;
+    std::string noLibrary;
+    const bool loads = Curl(noLibrary) != nullptr;
+    if (!loads && problem) *problem = noLibrary;
+    return loads;
 }
 
 namespace {
@@ -561,7 +565,7 @@ struct SmtpConnection::Impl {
 SmtpConnection::SmtpConnection(SmtpSettings settings) : impl_(std::make_unique<Impl>())
 {
     impl_->settings = std::move(settings);
-    impl_->curl = Curl(&impl_->noLibrary);
+    impl_->curl = Curl(impl_->noLibrary);
 }
 
 SmtpConnection::~SmtpConnection()
