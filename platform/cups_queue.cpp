@@ -7,19 +7,16 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <ctime>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/cups_library.h"
-#include "platform/services.h"
+#include "platform/worker.h"
 
 namespace kesta {
 
@@ -216,11 +213,11 @@ SilentServers& Silence()
 
 // ---- Questions asked away from the window ----
 
-// How often the window's messages are let through while it waits.
-constexpr int FRAME_MS = 20;
 // How long the window waits for the paper at the most, and for a hand-off:
 // a call into libcups may wait on the server longer than the connection's
 // own bounds (it reconnects on its own), so the wait has an end of its own.
+// A worker given up on finishes on its own (everything it touches is its
+// own, or never destroyed), its answer dropped.
 constexpr double PAPER_WAIT_SECONDS = 5;
 constexpr double HAND_OFF_WAIT_SECONDS = 60;
 // The paper's question has a few seconds in all.
@@ -228,43 +225,6 @@ constexpr double PAPER_SECONDS = 3;
 // A job found on the server for a hand-off that got no answer was made at
 // most this long before the hand-off began, by the server's clock.
 constexpr long long LOST_JOB_SLACK_SECONDS = 60;
-
-// Runs `work` on a thread of its own while the caller lets window messages
-// through, and waits for it `bound` seconds at most. A thread given up on
-// finishes on its own (everything it touches is its own, or never
-// destroyed), its answer dropped: `unanswered` is returned.
-template <typename T>
-T AwayFromTheWindow(double bound, std::function<T()> work, T unanswered)
-{
-    struct Outcome {
-        std::mutex mutex;
-        std::condition_variable done;
-        std::optional<T> value;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    auto job = std::make_shared<std::function<T()>>(std::move(work));
-    try {
-        std::thread([outcome, job] {
-            T value = (*job)();
-            const std::lock_guard<std::mutex> lock(outcome->mutex);
-            outcome->value = std::move(value);
-            outcome->done.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
-        return (*job)();  // no thread to be had: asked here, waiting
-    }
-    const auto deadline =
-        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(bound));
-    std::unique_lock<std::mutex> lock(outcome->mutex);
-    while (!outcome->done.wait_for(lock, std::chrono::milliseconds(FRAME_MS),
-                                   [&] { return outcome->value.has_value(); })) {
-        if (Clock::now() >= deadline) return unanswered;
-        lock.unlock();
-        Services().eventPump->ProcessEvents();
-        lock.lock();
-    }
-    return std::move(*outcome->value);
-}
 
 // A connection that broke or was never there: the server has gone.
 bool ServerGone(const CupsLibrary& cups, http_t* http)
@@ -685,12 +645,10 @@ DocumentResult SubmitCupsJob(const std::string& destination, const std::string& 
     lost->since = static_cast<long long>(std::time(nullptr));
 
     const HandOff given{HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, 0};
-    const HandOff h = AwayFromTheWindow<HandOff>(
-        HAND_OFF_WAIT_SECONDS,
-        [destination, fd, documentName, title, options, lost] {
+    const HandOff h =
+        RunOffTheWindowThread<HandOff>(HAND_OFF_WAIT_SECONDS, [destination, fd, documentName, title, options, lost] {
             return HandOffJob(destination, fd, documentName, title, options, lost);
-        },
-        given);
+        }).value_or(given);
     switch (h.end) {
         case HandOff::End::Taken: {
             DocumentResult r{true, where + " (job " + JobName(queue, h.job) + ")", {}};
@@ -721,8 +679,8 @@ CupsPaper AskCupsPaper(const std::string& destination)
         unanswered.answer = *found;
         return unanswered;
     }
-    return AwayFromTheWindow<CupsPaper>(
-        PAPER_WAIT_SECONDS, [destination] { return PaperOf(destination); }, CupsPaper{});
+    return RunOffTheWindowThread<CupsPaper>(PAPER_WAIT_SECONDS, [destination] { return PaperOf(destination); })
+        .value_or(CupsPaper{});
 }
 
 JobStatus CupsJobStatus(const std::string& destination, int job)
@@ -733,13 +691,9 @@ JobStatus CupsJobStatus(const std::string& destination, int job)
 // ---- CupsJobWatch ----
 
 struct CupsJobWatch::Shared {
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::vector<int> asked;            // questions not yet put to the server
-    std::map<int, JobStatus> answers;  // what the server last said
+    // Read by the questions under way; set once, as the watch ends.
     std::atomic<bool> stop{false};
-    // Read by libcups while it connects (it takes a plain int); set once, as
-    // the watch ends.
+    // Read by libcups while it connects (it takes a plain int).
     int cancelConnect = 0;
 };
 
@@ -750,51 +704,30 @@ CupsJobWatch::CupsJobWatch(std::string destination)
 
 CupsJobWatch::~CupsJobWatch()
 {
-    {
-        const std::lock_guard<std::mutex> lock(shared_->mutex);
-        shared_->stop = true;
-        shared_->cancelConnect = 1;
-    }
-    shared_->wake.notify_all();
-    // Not waited for: a question under way gives up within a tick on its own,
-    // and libcups may reconnect before it looks again; the program's end must
-    // not wait for that.
-    if (worker_.joinable()) worker_.detach();
+    shared_->stop = true;
+    shared_->cancelConnect = 1;
+    // The worker is not waited for: a question under way gives up within a
+    // tick on its own, and libcups may reconnect before it looks again; the
+    // program's end must not wait for that.
 }
 
 JobStatus CupsJobWatch::Ask(int job)
 {
+    for (auto q = questions_.begin(); q != questions_.end();) {
+        if (auto answer = q->second->Take()) {
+            answers_[q->first] = *answer;
+            q = questions_.erase(q);
+        } else {
+            ++q;
+        }
+    }
     JobStatus last{JobProgress::Going, {}};
-    {
-        const std::lock_guard<std::mutex> lock(shared_->mutex);
-        if (const auto a = shared_->answers.find(job); a != shared_->answers.end()) last = a->second;
-        if (std::find(shared_->asked.begin(), shared_->asked.end(), job) == shared_->asked.end())
-            shared_->asked.push_back(job);
-        if (!worker_.joinable())
-            worker_ = std::thread([shared = shared_, destination = destination_] { Work(shared, destination); });
-    }
-    shared_->wake.notify_one();
+    if (const auto a = answers_.find(job); a != answers_.end()) last = a->second;
+    if (!questions_.contains(job))
+        questions_[job] = worker_.Post<JobStatus>([shared = shared_, destination = destination_, job] {
+            return StatusOf(destination, job, &shared->stop, &shared->cancelConnect);
+        });
     return last;
-}
-
-void CupsJobWatch::Work(const std::shared_ptr<Shared>& shared, const std::string& destination)
-{
-    Shared& s = *shared;
-    for (;;) {
-        std::vector<int> jobs;
-        {
-            std::unique_lock<std::mutex> lock(s.mutex);
-            s.wake.wait(lock, [&s] { return s.stop.load() || !s.asked.empty(); });
-            if (s.stop) return;
-            jobs.swap(s.asked);
-        }
-        for (const int job : jobs) {
-            const JobStatus now = StatusOf(destination, job, &s.stop, &s.cancelConnect);
-            if (s.stop) return;
-            const std::lock_guard<std::mutex> lock(s.mutex);
-            s.answers[job] = now;
-        }
-    }
 }
 
 }  // namespace kesta

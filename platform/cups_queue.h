@@ -5,12 +5,13 @@
 // hangs makes a question fail, never the program wait without end.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/print_device.h"
+#include "platform/worker.h"
 
 namespace kesta {
 
@@ -114,11 +115,12 @@ public:
 
 private:
     struct Shared;
-    static void Work(const std::shared_ptr<Shared>& shared, const std::string& destination);
 
     std::string destination_;
     std::shared_ptr<Shared> shared_;
-    std::thread worker_;
+    Worker worker_;
+    std::map<int, std::shared_ptr<Pending<JobStatus>>> questions_;  // under way
+    std::map<int, JobStatus> answers_;                              // what the server last said
 };
 
 }  // namespace kesta

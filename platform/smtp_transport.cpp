@@ -7,20 +7,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/curl_library.h"
 #include "platform/services.h"
 #include "platform/smtp_message.h"
+#include "platform/worker.h"
 
 namespace kesta {
 
@@ -455,94 +450,19 @@ bool MailLibraryLoads(std::string* problem)
     return loads;
 }
 
-namespace {
-
-// The one thread that carries every transfer of a connection, so a run of
-// messages pays for one thread, not one per message. The caller hands it a
-// job and lets window messages through once a frame until the job is done:
-// a server that is slow to answer must not freeze the windows for the whole
-// timeout. Jobs touch the curl handle only while the caller waits, so the
-// handle is never used from two threads at once.
-class TransferWorker {
-public:
-    TransferWorker() = default;
-    TransferWorker(const TransferWorker&) = delete;
-    TransferWorker& operator=(const TransferWorker&) = delete;
-    ~TransferWorker()
-    {
-        if (!thread_.joinable()) return;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-    }
-
-    void Run(const std::function<void()>& job)
-    {
-        if (!Start()) {
-            job();  // no thread to be had: the work is done here, waiting
-            return;
-        }
-        std::unique_lock<std::mutex> lock(mutex_);
-        job_ = &job;
-        done_ = false;
-        changed_.notify_all();
-        while (!changed_.wait_for(lock, std::chrono::milliseconds(FRAME_MS), [this] { return done_; })) {
-            lock.unlock();
-            DoEvents();
-            lock.lock();
-        }
-    }
-
-private:
-    bool Start()
-    {
-        if (thread_.joinable()) return true;
-        if (noThread_) return false;
-        try {
-            thread_ = std::thread([this] { Serve(); });
-        } catch (const std::system_error&) {
-            noThread_ = true;
-        }
-        return !noThread_;
-    }
-
-    void Serve()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return stop_ || job_; });
-            if (!job_) return;
-            const std::function<void()>* job = job_;
-            lock.unlock();
-            (*job)();
-            lock.lock();
-            job_ = nullptr;
-            done_ = true;
-            changed_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::thread thread_;
-    const std::function<void()>* job_ = nullptr;
-    bool done_ = true;
-    bool stop_ = false;
-    bool noThread_ = false;
-};
-
-}  // namespace
-
 struct SmtpConnection::Impl {
     bool sending = false;
     SmtpSettings settings;
     const CurlApi* curl = nullptr;
     std::string noLibrary;  // why libcurl cannot be loaded
     CURL* handle = nullptr;
-    TransferWorker worker;
+    // The one thread that carries every transfer of a connection. The caller
+    // lets window messages through until a job is done (a server that is slow
+    // to answer must not freeze the windows for the whole timeout), and the
+    // jobs touch the curl handle only while the caller waits, so the handle
+    // is never used from two threads at once. libcurl's own timeouts bound
+    // every job.
+    Worker worker;
 
     // One try at sending: the conversation's trace, libcurl's outcome, and
     // whether it went over a connection an earlier message had opened.
@@ -575,7 +495,10 @@ SmtpConnection::~SmtpConnection()
     if (impl_->handle) {
         CURL* handle = impl_->handle;
         const CurlApi* curl = impl_->curl;
-        impl_->worker.Run([curl, handle] { curl->easy_cleanup(handle); });
+        impl_->worker.Run<bool>(0, [curl, handle] {
+            curl->easy_cleanup(handle);
+            return true;
+        });
     }
 }
 
@@ -631,7 +554,10 @@ void SmtpConnection::Impl::DropConnection()
     CURL* c = handle;
     const CurlApi* api = curl;
     handle = nullptr;
-    worker.Run([api, c] { api->easy_cleanup(c); });
+    worker.Run<bool>(0, [api, c] {
+        api->easy_cleanup(c);
+        return true;
+    });
 }
 
 SmtpConnection::Impl::Attempt SmtpConnection::Impl::Transfer(const std::string& host, const std::string& mailFrom,
@@ -684,7 +610,7 @@ SmtpConnection::Impl::Attempt SmtpConnection::Impl::Transfer(const std::string& 
     }
 
     const CurlApi* api = curl;
-    worker.Run([api, c, &attempt] { attempt.code = api->easy_perform(c); });
+    attempt.code = *worker.Run<CURLcode>(0, [api, c] { return api->easy_perform(c); });
     curl->easy_getinfo(c, CURLINFO_RESPONSE_CODE, &attempt.replyCode);
     long connects = 0;
     curl->easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects);

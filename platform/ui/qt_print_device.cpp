@@ -15,16 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -34,6 +30,7 @@
 #include "platform/cups_queue.h"
 #include "platform/cups_server.h"
 #include "platform/services.h"
+#include "platform/worker.h"
 
 namespace kesta {
 
@@ -677,48 +674,17 @@ protected:
 
 // The longest the window waits for the list: past the reading's own bound,
 // a worker that is still not back is a server that does not answer.
-constexpr auto LIST_WAIT = std::chrono::seconds(10);
-constexpr auto LIST_PUMP = std::chrono::milliseconds(20);
+constexpr double LIST_WAIT_SECONDS = 10;
 
 // The print server's printers, read on a worker while the window's messages
 // are let through, so that the window keeps painting while a server that
 // hangs is waited on.
 CupsPrinterList ReadPrintersMeanwhile()
 {
-    struct Reading {
-        std::mutex mutex;
-        std::condition_variable done;
-        std::optional<CupsPrinterList> list;
-    };
-    auto reading = std::make_shared<Reading>();
-    std::thread worker([reading] {
-        CupsPrinterList list = ReadCupsPrinters();
-        const std::lock_guard<std::mutex> lock(reading->mutex);
-        reading->list = std::move(list);
-        reading->done.notify_all();
-    });
-    const auto deadline = std::chrono::steady_clock::now() + LIST_WAIT;
-    std::unique_lock<std::mutex> lock(reading->mutex);
-    while (!reading->list && std::chrono::steady_clock::now() < deadline) {
-        if (reading->done.wait_for(lock, LIST_PUMP, [&reading] { return reading->list.has_value(); })) break;
-        if (IEventPump* pump = Services().eventPump) {
-            lock.unlock();
-            pump->ProcessEvents();
-            lock.lock();
-        }
-    }
-    if (!reading->list) {
-        lock.unlock();
-        worker.detach();
-        CupsPrinterList late;
-        late.presence = CupsPresence::Down;
-        late.reason = CUPS_NOT_RUNNING;
-        return late;
-    }
-    CupsPrinterList list = std::move(*reading->list);
-    lock.unlock();
-    worker.join();
-    return list;
+    CupsPrinterList late;
+    late.presence = CupsPresence::Down;
+    late.reason = CUPS_NOT_RUNNING;
+    return RunOffTheWindowThread<CupsPrinterList>(LIST_WAIT_SECONDS, [] { return ReadCupsPrinters(); }).value_or(late);
 }
 
 // The printers of this moment. A printer the person made current stays so,
