@@ -84,16 +84,21 @@ void PrintJobs::AskLater()
     });
 }
 
-void PrintJobs::AskAboutJobs()
+void PrintJobs::AskAbout(std::vector<SentJob> jobs, std::vector<SentJob>& going)
 {
-    std::vector<SentJob> going;
-    for (SentJob& job : std::exchange(sent_, {})) {
+    for (SentJob& job : jobs) {
         const JobStatus now = job.device->FollowJob(job.job);
         if (now.progress == JobProgress::Going)
             going.push_back(std::move(job));
         else
             Settle(job, now);
     }
+}
+
+void PrintJobs::AskAboutJobs()
+{
+    std::vector<SentJob> going;
+    AskAbout(std::exchange(sent_, {}), going);
     // Jobs sent while this question was asked join the watch.
     going.insert(going.end(), std::make_move_iterator(sent_.begin()), std::make_move_iterator(sent_.end()));
     sent_ = std::move(going);
@@ -118,13 +123,7 @@ void PrintJobs::EndWatch()
 
 void PrintJobs::LookForUnsure()
 {
-    for (SentJob& job : std::exchange(unsure_, {})) {
-        const JobStatus now = job.device->FollowJob(job.job);
-        if (now.progress == JobProgress::Going)
-            sent_.push_back(std::move(job));
-        else
-            Settle(job, now);
-    }
+    AskAbout(std::exchange(unsure_, {}), sent_);
 }
 
 void PrintJobs::ReportUnlessHeld()

@@ -78,6 +78,9 @@ private:
     };
     // Logs the outcome of a job and keeps its failure.
     void Settle(const SentJob& job, const JobStatus& status);
+    // Asks about each job once: those still on their way go to `going`, the
+    // others are settled.
+    void AskAbout(std::vector<SentJob> jobs, std::vector<SentJob>& going);
     void AskLater();
     void AskAboutJobs();
     // Logs the jobs still on their way as waiting and tells the failures;
