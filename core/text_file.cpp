@@ -368,7 +368,7 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content,
         error = errno ? errno : EIO;
         ok = false;
     };
-    if (const int e = WriteAll(fd, content)) {
+    if (const int e = WriteFully(fd, content)) {
         error = e;
         ok = false;
     }
@@ -386,7 +386,7 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content,
     return ok ? WriteResult::Ok : WriteResult::Failed;
 }
 
-int WriteAll(int fd, std::string_view bytes)
+int WriteFully(int fd, std::string_view bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {

@@ -58,7 +58,7 @@ std::string WriteFailureReason(const std::string& path, WriteResult result, int 
 // Writes every byte into the open file, going on after an interruption: 0
 // when all of them reached it, else the errno of the write that failed
 // (ENOSPC when the disk took none).
-int WriteAll(int fd, std::string_view bytes);
+int WriteFully(int fd, std::string_view bytes);
 // Puts what was written into the open file on the disk itself and checks that
 // the disk holds the `size` bytes written: 0, else the errno of the step that
 // failed (EIO when the file holds fewer bytes).

@@ -322,7 +322,7 @@ private:
 
     void Flush()
     {
-        if (errno_ == 0) errno_ = WriteAll(fd_, held_);
+        if (errno_ == 0) errno_ = WriteFully(fd_, held_);
         if (errno_ == 0) written_ += static_cast<off_t>(held_.size());
         held_.clear();
     }
