@@ -368,18 +368,17 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content,
         error = errno ? errno : EIO;
         ok = false;
     };
-    std::size_t done = 0;
-    while (ok && done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            failed();
-        } else {
-            done += static_cast<std::size_t>(n);
-        }
+    if (const int e = WriteFully(fd, content)) {
+        error = e;
+        ok = false;
     }
     if (ok && keptMode && ::fchmod(fd, *keptMode) != 0) failed();
-    if (ok && ::fsync(fd) != 0) failed();
+    if (ok) {
+        if (const int e = SyncWritten(fd, static_cast<off_t>(content.size()))) {
+            error = e;
+            ok = false;
+        }
+    }
     // Renamed while still open and locked, so that no cleaner takes it for stale.
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) failed();
     if (!ok) ::unlink(tmp.c_str());
@@ -387,16 +386,49 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content,
     return ok ? WriteResult::Ok : WriteResult::Failed;
 }
 
-std::string WriteFailureReason(const std::string& path, WriteResult result, int error)
+int WriteFully(int fd, std::string_view bytes)
 {
-    if (result == WriteResult::ReadOnly) return "the file is read-only";
-    const std::string folder = FolderOf(path);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno ? errno : EIO;
+        if (n == 0) return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int SyncWritten(int fd, off_t size)
+{
+    if (::fsync(fd) != 0) return errno ? errno : EIO;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return errno ? errno : EIO;
+    return st.st_size == size ? 0 : EIO;
+}
+
+std::string WriteErrorReason(int error)
+{
     switch (error) {
         case ENOSPC:
         case EDQUOT:
             return "the disk is full";
         case EFBIG:
             return "the file would be larger than this account may write";
+        case EROFS:
+            return "the disk is read-only";
+        case 0:
+            return "it could not be written";
+        default:
+            return std::strerror(error);
+    }
+}
+
+std::string WriteFailureReason(const std::string& path, WriteResult result, int error)
+{
+    if (result == WriteResult::ReadOnly) return "the file is read-only";
+    const std::string folder = FolderOf(path);
+    switch (error) {
         case ENOENT:
         case ENOTDIR:
             return FolderExists(folder) ? "the file cannot be made there"
@@ -404,14 +436,10 @@ std::string WriteFailureReason(const std::string& path, WriteResult result, int 
         case EACCES:
         case EPERM:
             return "there is no right to write in the folder " + folder;
-        case EROFS:
-            return "the disk is read-only";
         case EISDIR:
             return "a folder has that name";
-        case 0:
-            return "it could not be written";
         default:
-            return std::strerror(error);
+            return WriteErrorReason(error);
     }
 }
 

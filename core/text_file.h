@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kesta {
 
@@ -50,6 +51,21 @@ WriteResult WriteFileAtomic(const std::string& path, const std::string& content,
 // Why a write of the file failed, in words a person can act on: "the file is
 // read-only", "the disk is full", "the folder ... no longer exists", ...
 std::string WriteFailureReason(const std::string& path, WriteResult result, int error);
+
+// The checked writing every file of the program goes through, for a writer
+// that holds the file open itself (the PDF documents).
+//
+// Writes every byte into the open file, going on after an interruption: 0
+// when all of them reached it, else the errno of the write that failed
+// (ENOSPC when the disk took none).
+int WriteFully(int fd, std::string_view bytes);
+// Puts what was written into the open file on the disk itself and checks that
+// the disk holds the `size` bytes written: 0, else the errno of the step that
+// failed (EIO when the file holds fewer bytes).
+int SyncWritten(int fd, off_t size);
+// Why a write into an open file failed, in the words of WriteFailureReason:
+// "the disk is full", ...
+std::string WriteErrorReason(int error);
 
 // Makes a new file named `prefix` and six random letters or digits, never
 // one that exists already (nor through a link), and opens it for reading and

@@ -1,5 +1,6 @@
 #include "generation/generate_command.h"
 
+#include "core/hub_run.h"
 #include "core/hub_window.h"
 #include "core/log.h"
 #include "core/text_utils.h"
@@ -108,10 +109,7 @@ bool cmdGenerate_Click(WorkingState& s, const std::function<void()>& openCalenda
     s.gSchedulingEngine = choice < 0 ? ENGINE_SMART_RANDOM : choice;
     if (const char* line = EngineLogLine(s.gSchedulingEngine); *line) WriteLog(s, line);
 
-    Hub().ShowStatus(GENERATING_STATUS);
-    Hub().DisableMainWindow();
-    SetBusyPointer(true);
-    DoEvents();
+    HubRun run(GENERATING_STATUS);
 
     IRandom& random = *Services().random;
     switch (s.gSchedulingEngine) {
@@ -147,6 +145,8 @@ bool cmdGenerate_Click(WorkingState& s, const std::function<void()>& openCalenda
             break;
     }
 
+    // The calendar view takes the greyed hub's place and gives it back.
+    run.HandOver();
     if (openCalendar) openCalendar();
     if (s.gSchedulingEngine == ENGINE_SMART_RANDOM) Hub().HideProgress();
     return true;

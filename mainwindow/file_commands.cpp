@@ -11,6 +11,7 @@
 
 #include "core/convert.h"
 #include "core/display_names.h"
+#include "core/hub_run.h"
 #include "core/hub_window.h"
 #include "core/ini.h"
 #include "core/log.h"
@@ -27,22 +28,6 @@
 namespace kesta {
 
 namespace {
-
-// Hides the month, shows the activity text and greys the hub.
-void StatusDisplay(std::string_view text)
-{
-    Hub().ShowStatus(text);
-    Hub().DisableMainWindow();
-    SetBusyPointer(true);
-    DoEvents();
-}
-
-void BackToWork()
-{
-    Hub().EnableMainWindow();
-    DoEvents();
-    SetBusyPointer(false);
-}
 
 // The question before New and Open, asked when `ask`: true when the command
 // may go on. A Yes whose Save As did not complete stops the command, so
@@ -74,7 +59,7 @@ bool ToldWhatIsWrongWithPath(WorkingState& s, const std::string& path,
     if (problem.empty()) return false;
     WriteLog(s, "Not opening kesta schedule " + path + ": " + problem);
     MsgBox(WrapMessage(message(path, problem)), MSG_OK_ONLY | MSG_EXCLAMATION);
-    BackToWork();
+    GiveHubBack();
     return true;
 }
 
@@ -174,7 +159,7 @@ void FileOpen(WorkingState& s)
     const auto path = Services().fileDialog ? Services().fileDialog->Open(ScheduleRequest("Open kesta schedule...", ""))
                                             : std::nullopt;
     if (!path || path->empty()) {
-        BackToWork();
+        GiveHubBack();
         return;
     }
     if (ToldWhatIsWrongWithPath(s, *path, ScheduleNotOpenedMessage)) return;
@@ -184,20 +169,19 @@ void FileOpen(WorkingState& s)
 
 bool OpenScheduleFile(WorkingState& s, const std::string& path)
 {
-    StatusDisplay("Opening a kesta schedule . . .");
+    HubRun run("Opening a kesta schedule . . .");
     WriteLog(s, "Opening kesta schedule " + path);
     // A refused or unreadable file changes nothing: no file title, no rewrite
     // of the working file, gDirty as it was, no calendar view.
-    if (!LoadSchedule(s, path)) {
-        BackToWork();
-        return false;
-    }
+    if (!LoadSchedule(s, path)) return false;
     SetScheduleFolder(FolderFromPath(path));
     s.gFileTitle = FileTitleOf(path);
     SaveSchedule(s, "");
     BuildAgentDisplayNames(s);
     DefaultScheduleTitles(s);
     s.gDirty = DirtyState::Clean;
+    // The calendar view, or the hub refreshed, takes the hub over.
+    run.HandOver();
     if (s.gScheduleExists == 1) {
         Program().OpenCalendar(s);
         SetBusyPointer(false);
@@ -320,13 +304,13 @@ bool OpenScheduleFromCommandLine(WorkingState& s, const std::string& path)
                 WriteLog(s, "Kept the working configuration; not opening kesta schedule " + path);
                 MsgBox(WrapMessage(CommandLineNotOpenedMessage(path, "the current configuration was not saved")),
                        MSG_OK_ONLY | MSG_EXCLAMATION);
-                BackToWork();
+                GiveHubBack();
                 return false;
             case ANSWER_NO:
                 break;
             default:
                 WriteLog(s, "Kept the working configuration; not opening kesta schedule " + path);
-                BackToWork();
+                GiveHubBack();
                 return false;
         }
     }
@@ -340,26 +324,25 @@ bool FileSaveAs(WorkingState& s)
             ? Services().fileDialog->Save(ScheduleRequest("Save kesta schedule as...", ProposedScheduleName(s)))
             : std::nullopt;
     if (!path || path->empty()) {
-        BackToWork();
+        GiveHubBack();
         s.gSaveCompleted = 0;
         return false;
     }
 
-    StatusDisplay("Saving the kesta schedule . . .");
+    HubRun run("Saving the kesta schedule . . .");
     const std::string name = WithScheduleExtension(*path);
     // The dialog asked about the name it returned; the extension may have
     // made it another file, which is not replaced without asking.
     if (name != *path && FileExists(name) &&
         MsgBox(WrapMessage(name + " already exists.  Do you want to replace it?"),
                MSG_YES_NO | MSG_EXCLAMATION | MSG_DEFAULT_BUTTON2) != ANSWER_YES) {
-        BackToWork();
+        run.End();
         s.gSaveCompleted = 0;
         return false;
     }
     WriteLog(s, "Saving kesta schedule " + name);
     if (!SaveSchedule(s, name)) {
-        Hub().EnableMainWindow();
-        SetBusyPointer(false);
+        run.End();
         MsgBox(WrapMessage("The kesta schedule could not be saved as " + name +
                            ".  Please choose a folder you may write to, or another name."),
                MSG_OK_ONLY | MSG_CRITICAL);
@@ -369,8 +352,7 @@ bool FileSaveAs(WorkingState& s)
     SetScheduleFolder(FolderFromPath(name));
     s.gFileTitle = FileTitleOf(*path);
     s.gSaveCompleted = 1;
-    Hub().EnableMainWindow();
-    DoEvents();
+    run.End();
     s.gDirty = DirtyState::Clean;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/hub_run.h"
 #include "core/hub_window.h"
 #include "core/log.h"
 #include "core/mail_profile.h"
@@ -18,7 +19,6 @@ namespace kesta {
 
 namespace {
 
-constexpr const char* TEN_BLANKS = "          ";
 constexpr int QUESTION_STYLE = MSG_YES_NO + MSG_EXCLAMATION + MSG_DEFAULT_BUTTON2;  // 308
 
 // The folder the Calendar Creator file was saved in last during this run of
@@ -198,30 +198,6 @@ bool CellHoldsAgent(const WorkingState& s, int day, int shift, int slot, int age
     return !name.empty() && s.gSchedule(day, shift, slot) == name;
 }
 
-std::vector<GridCell> BlankLeaveEmptySlots(WorkingState& s)
-{
-    std::vector<GridCell> cells;
-    for (int day = 1; day <= s.DaysInWorkingMonth(); ++day) {
-        if (s.gHolidayFlag(day) == 1) continue;
-        const int wd = s.WeekdayOfDay(day);
-        for (int shift = 1; shift <= std::min(s.gShiftCount(wd), MAX_SHIFT); ++shift) {
-            for (int slot = 0; slot <= s.gShiftStaff(wd, shift); ++slot) {
-                if (s.gSchedule(day, shift, slot) != LEAVE_EMPTY) continue;
-                s.gSchedule.Set(std::string(TEN_BLANKS), day, shift, slot);
-                cells.push_back({day, shift, slot});
-            }
-        }
-    }
-    return cells;
-}
-
-void RestoreLeaveEmptySlots(WorkingState& s, const std::vector<GridCell>& cells)
-{
-    for (const auto& c : cells)
-        if (s.gSchedule(c.day, c.shift, c.slot) == TEN_BLANKS)
-            s.gSchedule.Set(std::string(LEAVE_EMPTY), c.day, c.shift, c.slot);
-}
-
 void cmdExport_Click(WorkingState& s)
 {
     // 0. Nothing to export: nothing is shown, logged or changed.
@@ -230,26 +206,18 @@ void cmdExport_Click(WorkingState& s)
     std::string exportPath;
     if (!RunChecks(s, exportPath)) return;
 
-    // The run. Its end steps always run, whatever a phase does.
+    // The run. Its end steps always run, whatever a phase does: the grid and
+    // the hub come back as the run ends.
     WriteLog(s, "Exporting the schedule for " + s.gMonthName(s.gCurrentMonth));
-    Hub().ShowStatus("Exporting the schedule . . .");
     s.gExportResults.clear();
-    SetBusyPointer(true);
-    Hub().DisableMainWindow();
-    DoEvents();
-    const std::vector<GridCell> blanked = BlankLeaveEmptySlots(s);
-    DoEvents();
+    HubRun run("Exporting the schedule . . .");
+    run.BlankLeaveEmpty(s);
 
     if (Ticked(s, EXPORT_BOX_EMAIL)) RunPhase(s, "e-mail", [&] { RunEmailPhase(s); });
     if (Ticked(s, EXPORT_BOX_OUTLOOK)) RunPhase(s, "Outlook", [&] { RunOutlookPhase(s); });
     if (Ticked(s, EXPORT_BOX_CALENDAR_CREATOR))
         RunPhase(s, "Calendar Creator", [&] { RunCalendarCreatorPhase(s, exportPath); });
     EndMailRun();
-
-    RestoreLeaveEmptySlots(s, blanked);
-    Hub().EnableMainWindow();
-    DoEvents();
-    SetBusyPointer(false);
 }
 
 }  // namespace kesta

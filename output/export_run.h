@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hub_run.h"  // the 'Leave empty' cells blanked while the exports run
 #include "core/working_state.h"
 
 namespace kesta {
@@ -65,19 +66,6 @@ std::string DefaultCalendarCreatorFileName(const WorkingState& s);
 // no cell, or every blank slot of the month would be theirs. Every export
 // matches cells to agents by this one rule.
 bool CellHoldsAgent(const WorkingState& s, int day, int shift, int slot, int agent);
-
-// A cell of the schedule grid.
-struct GridCell {
-    int day = 0, shift = 0, slot = 0;
-};
-
-// Turns every "Leave empty" slot of a day that is not a holiday into ten
-// blanks, so the exports show it as blank and match no agent; returns the
-// cells it changed.
-std::vector<GridCell> BlankLeaveEmptySlots(WorkingState& s);
-// Puts "Leave empty" back into exactly those cells (where they still hold the
-// ten blanks); nothing else of the grid changes.
-void RestoreLeaveEmptySlots(WorkingState& s, const std::vector<GridCell>& cells);
 
 // The Export button's handler (also run by the File menu's one-format items).
 void cmdExport_Click(WorkingState& s);

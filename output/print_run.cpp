@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/convert.h"
+#include "core/hub_run.h"
 #include "core/hub_window.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -26,53 +27,15 @@ namespace kesta {
 
 namespace {
 
-// What a "Leave empty" slot holds while the reports run: blank space in every layout.
-const std::string BLANKED_SLOT(10, ' ');
-
-struct SlotRef {
-    int day, shift, slot;
-};
-
-// Every "Leave empty" slot of the days that are not holidays becomes blank
-// space; the slots changed are remembered, so that exactly they are put back.
-std::vector<SlotRef> BlankLeftEmptySlots(WorkingState& s)
-{
-    std::vector<SlotRef> blanked;
-    for (int d = 1; d <= s.DaysInWorkingMonth(); ++d) {
-        if (s.gHolidayFlag(d) == 1) continue;
-        const int wd = s.WeekdayOfDay(d);
-        for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
-            for (int slot = 0; slot <= s.gShiftStaff(wd, sh); ++slot)
-                if (s.gSchedule(d, sh, slot) == LEAVE_EMPTY) {
-                    s.gSchedule.Set(BLANKED_SLOT, d, sh, slot);
-                    blanked.push_back({d, sh, slot});
-                }
-    }
-    return blanked;
-}
-
-// Puts the grid, the hub, the printer's orientation and the pointer back
-// however the reports ended.
-class RunEnd {
+// Puts the printer's orientation back however the reports ended.
+class OrientationKept {
 public:
-    RunEnd(WorkingState& s, Printer& p, int orientation) : s_(s), p_(p), orientation_(orientation) {}
-    ~RunEnd()
-    {
-        for (const SlotRef& r : blanked)
-            if (s_.gSchedule(r.day, r.shift, r.slot) == BLANKED_SLOT)
-                s_.gSchedule.Set(LEAVE_EMPTY, r.day, r.shift, r.slot);
-        Hub().EnableMainWindow();
-        DoEvents();
-        SetPrinterOrientation(p_, orientation_);
-        SetBusyPointer(false);
-    }
-    RunEnd(const RunEnd&) = delete;
-    RunEnd& operator=(const RunEnd&) = delete;
-
-    std::vector<SlotRef> blanked;
+    explicit OrientationKept(Printer& p) : p_(p), orientation_(p.Orientation()) {}
+    ~OrientationKept() { SetPrinterOrientation(p_, orientation_); }
+    OrientationKept(const OrientationKept&) = delete;
+    OrientationKept& operator=(const OrientationKept&) = delete;
 
 private:
-    WorkingState& s_;
     Printer& p_;
     int orientation_;
 };
@@ -149,23 +112,19 @@ void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports)
     if (!ticked(0) && !ticked(1) && !ticked(2)) return;
 
     WriteLog(s, "Printing the schedule for " + s.gMonthName(s.gCurrentMonth));
-    Hub().ShowStatus("Printing the schedule . . .");
     s.gExportResults.clear();
     // A printer that refuses the run's documents is named once, after the
-    // hub is back: the hold ends after RunEnd has put everything back.
+    // hub is back: the hold ends after the run has put everything back.
     HeldPrintFailures held(p);
     std::optional<PdfFilesNote> pdfFiles;
-    RunEnd end(s, p, p.Orientation());
-    SetBusyPointer(true);
-    Hub().DisableMainWindow();
-    DoEvents();
+    HubRun run("Printing the schedule . . .");
+    const OrientationKept orientation(p);
     // The printers of this moment: a print server that came back, or a
     // printer added, since the last print is used now.
     Printers().Refresh();
     pdfFiles.emplace(Printers().Current());
 
-    end.blanked = BlankLeftEmptySlots(s);
-    DoEvents();
+    run.BlankLeaveEmpty(s);
     // Each report is one file on the PDF printer, all named for this moment.
     p.BeginRun();
     const auto print = [&](const MonthReport& report) {

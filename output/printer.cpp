@@ -350,12 +350,17 @@ void ReportPrintFailures(const std::vector<PrintFailure>& failures)
     const std::string unsureAdvice =
         "Kesta asks the print server about it again at the next print. Please look at the printer before you "
         "print it again.";
+    // The stand-in for a print server that cannot be asked is no queue of its
+    // own: its documents were meant for the default printer.
+    const auto onPrinter = [](const std::string& printer) {
+        return printer == UNREACHABLE_PRINTER_NAME ? std::string(" on the default printer: ")
+                                                   : " on the printer " + printer + ": ";
+    };
     std::string text;
     if (distinct.size() == 1 && distinct[0].second == 1) {
         const PrintFailure& f = distinct[0].first;
-        text = WrapMessage(f.document +
-                           (f.mayPrint ? " may still print on the printer " : " was not printed on the printer ") +
-                           f.printer + ": " + sentence(f.reason) + "  " + (f.mayPrint ? unsureAdvice : advice));
+        text = WrapMessage(f.document + (f.mayPrint ? " may still print" : " was not printed") + onPrinter(f.printer) +
+                           sentence(f.reason) + "  " + (f.mayPrint ? unsureAdvice : advice));
     } else {
         // The lists stand apart from the headings and the advice, one document a line.
         const auto list = [&](const char* heading, bool which) {
@@ -364,7 +369,7 @@ void ReportPrintFailures(const std::vector<PrintFailure>& failures)
                 if (f.mayPrint != which) continue;
                 std::string line = f.document;
                 if (count > 1) line += " (" + std::to_string(count) + " pages)";
-                part += "\r\n" + WrapMessage(line + " on the printer " + f.printer + ": " + sentence(f.reason));
+                part += "\r\n" + WrapMessage(line + onPrinter(f.printer) + sentence(f.reason));
             }
             return part;
         };

@@ -23,6 +23,11 @@
 
 namespace kesta {
 
+// The name of the printer that stands for the print server's printers while
+// the server is there but cannot be asked: its documents are meant for the
+// default printer, whichever queue that is.
+inline constexpr const char* UNREACHABLE_PRINTER_NAME = "default";
+
 inline constexpr int ORIENTATION_PORTRAIT = 1;
 inline constexpr int ORIENTATION_LANDSCAPE = 2;
 

@@ -297,15 +297,12 @@ public:
     std::string Finish()
     {
         Flush();
-        if (errno_ == 0 && ::fsync(fd_) != 0) errno_ = errno;
-        struct stat st {};
-        if (errno_ == 0 && ::fstat(fd_, &st) != 0) errno_ = errno;
-        if (errno_ == 0 && st.st_size != written_) errno_ = EIO;  // the disk holds less than was written
+        if (errno_ == 0) errno_ = SyncWritten(fd_, written_);
         if (::close(fd_) != 0 && errno_ == 0) errno_ = errno;
         fd_ = -1;
         QIODevice::close();
         if (errno_ == 0) return {};
-        return errno_ == ENOSPC ? std::string("no space is left on the device") : std::string(std::strerror(errno_));
+        return WriteErrorReason(errno_);
     }
 
 protected:
@@ -323,17 +320,8 @@ private:
 
     void Flush()
     {
-        std::size_t done = 0;
-        while (errno_ == 0 && done < held_.size()) {
-            const ssize_t n = ::write(fd_, held_.data() + done, held_.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                errno_ = n < 0 ? errno : ENOSPC;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-            written_ += n;
-        }
+        if (errno_ == 0) errno_ = WriteFully(fd_, held_);
+        if (errno_ == 0) written_ += static_cast<off_t>(held_.size());
         held_.clear();
     }
 

@@ -33,9 +33,9 @@ struct PdfPageWriter;
 // The name the PDF printer has in the printers collection.
 inline constexpr const char* PDF_PRINTER_NAME = "PDF file";
 
-// The printer that stands for the print server's printers while the server
-// is there but cannot be asked, and its entry in a printer list.
-inline constexpr const char* UNREACHABLE_PRINTER_NAME = "default";
+// The entry in a printer list of the printer that stands for the print
+// server's printers while the server is there but cannot be asked (its name
+// is UNREACHABLE_PRINTER_NAME).
 inline constexpr const char* UNREACHABLE_PRINTER_ENTRY = "None: the print server (CUPS) is not running";
 
 // The PDF printer's entry in a printer list: "PDF files in <folder>", the

@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -219,6 +221,43 @@ TEST(WriteFileAtomic, ASymbolicLinkIsFollowedAndKept)
     ASSERT_EQ(::symlink("a.ini", dir.File("b.ini").c_str()), 0);
     EXPECT_EQ(WriteFileAtomic(dir.File("a.ini"), "new"), WriteResult::Failed);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("a.ini")));
+}
+
+// The checked writing shared by every writer: a disk that takes nothing is
+// told as full, a file that holds fewer bytes than were written is caught,
+// and each failure has one wording, whichever writer met it.
+TEST(CheckedWrite, FailuresAreCaughtAndToldInOneWording)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full >= 0) {
+        EXPECT_EQ(WriteFully(full, "a PDF page"), ENOSPC);
+        ::close(full);
+    }
+
+    TempDir dir;
+    std::string path;
+    const int fd = CreateUniqueFile(dir.File("doc-"), path);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(WriteFully(fd, "0123456789"), 0);
+    EXPECT_EQ(SyncWritten(fd, 10), 0);
+    EXPECT_EQ(SyncWritten(fd, 11), EIO) << "the file holds fewer bytes than were written";
+    ::close(fd);
+
+    struct Case {
+        int error;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {ENOSPC, "the disk is full"},
+        {EDQUOT, "the disk is full"},
+        {EFBIG, "the file would be larger than this account may write"},
+        {EROFS, "the disk is read-only"},
+        {EIO, std::strerror(EIO)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WriteErrorReason(c.error), c.reason) << c.error;
+        EXPECT_EQ(WriteFailureReason(dir.File("a.ini"), WriteResult::Failed, c.error), c.reason) << c.error;
+    }
 }
 
 }  // namespace

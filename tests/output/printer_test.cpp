@@ -419,6 +419,14 @@ TEST(PrintFailureMessage, NamesEachDocumentPrinterAndReasonOnce)
          "These documents were not printed:\r\n\r\nFull calendar (2 pages) on the printer Front desk: " + refused +
              "\r\nTearsheet (3 pages) on the printer Front desk: " + refused +
              "\r\nTearsheet on the printer PDF file: the printer did not take the document.\r\n\r\n" + advice},
+        // The stand-in for a print server that cannot be asked is no queue:
+        // its documents were meant for the default printer.
+        {{{"Full calendar", UNREACHABLE_PRINTER_NAME, "the print server is down"}},
+         "Full calendar was not printed on the default printer: the print server is down.  " + advice},
+        {{{"Full calendar", UNREACHABLE_PRINTER_NAME, "down"}, {"Tearsheet", UNREACHABLE_PRINTER_NAME, "down"}},
+         "These documents were not printed:\r\n\r\nFull calendar on the default printer: down.\r\nTearsheet on the "
+         "default printer: down.\r\n\r\n" +
+             advice},
     };
     for (const Case& c : cases) {
         platform.messages.asked.clear();

@@ -522,7 +522,7 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
     PdfHome pdf;
     test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
     const std::string told =
-        "Full calendar was not printed on the printer default: " + std::string(CUPS_NOT_RUNNING) + ".";
+        "Full calendar was not printed on the default printer: " + std::string(CUPS_NOT_RUNNING) + ".";
     const std::string logged =
         "Full calendar could not be printed to the default printer: " + std::string(CUPS_NOT_RUNNING);
 

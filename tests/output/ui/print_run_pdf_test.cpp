@@ -270,7 +270,7 @@ TEST_F(PrintRunPdfTest, AFileNotWrittenWholeIsRemovedAndToldNeverLoggedAsPrinted
         EXPECT_EQ(printed.size() + failed.size(), 3u) << ::testing::PrintToString(log);
         for (const PrintFailure& f : failed) {
             EXPECT_NE(std::find(std::begin(reports), std::end(reports), f.document), std::end(reports));
-            EXPECT_EQ(f.reason, "the PDF file could not be written whole: no space is left on the device") << f.reason;
+            EXPECT_EQ(f.reason, "the PDF file could not be written whole: the disk is full") << f.reason;
             EXPECT_NE(
                 std::find(log.begin(), log.end(), f.document + " could not be printed to " + folder + ": " + f.reason),
                 log.end())
