@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cups_connection.h"
 #include "platform/cups_library.h"
 #include "platform/worker.h"
 
@@ -35,57 +36,11 @@ constexpr double PROBE_SECONDS = 3;
 // A worker's question, and the check whether a server answers, look this
 // often whether to give up.
 constexpr double STATUS_TICK_SECONDS = 0.2;
-constexpr int CONNECT_MS = 5000;
 constexpr int PROBE_CONNECT_MS = 3000;
 // How long a server found silent (or not there) is taken as still so: the
 // documents of one print follow each other within that, so they are not each
 // held up by it, and a print a little later asks it again.
 constexpr double SILENT_MEMORY_SECONDS = 10;
-
-// A connection of its own to the server, so that its waits are ours to
-// bound: libcups' shared connection waits a minute on a server that hangs.
-class Connection {
-public:
-    // The server may be silent `tick` seconds at a time, `limit` seconds in
-    // all (0: no limit beyond the tick), and no longer once `stop` is set;
-    // connecting gives up after `connectMs` or when `cancel` becomes non-zero.
-    Connection(const CupsLibrary& cups, double tick, double limit, const std::atomic<bool>* stop = nullptr,
-               int* cancel = nullptr, int connectMs = CONNECT_MS)
-        : cups_(cups), stop_(stop)
-    {
-        if (limit > 0)
-            deadline_ =
-                Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limit));
-        http_ = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, connectMs, cancel);
-        if (http_) cups.setTimeout(http_, tick, &Connection::KeepWaiting, this);
-    }
-    ~Connection()
-    {
-        if (http_) cups_.close(http_);
-    }
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-
-    http_t* http() const { return http_; }
-    bool TimedOut() const { return timedOut_; }
-
-private:
-    static int KeepWaiting(http_t*, void* data)
-    {
-        auto* c = static_cast<Connection*>(data);
-        if ((c->stop_ && c->stop_->load()) || !c->deadline_ || Clock::now() >= *c->deadline_) {
-            c->timedOut_ = true;
-            return 0;
-        }
-        return 1;
-    }
-
-    const CupsLibrary& cups_;
-    http_t* http_ = nullptr;
-    const std::atomic<bool>* stop_ = nullptr;
-    std::optional<Clock::time_point> deadline_;
-    bool timedOut_ = false;
-};
 
 // Asks the server about one object; null when it cannot be asked.
 ipp_t* Ask(const CupsLibrary& cups, http_t* http, ipp_op_t operation, const char* uriName, const std::string& resource,
@@ -418,7 +373,7 @@ JobStatus StatusOf(const std::string& destination, int job, const std::atomic<bo
     std::string error;
     const CupsLibrary* cups = Cups(error);
     if (!cups) return {JobProgress::Going, {}};
-    const Connection conn(*cups, STATUS_TICK_SECONDS, STATUS_SECONDS, stop, cancel);
+    const CupsConnection conn(*cups, STATUS_TICK_SECONDS, STATUS_SECONDS, stop, cancel);
     if (!conn.http()) return {JobProgress::Going, {}};
     if (job < 0) {
         const std::shared_ptr<LostHandOff> lost = Lost().Find(job);
@@ -452,7 +407,7 @@ HandOff HandOffJob(const std::string& destination, int fd, const std::string& do
     // ago is not waited on again).
     if (AskCupsServer(destination) == CupsServerAnswer::Silent) return {HandOff::End::Refused, CUPS_NO_ANSWER, 0};
     const std::string key = SilentServers::Key(*cups);
-    const Connection conn(*cups, SUBMIT_SILENCE_SECONDS, 0);
+    const CupsConnection conn(*cups, SUBMIT_SILENCE_SECONDS, 0);
     // libcups would say only what connecting said ("No such file or directory").
     if (!conn.http()) return {HandOff::End::Refused, CUPS_NOT_RUNNING, 0};
     const std::string& queue = lost->queue;
@@ -525,7 +480,7 @@ HandOff HandOffJob(const std::string& destination, int fd, const std::string& do
     // own hand-off lets it go.
     // The server may have closed the connection with its answer: a new one.
     if (reason != CUPS_NOT_RUNNING) {
-        const Connection again(*cups, STATUS_TICK_SECONDS, STATUS_SECONDS);
+        const CupsConnection again(*cups, STATUS_TICK_SECONDS, STATUS_SECONDS);
         if (again.http()) CancelJob(*cups, again.http(), queue, lost->user, job);
     }
     return {HandOff::End::Refused, reason, 0};
@@ -542,7 +497,7 @@ CupsPaper PaperOf(const std::string& destination)
     paper.answer = cups ? AskCupsServer(destination) : CupsServerAnswer::Unreachable;
     if (paper.answer != CupsServerAnswer::Answers) return paper;
     const std::string key = SilentServers::Key(*cups);
-    const Connection conn(*cups, STATUS_TICK_SECONDS, PAPER_SECONDS, nullptr, nullptr, PROBE_CONNECT_MS);
+    const CupsConnection conn(*cups, STATUS_TICK_SECONDS, PAPER_SECONDS, nullptr, nullptr, PROBE_CONNECT_MS);
     if (!conn.http()) {
         paper.answer = CupsServerAnswer::Unreachable;
         return paper;
@@ -594,14 +549,11 @@ CupsServerAnswer AskCupsServer(const std::string& destination)
     if (!cups) return CupsServerAnswer::Unreachable;
     const std::string key = SilentServers::Key(*cups);
     if (const auto found = Silence().Found(key)) return *found;
-    const auto start = Clock::now();
-    const Connection conn(*cups, STATUS_TICK_SECONDS, PROBE_SECONDS, nullptr, nullptr, PROBE_CONNECT_MS);
+    const CupsConnection conn(*cups, STATUS_TICK_SECONDS, PROBE_SECONDS, nullptr, nullptr, PROBE_CONNECT_MS);
     if (!conn.http()) {
         // Refused at once, it is not there; a connection that was never
         // taken up within the whole wait is a server that does not answer.
-        const CupsServerAnswer answer = Clock::now() - start < std::chrono::milliseconds(PROBE_CONNECT_MS)
-                                            ? CupsServerAnswer::Unreachable
-                                            : CupsServerAnswer::Silent;
+        const CupsServerAnswer answer = conn.Refused() ? CupsServerAnswer::Unreachable : CupsServerAnswer::Silent;
         Silence().Remember(key, answer);
         return answer;
     }

@@ -9,14 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/cups_connection.h"
 #include "platform/cups_library.h"
 #include "platform/cups_queue.h"
 
 namespace kesta {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // The whole listing, connecting included, within a few seconds: a server
 // that answers lists its printers in a moment.
@@ -65,48 +64,6 @@ bool ServerNamed()
         if (ClientConfNamesServer(FileText(folder + "/client.conf"))) return true;
     return false;
 }
-
-// A connection of its own, so that its waits are ours to bound.
-class ListConnection {
-public:
-    explicit ListConnection(const CupsLibrary& cups)
-        : cups_(cups),
-          deadline_(Clock::now() +
-                    std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(LIST_SECONDS)))
-    {
-        const auto start = Clock::now();
-        http_ = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, LIST_CONNECT_MS,
-                             nullptr);
-        refused_ = !http_ && Clock::now() - start < std::chrono::milliseconds(LIST_CONNECT_MS);
-        if (http_) cups.setTimeout(http_, LIST_TICK_SECONDS, &ListConnection::KeepWaiting, this);
-    }
-    ~ListConnection()
-    {
-        if (http_) cups_.close(http_);
-    }
-    ListConnection(const ListConnection&) = delete;
-    ListConnection& operator=(const ListConnection&) = delete;
-
-    http_t* http() const { return http_; }
-    // Refused at once (nothing listens), as opposed to never taken up.
-    bool Refused() const { return refused_; }
-    bool TimedOut() const { return timedOut_; }
-
-private:
-    static int KeepWaiting(http_t*, void* data)
-    {
-        auto* c = static_cast<ListConnection*>(data);
-        if (Clock::now() < c->deadline_) return 1;
-        c->timedOut_ = true;
-        return 0;
-    }
-
-    const CupsLibrary& cups_;
-    Clock::time_point deadline_;
-    http_t* http_ = nullptr;
-    bool refused_ = false;
-    bool timedOut_ = false;
-};
 
 // One question without a target; null when it got no answer.
 ipp_t* AskServer(const CupsLibrary& cups, http_t* http, ipp_op_t operation)
@@ -205,7 +162,7 @@ CupsPrinterList ReadCupsPrinters()
     const bool named = socket || ServerNamed();
     list.presence = CupsPresence::Down;
     list.reason = CUPS_NOT_RUNNING;
-    const ListConnection conn(*cups);
+    const CupsConnection conn(*cups, LIST_TICK_SECONDS, LIST_SECONDS, nullptr, nullptr, LIST_CONNECT_MS);
     if (!conn.http()) {
         if (conn.Refused() && !named) {
             list.presence = CupsPresence::None;
