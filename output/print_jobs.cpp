@@ -15,7 +15,7 @@ void PrintJobs::Conclude(const std::shared_ptr<PrintDevice>& device, const std::
         if (log_)
             log_(document + " may still print on " + r.where + ": " + r.error +
                  "; it is looked for at the next question to the printer");
-        failures_.push_back({document, device->DeviceName(), r.error, true});
+        failures_.push_back({document, device->DeviceName(), r.error, PrintFate::MayPrint});
         sent_.push_back({document, device, r.job, r.where, true});
         return;
     }
@@ -58,6 +58,10 @@ void PrintJobs::Settle(const SentJob& job, const JobStatus& status)
         case JobProgress::Failed:
             if (log_) log_(job.document + " could not be printed to " + where + ": " + status.reason);
             break;
+        case JobProgress::Gone:
+            if (log_) log_(job.document + " may not have printed on " + where + ": " + status.reason);
+            failures_.push_back({job.document, job.device->DeviceName(), status.reason, PrintFate::MayNotHavePrinted});
+            return;
     }
     failures_.push_back({job.document, job.device->DeviceName(), status.reason});
 }

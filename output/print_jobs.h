@@ -9,7 +9,9 @@
 // its way when the watch ends is logged as waiting. A document whose hand-off
 // got no answer is told as one that may still print, never as printed or
 // failed, and its job is looked for at the next contact with the printer
-// system (the watch's next question, the next print).
+// system (the watch's next question, the next print). A job the printer
+// system no longer knows (its number now names another job, or none) is told
+// as one that may not have printed.
 #pragma once
 
 #include <functional>
@@ -25,13 +27,19 @@ namespace kesta {
 inline constexpr int DEFAULT_JOB_WATCH_POLLS = 40;
 inline constexpr int DEFAULT_JOB_WATCH_POLL_MS = 250;
 
-// A document that did not reach its printer, and why.
+// What is known of a document that was not known to print.
+enum class PrintFate {
+    NotPrinted,         // it did not reach the printer, or the printer failed it
+    MayPrint,           // its hand-off got no answer: the printer system may have it
+    MayNotHavePrinted,  // the printer system had it, and no longer knows it
+};
+
+// A document that was not known to print, and why.
 struct PrintFailure {
     std::string document;  // the document's name
     std::string printer;   // the device's name
     std::string reason;
-    // Not known to have failed: the printer system may have the job.
-    bool mayPrint = false;
+    PrintFate fate = PrintFate::NotPrinted;
     bool operator==(const PrintFailure&) const = default;
 };
 using PrintFailureReport = std::function<void(const std::vector<PrintFailure>&)>;

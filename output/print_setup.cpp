@@ -144,11 +144,17 @@ PrinterChoices ListPrinters()
     const auto current = Printers().Current();
     const std::string currentName = current ? current->DeviceName() : std::string();
     int i = 0;
+    int standIn = -1;
     for (const auto& member : Printers().Members()) {
         c.names.push_back(member->DeviceName());
         c.shown.push_back(member->ListedName());
         if (current && c.names.back() == currentName) c.selected = i;
+        if (c.names.back() == UNREACHABLE_PRINTER_NAME) standIn = i;
         ++i;
+    }
+    if (standIn >= 0 && current && current->ServerQueue()) {
+        c.selected = standIn;
+        c.standsIn = true;
     }
     return c;
 }

@@ -56,11 +56,16 @@ void StorePrintSetup(WorkingState& s, const PrintSetupValues& v);
 // The printer list: every member of the printers collection in order, and
 // the entry to select for the current printer (the last of equal names; -1
 // when none). `shown` is what each entry reads (the PDF printer's names its
-// folder); `names` is what choosing goes by.
+// folder); `names` is what choosing goes by. While the print server cannot
+// be asked, a queue of it made current before stays current (its documents
+// are told as not printed, with the reason), but the entry selected is the
+// one that says why the server cannot be used: the list never shows a queue
+// as if all were well. Selecting that entry chooses nothing (`standsIn`).
 struct PrinterChoices {
     std::vector<std::string> names;
     std::vector<std::string> shown;
     int selected = -1;
+    bool standsIn = false;
 };
 PrinterChoices ListPrinters();
 // Makes the member named `name` current (the last of equal names); an empty

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -342,14 +343,25 @@ void ReportPrintFailures(const std::vector<PrintFailure>& failures)
         if (reason.back() != '.') reason += '.';
         return reason;
     };
-    const auto mayPrint = [](const auto& d) { return d.first.mayPrint; };
-    const std::size_t unsure = static_cast<std::size_t>(std::count_if(distinct.begin(), distinct.end(), mayPrint));
     const std::string advice =
         "Please check the printer, or choose another one under Fonts & printer setup, and print again.";
-    // A document that may still print is not to be printed again blindly.
-    const std::string unsureAdvice =
-        "Kesta asks the print server about it again at the next print. Please look at the printer before you "
-        "print it again.";
+    // A document that may have printed is not to be printed again blindly.
+    const std::string lookFirst = "Please look at the printer before you print it again.";
+    const std::string unsureAdvice = "Kesta asks the print server about it again at the next print. " + lookFirst;
+    struct Told {
+        PrintFate fate;
+        const char* verb;
+        const char* heading;
+        const std::string& advice;
+    };
+    const Told fates[] = {
+        {PrintFate::NotPrinted, " was not printed", "These documents were not printed:", advice},
+        {PrintFate::MayPrint, " may still print", "These documents may still print:", unsureAdvice},
+        {PrintFate::MayNotHavePrinted, " may not have printed", "These documents may not have printed:", lookFirst},
+    };
+    const auto told = [&fates](PrintFate fate) -> const Told& {
+        return *std::find_if(std::begin(fates), std::end(fates), [fate](const Told& t) { return t.fate == fate; });
+    };
     // The stand-in for a print server that cannot be asked is no queue of its
     // own: its documents were meant for the default printer.
     const auto onPrinter = [](const std::string& printer) {
@@ -359,24 +371,28 @@ void ReportPrintFailures(const std::vector<PrintFailure>& failures)
     std::string text;
     if (distinct.size() == 1 && distinct[0].second == 1) {
         const PrintFailure& f = distinct[0].first;
-        text = WrapMessage(f.document + (f.mayPrint ? " may still print" : " was not printed") + onPrinter(f.printer) +
-                           sentence(f.reason) + "  " + (f.mayPrint ? unsureAdvice : advice));
+        text = WrapMessage(f.document + told(f.fate).verb + onPrinter(f.printer) + sentence(f.reason) + "  " +
+                           told(f.fate).advice);
     } else {
         // The lists stand apart from the headings and the advice, one document a line.
-        const auto list = [&](const char* heading, bool which) {
-            std::string part = WrapMessage(heading) + "\r\n";
+        std::vector<std::string> advices;
+        for (const Told& t : fates) {
+            if (std::none_of(distinct.begin(), distinct.end(), [&t](const auto& d) { return d.first.fate == t.fate; }))
+                continue;
+            text += WrapMessage(t.heading) + "\r\n";
             for (const auto& [f, count] : distinct) {
-                if (f.mayPrint != which) continue;
+                if (f.fate != t.fate) continue;
                 std::string line = f.document;
                 if (count > 1) line += " (" + std::to_string(count) + " pages)";
-                part += "\r\n" + WrapMessage(line + onPrinter(f.printer) + sentence(f.reason));
+                text += "\r\n" + WrapMessage(line + onPrinter(f.printer) + sentence(f.reason));
             }
-            return part;
-        };
-        if (unsure < distinct.size()) text = list("These documents were not printed:", false) + "\r\n\r\n";
-        if (unsure > 0) text += list("These documents may still print:", true) + "\r\n\r\n";
-        text += WrapMessage(unsure < distinct.size() ? advice : unsureAdvice);
-        if (unsure > 0 && unsure < distinct.size()) text += "\r\n" + WrapMessage(unsureAdvice);
+            text += "\r\n\r\n";
+            // The advice to look at the printer is said once.
+            if (std::none_of(advices.begin(), advices.end(),
+                             [&t](const std::string& a) { return a.find(t.advice) != std::string::npos; }))
+                advices.push_back(t.advice);
+        }
+        for (std::size_t i = 0; i < advices.size(); ++i) text += (i > 0 ? "\r\n" : "") + WrapMessage(advices[i]);
     }
     MsgBox(text, MSG_OK_ONLY + MSG_EXCLAMATION);
 }

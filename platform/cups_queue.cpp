@@ -87,25 +87,75 @@ std::string JobName(const std::string& queue, int job)
     return queue + "-" + std::to_string(job);
 }
 
-// Where job `job` stands, asked on `http`.
-JobStatus StateOf(const CupsLibrary& cups, http_t* http, const std::string& queue, int job)
-{
-    ipp_t* j = Ask(cups, http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", "/jobs/" + std::to_string(job),
-                   {"job-state", "job-printer-state-message"});
-    if (!j) return {JobProgress::Going, {}};
-    const int state = Enum(cups, j, "job-state");
-    const std::string jobMessage = Text(cups, j, "job-printer-state-message");
-    cups.deleteIpp(j);
+// What the server says of one job: enough to tell whether it is the job
+// the program handed over, and where it stands.
+struct JobFacts {
+    std::string queue;  // the last part of its printer's URI
+    std::string name, user, uuid;
+    long long created = 0;  // time-at-creation, by the server's clock
+    int state = 0;
+    std::string message;  // job-printer-state-message
+    int documents = -1;   // number-of-documents, -1 when not said
+};
 
-    switch (state) {
+// What a question about job `job` came to.
+struct JobAnswer {
+    enum class Said { Nothing, NoSuchJob, Facts } said = Said::Nothing;
+    JobFacts facts;
+};
+
+// Asks for the facts of job `job` on `http`.
+JobAnswer AskJob(const CupsLibrary& cups, http_t* http, int job)
+{
+    char uri[HTTP_MAX_URI];
+    if (cups.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                         ("/jobs/" + std::to_string(job)).c_str()) < HTTP_URI_STATUS_OK)
+        return {};
+    ipp_t* request = cups.newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    const std::vector<const char*> wanted{"job-state", "job-printer-state-message", "job-printer-uri",
+                                          "job-name",  "job-originating-user-name", "time-at-creation",
+                                          "job-uuid",  "number-of-documents"};
+    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(wanted.size()), nullptr, wanted.data());
+    ipp_t* answer = cups.doRequest(http, request, "/");
+    if (!answer) return {};
+    JobAnswer a;
+    if (cups.statusCode(answer) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        if (cups.statusCode(answer) == IPP_STATUS_ERROR_NOT_FOUND) a.said = JobAnswer::Said::NoSuchJob;
+        cups.deleteIpp(answer);
+        return a;
+    }
+    a.said = JobAnswer::Said::Facts;
+    JobFacts& f = a.facts;
+    const std::string printer = Text(cups, answer, "job-printer-uri");
+    f.queue = printer.substr(printer.rfind('/') + 1);
+    f.name = Text(cups, answer, "job-name");
+    f.user = Text(cups, answer, "job-originating-user-name");
+    f.uuid = Text(cups, answer, "job-uuid");
+    if (ipp_attribute_t* t = cups.findAttribute(answer, "time-at-creation", IPP_TAG_INTEGER))
+        f.created = cups.getInteger(t, 0);
+    f.state = Enum(cups, answer, "job-state");
+    f.message = Text(cups, answer, "job-printer-state-message");
+    if (ipp_attribute_t* d = cups.findAttribute(answer, "number-of-documents", IPP_TAG_INTEGER))
+        f.documents = cups.getInteger(d, 0);
+    cups.deleteIpp(answer);
+    return a;
+}
+
+// Where a job stands by its facts, asked on `http` (a job does not move on
+// a stopped queue, whatever its own state).
+JobStatus StateOf(const CupsLibrary& cups, http_t* http, const JobFacts& f)
+{
+    switch (f.state) {
         case IPP_JSTATE_COMPLETED:
             return {JobProgress::Printed, {}};
         case IPP_JSTATE_ABORTED:
-            return {JobProgress::Failed, WithMessage("the job was aborted", jobMessage)};
+            return {JobProgress::Failed, WithMessage("the job was aborted", f.message)};
         case IPP_JSTATE_CANCELED:
-            return {JobProgress::Failed, WithMessage("the job was cancelled", jobMessage)};
+            return {JobProgress::Failed, WithMessage("the job was cancelled", f.message)};
         case IPP_JSTATE_STOPPED:
-            return {JobProgress::Failed, WithMessage("the job was stopped", jobMessage)};
+            return {JobProgress::Failed, WithMessage("the job was stopped", f.message)};
         case IPP_JSTATE_PENDING:
         case IPP_JSTATE_HELD:
         case IPP_JSTATE_PROCESSING:
@@ -113,17 +163,16 @@ JobStatus StateOf(const CupsLibrary& cups, http_t* http, const std::string& queu
         default:
             return {JobProgress::Going, {}};
     }
-    // A job does not move on a stopped queue, whatever its own state.
-    ipp_t* q = Ask(cups, http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/" + queue,
+    ipp_t* q = Ask(cups, http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/" + f.queue,
                    {"printer-state", "printer-state-message"});
     const bool stopped = Enum(cups, q, "printer-state") == IPP_PSTATE_STOPPED;
     const std::string queueMessage = Text(cups, q, "printer-state-message");
     if (q) cups.deleteIpp(q);
     if (stopped)
         return {JobProgress::Waiting,
-                WithMessage("the printer is stopped", queueMessage.empty() ? jobMessage : queueMessage) +
+                WithMessage("the printer is stopped", queueMessage.empty() ? f.message : queueMessage) +
                     "; the job waits until the printer is started again"};
-    if (state == IPP_JSTATE_HELD) return {JobProgress::Waiting, WithMessage("the job is held", jobMessage)};
+    if (f.state == IPP_JSTATE_HELD) return {JobProgress::Waiting, WithMessage("the job is held", f.message)};
     return {JobProgress::Going, {}};
 }
 
@@ -235,55 +284,115 @@ void CancelJob(const CupsLibrary& cups, http_t* http, const std::string& queue, 
     if (ipp_t* answer = cups.doRequest(http, request, ("/printers/" + queue).c_str())) cups.deleteIpp(answer);
 }
 
-// The hand-offs whose end got no answer, each under a number below 0, and
-// the jobs the server is known to have made for the program: a job looked
-// for later is none of those.
-struct LostHandOff {
-    std::string queue, title, user;
-    long long since = 0;      // when the hand-off began, seconds since the epoch
-    std::atomic<int> job{0};  // the job made for it, once known
+// A job the program handed to the server, and what it knows of it. The
+// number alone is not the job: a server started again on a spool that lost
+// its jobs gives its numbers out again from 1, to anyone's jobs on any
+// queue. A job is the program's only while the server's facts about it are
+// those it had when it was made (its queue, name, user and creation time).
+class HandedOffJob {
+public:
+    HandedOffJob(std::string queue, std::string title, std::string user)
+        : queue(std::move(queue)),
+          title(std::move(title)),
+          user(std::move(user)),
+          since(static_cast<long long>(std::time(nullptr)))
+    {
+    }
+
+    const std::string queue, title, user;
+    const long long since;  // when the hand-off began, seconds since the epoch
+    // Its end got no answer: the job may not be there, or be there without
+    // its document. Set before it is asked about.
+    bool unsure = false;
+
+    // The job's number, 0 until the server has given it.
+    int Job() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return job_;
+    }
+    // The server made job `job` for it; `facts`, when it said them, are the
+    // job as it was made.
+    void Made(int job, const std::optional<JobFacts>& facts)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        job_ = job;
+        if (facts) made_ = facts;
+    }
+    // Whether the server's facts about a job by its number are this one's.
+    bool Is(const JobFacts& f) const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (f.queue != queue) return false;
+        if (made_)
+            return f.created == made_->created && f.name == made_->name && f.user == made_->user &&
+                   f.uuid == made_->uuid;
+        // Known only by what was asked for: made by this user under this
+        // name while the hand-off went on.
+        return f.name == title && f.user == user && f.created >= since - LOST_JOB_SLACK_SECONDS &&
+               f.created <= since + static_cast<long long>(HAND_OFF_WAIT_SECONDS) + LOST_JOB_SLACK_SECONDS;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    int job_ = 0;
+    std::optional<JobFacts> made_;
 };
 
-class LostHandOffs {
+// The jobs handed over, each under a number of the program's own (what a
+// document's result carries), and the jobs the server is known to have made
+// for the program, by number and creation time: a job looked for later is
+// none of those.
+class HandedOffJobs {
 public:
-    int Add(std::shared_ptr<LostHandOff> lost)
+    int Add(std::shared_ptr<HandedOffJob> job)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        lost_[--last_] = std::move(lost);
+        jobs_[++last_] = std::move(job);
         return last_;
     }
-    std::shared_ptr<LostHandOff> Find(int ticket)
+    std::shared_ptr<HandedOffJob> Find(int ticket)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        const auto found = lost_.find(ticket);
-        return found == lost_.end() ? nullptr : found->second;
+        const auto found = jobs_.find(ticket);
+        return found == jobs_.end() ? nullptr : found->second;
     }
-    // Takes job `job` as the program's; false when it was taken already.
-    bool Claim(int job)
+    // Its outcome is known: it is asked about no more.
+    void Settled(int ticket)
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        return claimed_.insert(job).second;
+        jobs_.erase(ticket);
+    }
+    // Takes the job made at `created` under number `job` as the program's;
+    // false when it was taken already.
+    bool Claim(int job, long long created)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return claimed_.insert({job, created}).second;
     }
 
 private:
     std::mutex mutex_;
     int last_ = 0;
-    std::map<int, std::shared_ptr<LostHandOff>> lost_;
-    std::set<int> claimed_;
+    std::map<int, std::shared_ptr<HandedOffJob>> jobs_;
+    std::set<std::pair<int, long long>> claimed_;
 };
 
-LostHandOffs& Lost()
+HandedOffJobs& Handed()
 {
     // Never destroyed: a hand-off left to finish on its own thread may still
     // note its job while the program ends.
-    static auto* lost = new LostHandOffs;
-    return *lost;
+    static auto* jobs = new HandedOffJobs;
+    return *jobs;
 }
+
+// What is told of a job whose number now names another job, or none.
+constexpr const char* JOB_GONE = "the print server no longer has the job";
 
 // The newest job of the user by the hand-off's title made since it began that
 // is not the program's already: 0 when there is none, -1 when the server did
 // not answer.
-int FindLostJob(const CupsLibrary& cups, http_t* http, const LostHandOff& lost)
+int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost)
 {
     ipp_t* request = QueueRequest(cups, IPP_OP_GET_JOBS, lost.queue, lost.user);
     if (!request) return -1;
@@ -302,9 +411,9 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, const LostHandOff& lost)
     int id = 0;
     std::string name;
     long long made = 0;
-    std::vector<int> found;
+    std::vector<std::pair<int, long long>> found;
     const auto close = [&] {
-        if (id > 0 && name == lost.title && made >= lost.since - LOST_JOB_SLACK_SECONDS) found.push_back(id);
+        if (id > 0 && name == lost.title && made >= lost.since - LOST_JOB_SLACK_SECONDS) found.push_back({id, made});
         id = 0;
         name.clear();
         made = 0;
@@ -328,59 +437,59 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, const LostHandOff& lost)
     }
     close();
     cups.deleteIpp(answer);
-    std::sort(found.rbegin(), found.rend());
-    for (const int job : found)
-        if (Lost().Claim(job)) return job;
+    std::sort(found.rbegin(), found.rend(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [job, created] : found) {
+        if (!Handed().Claim(job, created)) continue;
+        // Known from now on as the job it is.
+        const JobAnswer a = AskJob(cups, http, job);
+        lost.Made(job, a.said == JobAnswer::Said::Facts ? std::optional<JobFacts>(a.facts) : std::nullopt);
+        return job;
+    }
     return 0;
 }
 
-// What became of the job of a hand-off that got no answer, asked on `http`.
-JobStatus LostJobStatus(const CupsLibrary& cups, http_t* http, LostHandOff& lost)
+// Where a job handed over stands, asked on `http`. A job whose number names
+// another job now, or none, is told as gone: it may or may not have
+// printed. For a hand-off that got no answer (`unsure`), the job made by it
+// is looked for when its number is not known, and named once found; one
+// made without its document never prints, and is the program's to cancel.
+JobStatus HandedOffJobStatus(const CupsLibrary& cups, http_t* http, HandedOffJob& ours, bool unsure)
 {
-    int job = lost.job.load();
+    int job = ours.Job();
     if (job == 0) {
-        job = FindLostJob(cups, http, lost);
+        job = FindLostJob(cups, http, ours);
         if (job < 0) return {JobProgress::Going, {}};
         if (job == 0) return {JobProgress::Failed, "the print server has no job of that name: it was not printed"};
-        lost.job = job;
     }
-    const std::string where = "printer " + lost.queue + " (job " + JobName(lost.queue, job) + ")";
-    // A job made without its document (the hand-off ended before the
-    // document was all there) never prints: it is the program's to cancel.
-    ipp_t* j = Ask(cups, http, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", "/jobs/" + std::to_string(job),
-                   {"job-state", "number-of-documents"});
-    if (!j) return {JobProgress::Going, {}};
-    const int state = Enum(cups, j, "job-state");
-    ipp_attribute_t* docs = cups.findAttribute(j, "number-of-documents", IPP_TAG_INTEGER);
-    const bool empty = !docs || cups.getInteger(docs, 0) == 0;
-    cups.deleteIpp(j);
-    if (empty && (state == IPP_JSTATE_PENDING || state == IPP_JSTATE_HELD)) {
-        CancelJob(cups, http, lost.queue, lost.user, job);
-        JobStatus cancelled{JobProgress::Failed,
-                            "the job reached the print server without its pages and was cancelled"};
-        cancelled.where = where;
-        return cancelled;
+    const std::string where = unsure ? "printer " + ours.queue + " (job " + JobName(ours.queue, job) + ")" : "";
+    const auto at = [&where](JobStatus status) {
+        status.where = where;
+        return status;
+    };
+    const JobAnswer a = AskJob(cups, http, job);
+    if (a.said == JobAnswer::Said::Nothing) return {JobProgress::Going, {}};
+    if (a.said == JobAnswer::Said::NoSuchJob || !ours.Is(a.facts)) return at({JobProgress::Gone, JOB_GONE});
+    const JobFacts& f = a.facts;
+    if (unsure && f.documents <= 0 && (f.state == IPP_JSTATE_PENDING || f.state == IPP_JSTATE_HELD)) {
+        CancelJob(cups, http, ours.queue, ours.user, job);
+        return at({JobProgress::Failed, "the job reached the print server without its pages and was cancelled"});
     }
-    JobStatus now = StateOf(cups, http, lost.queue, job);
-    now.where = where;
-    return now;
+    return at(StateOf(cups, http, f));
 }
 
-// A job's state, asked on a connection that gives up when `stop` is set;
-// for a hand-off that got no answer (a job below 0), its job looked for.
-JobStatus StatusOf(const std::string& destination, int job, const std::atomic<bool>* stop, int* cancel)
+// A job's state, asked on a connection that gives up when `stop` is set.
+JobStatus StatusOf(int ticket, const std::atomic<bool>* stop, int* cancel)
 {
+    const std::shared_ptr<HandedOffJob> ours = Handed().Find(ticket);
+    if (!ours) return {JobProgress::Going, {}};
     std::string error;
     const CupsLibrary* cups = Cups(error);
     if (!cups) return {JobProgress::Going, {}};
     const CupsConnection conn(*cups, STATUS_TICK_SECONDS, STATUS_SECONDS, stop, cancel);
     if (!conn.http()) return {JobProgress::Going, {}};
-    if (job < 0) {
-        const std::shared_ptr<LostHandOff> lost = Lost().Find(job);
-        if (!lost) return {JobProgress::Going, {}};
-        return LostJobStatus(*cups, conn.http(), *lost);
-    }
-    return StateOf(*cups, conn.http(), destination.substr(0, destination.find('/')), job);
+    const JobStatus status = HandedOffJobStatus(*cups, conn.http(), *ours, ours->unsure);
+    if (status.progress != JobProgress::Going) Handed().Settled(ticket);
+    return status;
 }
 
 // How a hand-off ended.
@@ -391,10 +500,11 @@ struct HandOff {
 };
 
 // The hand-off itself, on a connection of its own: the job made, then the
-// document sent to it from `fd` (closed here). `lost` learns the job's number
-// as soon as it is known, even after the caller has stopped waiting.
+// document sent to it from `fd` (closed here). `ours` learns the job's
+// number and facts as soon as they are known, even after the caller has
+// stopped waiting.
 HandOff HandOffJob(const std::string& destination, int fd, const std::string& documentName, const std::string& title,
-                   const CupsJobOptions& options, const std::shared_ptr<LostHandOff>& lost)
+                   const CupsJobOptions& options, const std::shared_ptr<HandedOffJob>& ours)
 {
     struct Closer {
         int fd;
@@ -410,12 +520,12 @@ HandOff HandOffJob(const std::string& destination, int fd, const std::string& do
     const CupsConnection conn(*cups, SUBMIT_SILENCE_SECONDS, 0);
     // libcups would say only what connecting said ("No such file or directory").
     if (!conn.http()) return {HandOff::End::Refused, CUPS_NOT_RUNNING, 0};
-    const std::string& queue = lost->queue;
+    const std::string& queue = ours->queue;
     const std::string resource = "/printers/" + queue;
 
     // The job, with the title and the options the queue is asked for, as
     // libcups' own hand-off makes it.
-    ipp_t* create = QueueRequest(*cups, IPP_OP_CREATE_JOB, queue, lost->user);
+    ipp_t* create = QueueRequest(*cups, IPP_OP_CREATE_JOB, queue, ours->user);
     if (!create) return {HandOff::End::Refused, "the printer's name cannot be used", 0};
     if (!title.empty()) cups->addString(create, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
     cups_option_t* opts = nullptr;
@@ -440,11 +550,15 @@ HandOff HandOffJob(const std::string& destination, int fd, const std::string& do
         }
         return {HandOff::End::Refused, RefusalReason(*cups, conn.http(), HTTP_STATUS_OK), 0};
     }
-    Lost().Claim(job);
-    lost->job = job;
+    // The job as it was made, so that a later question about its number
+    // knows it from another job given the same number.
+    const JobAnswer facts = AskJob(*cups, conn.http(), job);
+    const bool known = facts.said == JobAnswer::Said::Facts;
+    ours->Made(job, known ? std::optional<JobFacts>(facts.facts) : std::nullopt);
+    if (known) Handed().Claim(job, facts.facts.created);
 
     // The document, as the last of the job.
-    ipp_t* send = QueueRequest(*cups, IPP_OP_SEND_DOCUMENT, queue, lost->user);
+    ipp_t* send = QueueRequest(*cups, IPP_OP_SEND_DOCUMENT, queue, ours->user);
     cups->addInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
     cups->addString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, documentName.c_str());
     cups->addString(send, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, CUPS_FORMAT_AUTO);
@@ -481,7 +595,7 @@ HandOff HandOffJob(const std::string& destination, int fd, const std::string& do
     // The server may have closed the connection with its answer: a new one.
     if (reason != CUPS_NOT_RUNNING) {
         const CupsConnection again(*cups, STATUS_TICK_SECONDS, STATUS_SECONDS);
-        if (again.http()) CancelJob(*cups, again.http(), queue, lost->user, job);
+        if (again.http()) CancelJob(*cups, again.http(), queue, ours->user, job);
     }
     return {HandOff::End::Refused, reason, 0};
 }
@@ -589,22 +703,18 @@ DocumentResult SubmitCupsJob(const std::string& destination, const std::string& 
     if (fd < 0) return {false, where, "the print file cannot be read"};
     const std::size_t slash = pdfPath.rfind('/');
     const std::string documentName = slash == std::string::npos ? pdfPath : pdfPath.substr(slash + 1);
-    auto lost = std::make_shared<LostHandOff>();
-    lost->queue = queue;
-    lost->title = title;
     const char* user = cups->user();
-    lost->user = user ? user : "";
-    lost->since = static_cast<long long>(std::time(nullptr));
+    auto ours = std::make_shared<HandedOffJob>(queue, title, user ? user : "");
 
     const HandOff given{HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, 0};
     const HandOff h =
-        RunOffTheWindowThread<HandOff>(HAND_OFF_WAIT_SECONDS, [destination, fd, documentName, title, options, lost] {
-            return HandOffJob(destination, fd, documentName, title, options, lost);
+        RunOffTheWindowThread<HandOff>(HAND_OFF_WAIT_SECONDS, [destination, fd, documentName, title, options, ours] {
+            return HandOffJob(destination, fd, documentName, title, options, ours);
         }).value_or(given);
     switch (h.end) {
         case HandOff::End::Taken: {
             DocumentResult r{true, where + " (job " + JobName(queue, h.job) + ")", {}};
-            r.job = h.job;
+            r.job = Handed().Add(std::move(ours));
             return r;
         }
         case HandOff::End::Refused:
@@ -614,7 +724,8 @@ DocumentResult SubmitCupsJob(const std::string& destination, const std::string& 
     }
     DocumentResult r{false, where, h.reason};
     r.unsure = true;
-    r.job = Lost().Add(std::move(lost));
+    ours->unsure = true;
+    r.job = Handed().Add(std::move(ours));
     return r;
 }
 
@@ -635,9 +746,9 @@ CupsPaper AskCupsPaper(const std::string& destination)
         .value_or(CupsPaper{});
 }
 
-JobStatus CupsJobStatus(const std::string& destination, int job)
+JobStatus CupsJobStatus(int job)
 {
-    return StatusOf(destination, job, nullptr, nullptr);
+    return StatusOf(job, nullptr, nullptr);
 }
 
 // ---- CupsJobWatch ----
@@ -649,10 +760,7 @@ struct CupsJobWatch::Shared {
     int cancelConnect = 0;
 };
 
-CupsJobWatch::CupsJobWatch(std::string destination)
-    : destination_(std::move(destination)), shared_(std::make_shared<Shared>())
-{
-}
+CupsJobWatch::CupsJobWatch() : shared_(std::make_shared<Shared>()) {}
 
 CupsJobWatch::~CupsJobWatch()
 {
@@ -676,9 +784,8 @@ JobStatus CupsJobWatch::Ask(int job)
     JobStatus last{JobProgress::Going, {}};
     if (const auto a = answers_.find(job); a != answers_.end()) last = a->second;
     if (!questions_.contains(job))
-        questions_[job] = worker_.Post<JobStatus>([shared = shared_, destination = destination_, job] {
-            return StatusOf(destination, job, &shared->stop, &shared->cancelConnect);
-        });
+        questions_[job] = worker_.Post<JobStatus>(
+            [shared = shared_, job] { return StatusOf(job, &shared->stop, &shared->cancelConnect); });
     return last;
 }
 

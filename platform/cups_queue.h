@@ -74,35 +74,40 @@ CupsPaper AskCupsPaper(const std::string& destination);
 // made (Create-Job), then the document sent to it (Send-Document), on a
 // connection of the program's own, from a thread of its own while the caller
 // lets window messages through. The result names the queue and the job the
-// server made (its number in `job`, to be followed with CupsJobStatus), or
-// the reason it was not taken: the server's, that it has no room for the job,
-// that the server is not running or did not answer before it had the job (or
-// was found silent a moment ago: see AskCupsServer), or that the CUPS library
-// is missing. A hand-off whose answer never came once the server could have
-// the job is `unsure`: the job may still print; its `job` is then a number
-// below 0 that CupsJobStatus answers about by looking for the job, by its
-// title and the user, the next time it asks the server. The file is read
-// before this returns; removing it is the caller's.
+// server made, or the reason it was not taken: the server's, that it has no
+// room for the job, that the server is not running or did not answer before
+// it had the job (or was found silent a moment ago: see AskCupsServer), or
+// that the CUPS library is missing. A hand-off whose answer never came once
+// the server could have the job is `unsure`: the job may still print. Either
+// way `job` is the program's number for the job, to be followed with
+// CupsJobStatus: the job is known by the server's number together with its
+// queue, name, user and creation time, so that a job another gets under the
+// same number (a server started again gives its numbers out again) is never
+// taken for it. The file is read before this returns; removing it is the
+// caller's.
 DocumentResult SubmitCupsJob(const std::string& destination, const std::string& pdfPath, const std::string& title,
                              const CupsJobOptions& options);
 
-// Where job `job` of the destination's queue stands, as the server says:
+// Where the job handed over under `job` stands, as the server says:
 // completed is printed; aborted, cancelled or stopped failed; held, or
-// waiting on a stopped queue, waits for someone; anything else (and a server
-// that cannot be asked or does not answer within a few seconds) is still
-// going. The reason carries the message the printer or the server gave, when
-// there is one. For a hand-off whose answer never came (a job below 0), the
-// job made by it is looked for, and `where` names the job once it is found;
-// none found is a job that was not printed (an empty one the hand-off left
-// behind is cancelled). Waits for the server: see CupsJobWatch.
-JobStatus CupsJobStatus(const std::string& destination, int job);
+// waiting on a stopped queue, waits for someone; a job the server no longer
+// has, or whose number now names another job, is gone (it may not have
+// printed); anything else (and a server that cannot be asked or does not
+// answer within a few seconds) is still going. The reason carries the
+// message the printer or the server gave, when there is one. For a hand-off
+// whose answer never came, the job made by it is looked for (by its title,
+// the user and the time) when its number is not known, and `where` names the
+// job once it is found; none found is a job that was not printed (an empty
+// one the hand-off left behind is cancelled). Waits for the server: see
+// CupsJobWatch.
+JobStatus CupsJobStatus(int job);
 
-// Asks the server about a destination's jobs from a thread of its own, so
+// Asks the server about jobs handed over from a thread of its own, so
 // that the caller (the window) never waits on the server: Ask answers at
 // once with what the server last said.
 class CupsJobWatch {
 public:
-    explicit CupsJobWatch(std::string destination);
+    CupsJobWatch();
     // Returns at once: a question under way ends on its own thread within a
     // fraction of a second, and nothing waits for it.
     ~CupsJobWatch();
@@ -116,7 +121,6 @@ public:
 private:
     struct Shared;
 
-    std::string destination_;
     std::shared_ptr<Shared> shared_;
     Worker worker_;
     std::map<int, std::shared_ptr<Pending<JobStatus>>> questions_;  // under way

@@ -168,6 +168,7 @@ CupsPrinterList ReadCupsPrinters()
             list.presence = CupsPresence::None;
             list.reason = "there is no print server (CUPS) on this machine";
         }
+        list.silent = !conn.Refused();
         return list;
     }
     ipp_t* printers = AskServer(*cups, conn.http(), IPP_OP_CUPS_GET_PRINTERS);
@@ -175,6 +176,7 @@ CupsPrinterList ReadCupsPrinters()
     const bool none = printers && cups->statusCode(printers) == IPP_STATUS_ERROR_NOT_FOUND;
     if (!Answered(*cups, printers) && !none) {
         if (printers) cups->deleteIpp(printers);
+        list.silent = conn.TimedOut();
         return list;
     }
     list.names = PrinterNames(*cups, printers);
@@ -186,7 +188,10 @@ CupsPrinterList ReadCupsPrinters()
         if (!names.empty()) serverDefault = names.front();
     }
     if (fallback) cups->deleteIpp(fallback);
-    if (conn.TimedOut()) return list;
+    if (conn.TimedOut()) {
+        list.silent = true;
+        return list;
+    }
     list.presence = CupsPresence::Up;
     list.reason.clear();
     AddUserDestinations(list, serverDefault);

@@ -30,6 +30,9 @@ struct CupsPrinterList {
     std::string defaultName;
     // Why there is no server, or why it cannot be used; "" when it answered.
     std::string reason;
+    // Down because it is there and says nothing (it took no connection, or
+    // no question, within the wait), rather than because it refused.
+    bool silent = false;
 };
 
 // Asks the print server libcups is set to (CUPS_SERVER, the user's

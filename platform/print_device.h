@@ -98,13 +98,14 @@ enum class JobProgress {
     Printed,  // the printer system has printed it
     Waiting,  // it waits for someone: a stopped printer, a held job
     Failed,   // aborted, cancelled or stopped: it will not print
+    Gone,     // the printer system no longer has it: it may not have printed
 };
 struct JobStatus {
     JobStatus() = default;
     JobStatus(JobProgress now, std::string why) : progress(now), reason(std::move(why)) {}
 
     JobProgress progress = JobProgress::Going;
-    std::string reason;  // for Waiting and Failed
+    std::string reason;  // for Waiting, Failed and Gone
     // Where a job whose hand-off was not answered was found, once it was
     // ("printer ok (job ok-7)").
     std::string where;
@@ -120,6 +121,10 @@ public:
     // The entry a printer list shows for the device, which may say more than
     // the name (where its documents go).
     virtual std::string ListedName() const { return DeviceName(); }
+    // A queue of the print server: while the server cannot be asked, the
+    // printer that stands for it (UNREACHABLE_PRINTER_NAME) is what a printer
+    // list shows for it.
+    virtual bool ServerQueue() const { return false; }
     // The font families the device can print with, in its own order.
     virtual std::vector<std::string> FontNames() const = 0;
     virtual PaperArea Area(int orientation) const = 0;

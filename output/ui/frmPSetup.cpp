@@ -153,8 +153,11 @@ void frmPSetup::Form_Activate()
     for (std::size_t i = 0; i < printers.names.size(); ++i)
         cmbPrinters->addItem(ToQ(printers.shown[i]), ToQ(printers.names[i]));
     cmbPrinters->setCurrentIndex(-1);
-    filling_ = false;
+    // The entry that stands for a queue whose server cannot be asked chooses
+    // nothing: the queue stays current.
+    filling_ = printers.standsIn;
     if (printers.selected >= 0) cmbPrinters->setCurrentIndex(printers.selected);
+    filling_ = false;
 
     const PrintSetupValues v = ShownPrintSetup(s_);
     SelectEntry(cmbTearsheetFontsize, v.tearsheetSize);

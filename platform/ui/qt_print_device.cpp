@@ -627,7 +627,7 @@ DocumentResult CupsPrintDevice::Finish(bool painted)
 JobStatus CupsPrintDevice::FollowJob(int job)
 {
     // Asked from a worker: a server that hangs must not hold up the window.
-    if (!watch_) watch_ = std::make_unique<CupsJobWatch>(DeviceName());
+    if (!watch_) watch_ = std::make_unique<CupsJobWatch>();
     return watch_->Ask(job);
 }
 
@@ -642,7 +642,9 @@ namespace {
 class UnreachablePrintServer : public QtPrintDevice {
 public:
     std::string DeviceName() const override { return UNREACHABLE_PRINTER_NAME; }
-    std::string ListedName() const override { return UNREACHABLE_PRINTER_ENTRY; }
+    std::string ListedName() const override { return silent_ ? SILENT_PRINTER_ENTRY : UNREACHABLE_PRINTER_ENTRY; }
+    // Whether the server was last found there but silent.
+    void SetSilent(bool silent) { silent_ = silent; }
     PaperArea Area(int orientation) const override { return LetterArea(orientation); }
     DocumentResult EndDocument() override
     {
@@ -658,6 +660,9 @@ protected:
         return nullptr;
     }
     DocumentResult Finish(bool) override { return {false, DeviceName(), CUPS_NOT_RUNNING}; }
+
+private:
+    bool silent_ = false;
 };
 
 // The longest the window waits for the list: past the reading's own bound,
@@ -672,6 +677,7 @@ CupsPrinterList ReadPrintersMeanwhile()
     CupsPrinterList late;
     late.presence = CupsPresence::Down;
     late.reason = CUPS_NOT_RUNNING;
+    late.silent = true;
     return RunOffTheWindowThread<CupsPrinterList>(LIST_WAIT_SECONDS, [] { return ReadCupsPrinters(); }).value_or(late);
 }
 
@@ -711,6 +717,7 @@ public:
                 if (name == list.defaultName) pick = queue;
             }
         } else if (list.presence == CupsPresence::Down) {
+            unreachable_->SetSilent(list.silent);
             set.devices.push_back(unreachable_);
         }
         const bool keep = chosen || (list.presence != CupsPresence::Up && isQueue(current));
@@ -721,7 +728,8 @@ public:
         }
         set.devices.push_back(pdf_);
         if (!pick) {
-            pick = list.presence == CupsPresence::Down ? unreachable_ : pdf_;
+            pick = list.presence == CupsPresence::Down ? std::shared_ptr<PrintDevice>(unreachable_)
+                                                       : std::shared_ptr<PrintDevice>(pdf_);
             if (pick == pdf_ && note_)
                 note_("No printer but the PDF printer: " +
                       (list.presence == CupsPresence::None ? list.reason
@@ -735,7 +743,7 @@ public:
 
 private:
     std::shared_ptr<PdfPrintDevice> pdf_;
-    std::shared_ptr<PrintDevice> unreachable_ = std::make_shared<UnreachablePrintServer>();
+    std::shared_ptr<UnreachablePrintServer> unreachable_ = std::make_shared<UnreachablePrintServer>();
     std::function<void(const std::string&)> note_;
     std::weak_ptr<PrintDevice> picked_;  // made current by the listing, not by the person
 };

@@ -35,8 +35,9 @@ inline constexpr const char* PDF_PRINTER_NAME = "PDF file";
 
 // The entry in a printer list of the printer that stands for the print
 // server's printers while the server is there but cannot be asked (its name
-// is UNREACHABLE_PRINTER_NAME).
+// is UNREACHABLE_PRINTER_NAME): one that refuses, and one that says nothing.
 inline constexpr const char* UNREACHABLE_PRINTER_ENTRY = "None: the print server (CUPS) is not running";
+inline constexpr const char* SILENT_PRINTER_ENTRY = "None: the print server (CUPS) does not answer";
 
 // The PDF printer's entry in a printer list: "PDF files in <folder>", the
 // folder written from the home folder as "~" when it lies inside it.
@@ -142,6 +143,7 @@ public:
     explicit CupsPrintDevice(const QString& queue);
     ~CupsPrintDevice() override;
     std::string DeviceName() const override { return queue_.toStdString(); }
+    bool ServerQueue() const override { return true; }
     PaperArea Area(int orientation) const override;
 
     // What the server last said about the job; the question is asked again

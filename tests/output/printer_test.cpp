@@ -427,6 +427,21 @@ TEST(PrintFailureMessage, NamesEachDocumentPrinterAndReasonOnce)
          "These documents were not printed:\r\n\r\nFull calendar on the default printer: down.\r\nTearsheet on the "
          "default printer: down.\r\n\r\n" +
              advice},
+        // A job the print server no longer has may or may not have printed:
+        // the person looks before printing it again.
+        {{{"Full calendar", "Front desk", "the print server no longer has the job", PrintFate::MayNotHavePrinted}},
+         "Full calendar may not have printed on the printer Front desk: the print server no longer has the job.  "
+         "Please look at the printer before you print it again."},
+        {{{"Tearsheet", "Front desk", "gone", PrintFate::MayNotHavePrinted},
+          {"Office grid", "Front desk", "no answer", PrintFate::MayPrint},
+          {"Full calendar", "Front desk", refused}},
+         "These documents were not printed:\r\n\r\nFull calendar on the printer Front desk: " + refused +
+             "\r\n\r\nThese documents may still print:\r\n\r\nOffice grid on the printer Front desk: no "
+             "answer.\r\n\r\nThese documents may not have printed:\r\n\r\nTearsheet on the printer Front desk: "
+             "gone.\r\n\r\n" +
+             advice +
+             "\r\nKesta asks the print server about it again at the next print. Please look at the printer before "
+             "you print it again."},
     };
     for (const Case& c : cases) {
         platform.messages.asked.clear();

@@ -4,6 +4,7 @@
 // printer fails every job. The reports go out through the program's own path
 // (the printers it installs, the print command), and what the person and the
 // log are told is checked against what the server answered and did.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -192,6 +193,14 @@ public:
         std::filesystem::create_directories(dir_.File("root/ppd"));
         test::WriteAll(dir_.File("root/ppd/a4.ppd"), A4_DRIVER);
 
+        Start();
+    }
+
+    // Starts the scheduler on its folders (again, after End or Kill: on the
+    // same spool, or on one emptied of its jobs as a spool that kept none
+    // would be).
+    void Start()
+    {
         const std::string conf = dir_.File("root/cupsd.conf");
         const std::string files = dir_.File("root/cups-files.conf");
         std::vector<std::string> args{cupsd_, "-f", "-c", conf, "-s", files};
@@ -202,8 +211,9 @@ public:
         posix_spawn_file_actions_init(&io);
         posix_spawn_file_actions_addopen(&io, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         const std::string out = dir_.File("log/output");
-        posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         posix_spawn_file_actions_adddup2(&io, STDOUT_FILENO, STDERR_FILENO);
+        exited_ = false;
         if (posix_spawn(&pid_, cupsd_.c_str(), &io, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&io);
         if (pid_ <= 0) return;
@@ -214,14 +224,22 @@ public:
         while (!Accepts(socket_) && std::chrono::steady_clock::now() < deadline && Running())
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (!Accepts(socket_)) return;
-        server_ = std::make_unique<test::ScopedEnv>("CUPS_SERVER", socket_);
+        if (!server_) server_ = std::make_unique<test::ScopedEnv>("CUPS_SERVER", socket_);
         SetServer(nullptr);  // forget a server read before: the variable is read again
         up_ = true;
+    }
+    // Removes every job and the memory of the numbers given out, from the
+    // spool of an ended scheduler.
+    void EmptySpool() const
+    {
+        for (const char* sub : {"spool", "cache"})
+            for (const auto& entry : std::filesystem::directory_iterator(dir_.File(sub)))
+                if (entry.is_regular_file()) std::filesystem::remove(entry.path());
     }
 
     ~PrivateCupsServer()
     {
-        if (up_) {
+        if (server_) {
             server_.reset();
             SetServer(nullptr);
         }
@@ -546,8 +564,9 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
         EXPECT_EQ(log.find("Full calendar printed to"), std::string::npos) << log;
         EXPECT_TRUE(pdf.Empty());
 
+        // Named as it is: there and silent, or not there.
         const auto [entries, selected] = PrinterSetupList(s);
-        EXPECT_EQ(selected, UNREACHABLE_PRINTER_ENTRY);
+        EXPECT_EQ(selected, std::string(down) == "stopped" ? SILENT_PRINTER_ENTRY : UNREACHABLE_PRINTER_ENTRY);
         EXPECT_THAT(entries, ::testing::Contains(PdfPrinterEntry(pdf.Folder(), pdf.dir.path())));
         if (std::string(down) == "gone") break;
 
@@ -564,6 +583,35 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
     }
     EXPECT_TRUE(pdf.Empty());
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+// A server that hangs (stopped: its socket takes connections, it says
+// nothing) is named in Fonts & printer setup as one that does not answer.
+// The queue that was current stays so (its reports are told as not printed,
+// with the reason), but the closed list never shows it as if all were well:
+// it shows what the open list selects, the entry that says why. Once the
+// server answers again, the queue shows again.
+TEST_F(CupsPrintTest, PrinterSetupWhileTheServerHangsSaysItDoesNotAnswer)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    PdfHome pdf;
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    EXPECT_EQ(PrinterSetupList(s).second, "ok");
+
+    cups.Stop();
+    frmPSetup* w = frmPSetup::Open(s);
+    auto* list = w->findChild<QComboBox*>("cmbPrinters");
+    EXPECT_EQ(list->currentText().toStdString(), SILENT_PRINTER_ENTRY);
+    list->showPopup();
+    EXPECT_EQ(list->view()->currentIndex().data().toString().toStdString(), SILENT_PRINTER_ENTRY);
+    list->hidePopup();
+    w->cmdCancel_Click();
+    EXPECT_EQ(ThePrinter().DeviceName(), "ok");
+
+    cups.Continue();
+    EXPECT_EQ(PrinterSetupList(s).second, "ok");
 }
 
 // The person who chose the PDF printer in Fonts & printer setup gets PDF
@@ -1275,6 +1323,153 @@ TEST(CupsPrintGone, AServerThatEndsAtTheHandOffIsNamedAsNotRunning)
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.unsure);
     EXPECT_EQ(r.error, CUPS_NOT_RUNNING);
+}
+
+// ---- A server that gives its job numbers out again ----
+
+// Once the document has been sent, before its answer is read: the server
+// ends as a crash ends it, its spool as it stands.
+ipp_t* KillAtSendDocumentAnswer(http_t* http, const char* resource)
+{
+    if (!hookStopped.exchange(true)) {
+        ::kill(hookServer, SIGKILL);
+        while (::kill(hookServer, 0) == 0 && !Zombie(hookServer))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return originals.getResponse(http, resource);
+}
+
+// The log's word on each job of a queue: the document and the job's number
+// of each line that says it printed.
+std::vector<std::pair<std::string, int>> PrintedJobs(const std::string& log, const std::string& queue)
+{
+    const std::string printed = " printed to printer " + queue + " (job " + queue + "-";
+    std::vector<std::pair<std::string, int>> jobs;
+    for (std::size_t at = log.find(printed); at != std::string::npos; at = log.find(printed, at + 1)) {
+        // "[hh:mm:ss]     <document> printed to ..."
+        const std::size_t start = log.find_first_not_of(' ', log.rfind(']', at) + 1);
+        jobs.emplace_back(log.substr(start, at - start), std::atoi(log.c_str() + at + printed.size()));
+    }
+    return jobs;
+}
+
+// The number of the job the log says the document was sent as, 0 when none.
+int SentAs(const std::string& log, const std::string& document, const std::string& queue)
+{
+    const std::string sent = document + " sent to printer " + queue + " (job " + queue + "-";
+    const std::size_t at = log.find(sent);
+    return at == std::string::npos ? 0 : std::atoi(log.c_str() + at + sent.size());
+}
+
+// Every job logged as printed is one the server printed under that
+// document's name, and none is logged twice.
+void ExpectEveryPrintedJobTheServers(const std::string& log, const std::vector<PrivateCupsServer::Job>& jobs)
+{
+    const auto printed = PrintedJobs(log, "ok");
+    for (const auto& [document, id] : printed) {
+        SCOPED_TRACE(document + " as job ok-" + std::to_string(id));
+        const auto job = std::find_if(jobs.begin(), jobs.end(), [id](const auto& j) { return j.id == id; });
+        ASSERT_NE(job, jobs.end()) << log;
+        EXPECT_EQ(job->title, document) << log;
+        EXPECT_EQ(job->state, IPP_JSTATE_COMPLETED) << log;
+        EXPECT_EQ(std::count_if(printed.begin(), printed.end(), [id](const auto& p) { return p.second == id; }), 1)
+            << log;
+    }
+}
+
+// A report's last byte reaches a server that is killed before it answers;
+// started again on the same spool, it may give the numbers out again. The
+// next print's own jobs are followed as theirs, and the job of the report
+// that may still print is never taken to be one of them: every "printed" is
+// a job the server printed under that report's name, once (the server here
+// gives the next print's first job the lost one's number).
+TEST_F(CupsPrintTest, AServerStartedAgainOnItsSpoolNeverHasTheNextPrintsJobsTakenForTheOneItLost)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    QtEventPump loop;
+    Services().eventPump = &loop;
+    ThePrinter().SetJobWatch(1, 50);
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    ASSERT_TRUE(Choose("ok"));
+    {
+        const CupsHook hook(&CupsLibrary::getResponse, &KillAtSendDocumentAnswer, cups.Pid());
+        cmdPrint_Click(s);
+        EXPECT_TRUE(hookStopped);
+    }
+    cups.Kill();
+    EXPECT_EQ(Log().find("Full calendar printed to"), std::string::npos) << Log();
+    cups.Start();
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+
+    ThePrinter().SetJobWatch(1200, 50);
+    s.gPrintBoxes = {1, 1, 0, 0, 0, 0};
+    const std::size_t logStart = Log().size();
+    cmdPrint_Click(s);
+    // Settled: the report looked for, and each of the print's own jobs.
+    const auto settled = [&] {
+        const std::string log = Log().substr(logStart);
+        std::size_t words = 0;
+        for (const char* outcome : {" printed to ", " may not have printed on ", " could not be printed to "})
+            words += Count(log, outcome);
+        return words >= Count(log, " sent to ") + 1;
+    };
+    for (int i = 0; i < 1200 && !settled(); ++i) QTest::qWait(50);
+    const std::string log = Log().substr(logStart);
+    ASSERT_TRUE(settled()) << log;
+    EXPECT_NE(log.find("Office grid printed to printer ok"), std::string::npos) << log;
+    ExpectEveryPrintedJobTheServers(log, cups.Jobs("ok"));
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+}
+
+// A job followed on one queue while the server is started again on a spool
+// that kept none of its jobs (one cleaned at each start, say), and another
+// program's job on another queue gets its number: the job is told as one
+// that may not have printed, never as printed.
+TEST_F(CupsPrintTest, AJobFollowedIsNeverTakenForAnotherProgramsJobThatGetsItsNumber)
+{
+    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
+    // The watch asks again only while the test lets the event loop run.
+    QtEventPump loop;
+    Services().eventPump = &loop;
+    PrintDevicesScope fresh({}, 0);
+    InstallPrinters(s);
+    ASSERT_TRUE(Choose("slow"));
+    cmdPrint_Click(s);
+    const int number = SentAs(Log(), "Full calendar", "slow");
+    ASSERT_GT(number, 0) << Log();
+
+    cups.End();
+    cups.EmptySpool();
+    cups.Start();
+    ASSERT_TRUE(cups.Up()) << cups.Log();
+    const std::string file = cups.JobFolder() + "/other.pdf";
+    test::WriteAll(file, "%PDF-1.4\n%%EOF\n");
+    std::string error;
+    const int other = Cups(error)->printFile(CUPS_HTTP_DEFAULT, "ok", file.c_str(), "Other program", 0, nullptr);
+    std::filesystem::remove(file);
+    ASSERT_EQ(other, number) << cups.Log();
+    // Printed, so that a job taken for it would be told as printed.
+    for (int i = 0; i < 600 && cups.Jobs("ok").front().state != IPP_JSTATE_COMPLETED; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(cups.Jobs("ok").front().state, IPP_JSTATE_COMPLETED);
+
+    const std::string gone = "Full calendar may not have printed on printer slow (job slow-" + std::to_string(number) +
+                             "): the print server no longer has the job";
+    for (int i = 0; i < 1200 && Log().find(gone) == std::string::npos; ++i) QTest::qWait(50);
+    EXPECT_NE(Log().find(gone), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Full calendar printed to"), std::string::npos) << Log();
+    ASSERT_EQ(platform.messages.asked.size(), 1u);
+    const std::string told = AsRead(platform.messages.asked[0].text);
+    EXPECT_NE(
+        told.find("Full calendar may not have printed on the printer slow: the print server no longer has the job."),
+        std::string::npos)
+        << told;
+    EXPECT_NE(told.find("Please look at the printer before you print it again."), std::string::npos) << told;
 }
 
 // ---- The program's end while the print server hangs ----
