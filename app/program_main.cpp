@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/program_printers.h"
 #include "core/calendar.h"
 #include "core/log.h"
 #include "core/paths.h"

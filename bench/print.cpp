@@ -17,6 +17,7 @@
 #include "output/office_grid.h"
 #include "output/printer.h"
 #include "output/tearsheet.h"
+#include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
 
 namespace {

@@ -50,6 +50,7 @@
 #include "output/printer.h"
 #include "output/tearsheet.h"
 #include "platform/recording_print_device.h"
+#include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/output/busy_calendar.h"
 

@@ -11,16 +11,13 @@
 
 namespace kesta {
 
-// How long connecting may take, unless a question says otherwise.
-inline constexpr int CUPS_CONNECT_MS = 5000;
-
 class CupsConnection {
 public:
     // The server may be silent `tick` seconds at a time, `limit` seconds in
     // all (0: no limit beyond the tick), and no longer once `stop` is set;
     // connecting gives up after `connectMs` or when `cancel` becomes non-zero.
     CupsConnection(const CupsLibrary& cups, double tick, double limit, const std::atomic<bool>* stop = nullptr,
-                   int* cancel = nullptr, int connectMs = CUPS_CONNECT_MS)
+                   int* cancel = nullptr, int connectMs = 5000)
         : cups_(cups), stop_(stop)
     {
         const auto start = Clock::now();

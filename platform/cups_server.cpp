@@ -17,12 +17,6 @@ namespace kesta {
 
 namespace {
 
-// The whole listing, connecting included, within a few seconds: a server
-// that answers lists its printers in a moment.
-constexpr int LIST_CONNECT_MS = 3000;
-constexpr double LIST_SECONDS = 4;
-constexpr double LIST_TICK_SECONDS = 0.25;
-
 std::string FileText(const std::string& path)
 {
     std::ifstream in(path);
@@ -143,7 +137,7 @@ bool ClientConfNamesServer(const std::string& text)
     return false;
 }
 
-CupsPrinterList ReadCupsPrinters()
+CupsPrinterList ReadCupsPrinters(const CupsTimings& timings)
 {
     CupsPrinterList list;
     const CupsLibrary* cups = Cups(list.reason);
@@ -162,7 +156,10 @@ CupsPrinterList ReadCupsPrinters()
     const bool named = socket || ServerNamed();
     list.presence = CupsPresence::Down;
     list.reason = CUPS_NOT_RUNNING;
-    const CupsConnection conn(*cups, LIST_TICK_SECONDS, LIST_SECONDS, nullptr, nullptr, LIST_CONNECT_MS);
+    // The whole listing, connecting included, within a few seconds: a server
+    // that answers lists its printers in a moment.
+    const CupsConnection conn(*cups, timings.listTickSeconds, timings.listSeconds, nullptr, nullptr,
+                              timings.listConnectMs);
     if (!conn.http()) {
         if (conn.Refused() && !named) {
             list.presence = CupsPresence::None;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cups_timings.h"
+
 namespace kesta {
 
 enum class CupsPresence {
@@ -37,8 +39,8 @@ struct CupsPrinterList {
 
 // Asks the print server libcups is set to (CUPS_SERVER, the user's
 // client.conf, else the local scheduler's socket). Waits a few seconds at
-// most; may be called from any thread.
-CupsPrinterList ReadCupsPrinters();
+// most (the timings' list bounds); may be called from any thread.
+CupsPrinterList ReadCupsPrinters(const CupsTimings& timings);
 
 // What the user's lpoptions files say about destinations, as libcups reads
 // them: the default ("Default name[/instance]", the last one counting) and

@@ -1,19 +1,14 @@
-// The printers of the running program and the names of the fonts they offer.
+// The names of the fonts the printer offers, read when first needed.
 #pragma once
 
 #include "core/working_state.h"
 
 namespace kesta {
 
-// Installs the CUPS printers and the PDF printer when none are installed yet
-// (the print server is asked when they are first needed), sends the end of
-// every printed document to the log, tells the person of every document a
-// printer did not take, and logs at the program's end the jobs still waiting.
-void InstallPrinters(WorkingState& s);
-
-// The start's part of the printer fonts: installs the printers and leaves
-// gPrinterFonts to LoadPendingPrinterFonts, since scanning the machine's
-// fonts takes a moment and only the fonts and printer setup reads the list.
+// The start's part of the printer fonts: leaves gPrinterFonts to
+// LoadPendingPrinterFonts, since scanning the machine's fonts takes a moment
+// and only the fonts and printer setup reads the list. The printers are the
+// ones the program installed with its commands; nothing is installed here.
 void LoadPrinterFonts(WorkingState& s);
 
 // Fills gPrinterFonts from the current printer's fonts (the machine's font

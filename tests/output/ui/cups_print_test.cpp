@@ -40,15 +40,19 @@
 #include <thread>
 #include <vector>
 
+#include "app/program_printers.h"
 #include "core/calendar.h"
 #include "output/print_run.h"
 #include "output/print_setup.h"
 #include "output/printer.h"
 #include "output/ui/frmPSetup.h"
-#include "output/ui/printer_fonts.h"
 #include "platform/cups_library.h"
+#include "platform/cups_print_server.h"
 #include "platform/cups_queue.h"
 #include "platform/print_device.h"
+#include "platform/ui/cups_print_device.h"
+#include "platform/ui/pdf_print_device.h"
+#include "platform/ui/printer_listing.h"
 #include "platform/ui/qt_print_device.h"
 #include "platform/ui/qt_services.h"
 #include "tests/support/hub_fixture.h"
@@ -78,6 +82,20 @@ std::string FindCupsd()
         if (::access(path.c_str(), X_OK) == 0) return path;
     }
     return {};
+}
+
+// Stops the process and returns once it is stopped: a signal is only sent
+// by kill(), and the process may answer one more request before it stops.
+void StopProcess(pid_t pid)
+{
+    ::kill(pid, SIGSTOP);
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    for (int i = 0; i < 5000; ++i) {
+        const std::string stat = test::ReadAll(path);
+        const std::size_t paren = stat.rfind(')');
+        if (paren == std::string::npos || paren + 2 >= stat.size() || stat[paren + 2] == 'T') return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 bool Accepts(const std::string& socketPath)
@@ -257,8 +275,9 @@ public:
 
     bool Installed() const { return !cupsd_.empty(); }
     // Stops and continues the scheduler as SIGSTOP and SIGCONT do: a server
-    // that hangs, its socket still taking connections.
-    void Stop() { ::kill(pid_, SIGSTOP); }
+    // that hangs, its socket still taking connections. Stopped once Stop
+    // returns, so that nothing it answers comes after.
+    void Stop() { StopProcess(pid_); }
     void Continue() { ::kill(pid_, SIGCONT); }
     // Ends the scheduler, as when it is shut down.
     void End()
@@ -861,6 +880,11 @@ TEST_F(CupsPrintTest, EachJobIsToldAsTheServerSettlesIt)
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
 }
 
+// Counts the questions put to the server while it lives (see below).
+class CupsHook;
+std::atomic<int> questionsAsked{0};
+std::shared_ptr<CupsHook> CountQuestions(pid_t server);
+
 // With jobs on their way and the server hung (stopped, its socket still
 // taking connections), the questions about the jobs wait on a worker: the
 // window's event loop runs on, the close is not held up, and each job the
@@ -880,13 +904,17 @@ TEST_F(CupsPrintTest, AServerThatHangsHoldsUpNeitherTheWindowNorTheClose)
     ASSERT_TRUE(Choose("slow"));
     cmdPrint_Click(s);
     ASSERT_EQ(cups.Jobs("slow").size(), 3u) << cups.Log();
+    const std::shared_ptr<CupsHook> counting = CountQuestions(cups.Pid());
     cups.Stop();
+    questionsAsked = 0;
 
-    // A bound far below what one question used to wait (libcups' own
-    // minute), and far above a 3 s wait or a close on a busy machine.
+    // The watch's next question meets the hung server, and waits on its
+    // worker while the event loop runs on. A bound far below what one
+    // question used to wait (libcups' own minute), and far above a question
+    // or a close on a busy machine.
     const auto bound = std::chrono::seconds(30);
     auto start = std::chrono::steady_clock::now();
-    QTest::qWait(3000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return questionsAsked > 0; }, 30000));
     EXPECT_LT(std::chrono::steady_clock::now() - start, bound);
 
     // The close, as the program ends: the jobs are logged as still waiting,
@@ -934,22 +962,14 @@ TEST_F(CupsPrintTest, AServerHungBeforeThePrintHoldsItUpOnlyAFewSecondsAndPrints
         << platform.messages.asked[0].text;
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
 
-    // Running again, it is asked again and prints: a print shortly after
-    // the silence may still be told, in part or whole, that the server did
-    // not answer.
+    // Running again, it is asked again at the next print, and prints.
     cups.Continue();
     const std::string printed = "Full calendar printed to printer ok (job ok-";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    std::string again;
-    std::size_t jobsBefore = 0;
-    do {
-        if (!again.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        jobsBefore = cups.Jobs("ok").size();
-        const std::size_t logStart = Log().size();
-        platform.messages.asked.clear();
-        cmdPrint_Click(s);
-        again = Log().substr(logStart);
-    } while (!platform.messages.asked.empty() && std::chrono::steady_clock::now() < deadline);
+    const std::size_t jobsBefore = cups.Jobs("ok").size();
+    const std::size_t logStart = Log().size();
+    platform.messages.asked.clear();
+    cmdPrint_Click(s);
+    const std::string again = Log().substr(logStart);
     EXPECT_EQ(Count(again, printed), 3u) << again;
     EXPECT_TRUE(platform.messages.asked.empty());
     EXPECT_EQ(cups.Jobs("ok").size(), jobsBefore + 3) << cups.Log();
@@ -964,18 +984,19 @@ TEST_F(CupsPrintTest, AHandOffToAServerThatHangsIsRefusedWithinAFewSeconds)
     ASSERT_TRUE(cups.Up()) << cups.Log();
     const std::string job = cups.JobFolder() + "/job.pdf";
     test::WriteAll(job, "%PDF-1.4\n%%EOF\n");
-    ASSERT_EQ(AskCupsServer("ok"), CupsServerAnswer::Answers);
+    CupsPrintServer server;
+    ASSERT_EQ(server.Ask("ok"), CupsServerAnswer::Answers);
     cups.Stop();
 
     for (const char* which : {"first", "later"}) {
         SCOPED_TRACE(which);
         const auto start = std::chrono::steady_clock::now();
-        const DocumentResult r = SubmitCupsJob("ok", job, "Full calendar", {});
+        const DocumentResult r = server.Submit("ok", job, "Full calendar", {});
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, CUPS_NO_ANSWER);
     }
-    EXPECT_EQ(AskCupsServer("ok"), CupsServerAnswer::Silent);
+    EXPECT_EQ(server.Ask("ok"), CupsServerAnswer::Silent);
     cups.Continue();
 }
 
@@ -1018,7 +1039,7 @@ TEST_F(CupsPrintTest, TheQueuesPaperIsTheOneThePrintDialogsRead)
         const bool named = !info.isNull() && info.defaultPageSize().isValid();
         const QPageSize paper = named ? info.defaultPageSize() : QPageSize(QPageSize::Letter);
         const QMarginsF margins = info.isNull() ? QMarginsF() : QPrinter(info).pageLayout().margins(QPageLayout::Point);
-        const CupsPrintDevice device(QString::fromLatin1(queue));
+        const CupsPrintDevice device(QString::fromLatin1(queue), std::make_shared<CupsPrintServer>());
         for (const int orientation : {ORIENTATION_PORTRAIT, ORIENTATION_LANDSCAPE}) {
             QPageLayout layout(paper,
                                orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -1061,7 +1082,7 @@ CupsLibrary originals;
 
 void StopServerOnce()
 {
-    if (!hookStopped.exchange(true)) ::kill(hookServer, SIGSTOP);
+    if (!hookStopped.exchange(true)) StopProcess(hookServer);
 }
 
 // Right after the first question of the print has been answered.
@@ -1112,6 +1133,17 @@ private:
     CupsLibrary* table_ = nullptr;
     std::function<void(CupsLibrary&)> put_;
 };
+
+ipp_t* CountQuestion(http_t* http, ipp_t* request, const char* resource)
+{
+    ++questionsAsked;
+    return originals.doRequest(http, request, resource);
+}
+
+std::shared_ptr<CupsHook> CountQuestions(pid_t server)
+{
+    return std::make_shared<CupsHook>(&CupsLibrary::doRequest, &CountQuestion, server);
+}
 
 // The window's event loop, as a timer ticking every 50 ms sees it: the
 // longest it went without a tick.
@@ -1224,9 +1256,8 @@ TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAn
             EXPECT_EQ(settled.state, *c.job) << log;
             EXPECT_EQ(settled.title, "Full calendar");
         }
+        // The next case starts with a print server of its own.
         printers.reset();
-        // The next case starts on a server found silent a moment ago.
-        QTest::qWait(10500);
     }
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
 }
@@ -1245,7 +1276,7 @@ TEST(CupsPrintNoRoom, AJobTheServerHasNoRoomForIsToldSo)
     // the document is still being written, and the server closes the
     // connection on the writer.
     test::WriteAll(job, "%PDF-1.4\n" + std::string(8 * 1024 * 1024, ' ') + "\n%%EOF\n");
-    const DocumentResult r = SubmitCupsJob("ok", job, "Full calendar", {});
+    const DocumentResult r = CupsPrintServer().Submit("ok", job, "Full calendar", {});
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.unsure);
     EXPECT_EQ(r.error, CUPS_NO_ROOM);
@@ -1269,7 +1300,12 @@ TEST_F(CupsPrintTest, AJobWhoseHandOffWasNotAnsweredIsLookedForAtTheNextPrint)
         const CupsHook hook(&CupsLibrary::getResponse, &StopAtSendDocumentAnswer, cups.Pid());
         cmdPrint_Click(s);
     }
-    QTest::qWait(500);  // the short watch ends, the server still hung
+    {
+        // The short watch asks its one question of the hung server, and ends.
+        const auto counting = CountQuestions(cups.Pid());
+        questionsAsked = 0;
+        EXPECT_TRUE(QTest::qWaitFor([] { return questionsAsked > 0; }, 30000));
+    }
     const std::string mayPrint =
         "Full calendar may still print on printer ok: " + std::string(CUPS_HAND_OFF_UNANSWERED);
     EXPECT_EQ(Count(Log(), mayPrint), 1u) << Log();
@@ -1318,7 +1354,7 @@ TEST(CupsPrintGone, AServerThatEndsAtTheHandOffIsNamedAsNotRunning)
     const std::string job = cups.JobFolder() + "/job.pdf";
     test::WriteAll(job, "%PDF-1.4\n%%EOF\n");
     const CupsHook hook(&CupsLibrary::doRequest, &EndServerAtCreateJob, cups.Pid());
-    const DocumentResult r = SubmitCupsJob("ok", job, "Full calendar", {});
+    const DocumentResult r = CupsPrintServer().Submit("ok", job, "Full calendar", {});
     EXPECT_TRUE(hookStopped);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.unsure);
@@ -1484,7 +1520,7 @@ TEST(CupsPrintEnd, TheEndOfAProgramThatPrinted)
     if (!go) GTEST_SKIP() << "run by AProgramEndsAtOnceWhileThePrintServerHangs";
     QtEventPump loop;
     Services().eventPump = &loop;
-    InstallQtPrinters(std::getenv("TMPDIR"));
+    InstallQtPrinters(Printers(), std::make_shared<CupsPrintServer>(), std::getenv("TMPDIR"));
     const auto& members = Printers().Members();
     for (std::size_t i = 0; i < members.size(); ++i)
         if (members[i]->DeviceName() == "slow") Printers().MakeCurrent(static_cast<int>(i));

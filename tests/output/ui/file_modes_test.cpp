@@ -14,6 +14,7 @@
 #include "core/schedule_file.h"
 #include "output/csv_calendar_creator.h"
 #include "output/printer.h"
+#include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/support/hub_fixture.h"
 

@@ -27,6 +27,7 @@
 
 #include "output/full_calendar.h"
 #include "output/printer.h"
+#include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/output/busy_calendar.h"
 #include "tests/output/marked_calendar.h"

@@ -26,6 +26,7 @@
 #include "output/print_run.h"
 #include "output/printer.h"
 #include "output/tearsheet.h"
+#include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/pdf_text.h"

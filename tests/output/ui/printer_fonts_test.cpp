@@ -12,6 +12,7 @@
 #include "output/print_setup.h"
 #include "output/printer.h"
 #include "output/ui/frmPSetup.h"
+#include "app/program_printers.h"
 #include "output/ui/printer_fonts.h"
 #include "platform/recording_print_device.h"
 #include "tests/support/hub_fixture.h"

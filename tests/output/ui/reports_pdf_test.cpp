@@ -31,6 +31,7 @@
 #include "generation/smart_random.h"
 #include "mainwindow/ui/frmMain.h"
 #include "output/printer.h"
+#include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/generation/month_fixture.h"
 #include "tests/support/hub_fixture.h"

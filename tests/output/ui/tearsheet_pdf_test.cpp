@@ -18,6 +18,7 @@
 #include "core/display_names.h"
 #include "output/printer.h"
 #include "output/tearsheet.h"
+#include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/pdf_text.h"

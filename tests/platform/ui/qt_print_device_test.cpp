@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "output/printer.h"
+#include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,0 +1,98 @@
+#include "platform/cups_handed_off_jobs.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/cups_requests.h"
+
+namespace kesta {
+
+namespace {
+
+// The newest job of the user by the hand-off's title made since it began that
+// is not the program's already: 0 when there is none, -1 when the server did
+// not answer.
+int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, HandedOffJobs& jobs)
+{
+    ipp_t* request = QueueRequest(cups, IPP_OP_GET_JOBS, lost.queue, lost.user);
+    if (!request) return -1;
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    cups.addBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
+    const std::vector<const char*> wanted{"job-id", "job-name", "time-at-creation"};
+    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(wanted.size()), nullptr, wanted.data());
+    ipp_t* answer = cups.doRequest(http, request, ("/printers/" + lost.queue).c_str());
+    if (!answer) return -1;
+    if (cups.statusCode(answer) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        cups.deleteIpp(answer);
+        return cups.lastError() == IPP_STATUS_ERROR_NOT_FOUND ? 0 : -1;
+    }
+    // Each job's attributes stand together, its id first.
+    int id = 0;
+    std::string name;
+    long long made = 0;
+    std::vector<std::pair<int, long long>> found;
+    const auto close = [&] {
+        if (id > 0 && name == lost.title && made >= lost.since - lost.slack) found.push_back({id, made});
+        id = 0;
+        name.clear();
+        made = 0;
+    };
+    for (ipp_attribute_t* a = cups.firstAttribute(answer); a; a = cups.nextAttribute(answer)) {
+        const char* n = cups.getName(a);
+        if (!n) {
+            close();
+            continue;
+        }
+        const std::string attr = n;
+        if (attr == "job-id") {
+            close();
+            id = cups.getInteger(a, 0);
+        } else if (attr == "job-name") {
+            const char* v = cups.getString(a, 0, nullptr);
+            name = v ? v : "";
+        } else if (attr == "time-at-creation") {
+            made = cups.getInteger(a, 0);
+        }
+    }
+    close();
+    cups.deleteIpp(answer);
+    std::sort(found.rbegin(), found.rend(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [job, created] : found) {
+        if (!jobs.Claim(job, created)) continue;
+        // Known from now on as the job it is.
+        const JobAnswer a = AskJob(cups, http, job);
+        lost.Made(job, a.said == JobAnswer::Said::Facts ? std::optional<JobFacts>(a.facts) : std::nullopt);
+        return job;
+    }
+    return 0;
+}
+
+}  // namespace
+
+JobStatus HandedOffJobStatus(const CupsLibrary& cups, http_t* http, HandedOffJob& ours, HandedOffJobs& jobs)
+{
+    int job = ours.Job();
+    if (job == 0) {
+        job = FindLostJob(cups, http, ours, jobs);
+        if (job < 0) return {JobProgress::Going, {}};
+        if (job == 0) return {JobProgress::Failed, "the print server has no job of that name: it was not printed"};
+    }
+    const bool unsure = ours.unsure;
+    const std::string where = unsure ? "printer " + ours.queue + " (job " + JobName(ours.queue, job) + ")" : "";
+    const auto at = [&where](JobStatus status) {
+        status.where = where;
+        return status;
+    };
+    const JobAnswer a = AskJob(cups, http, job);
+    if (a.said == JobAnswer::Said::Nothing) return {JobProgress::Going, {}};
+    if (a.said == JobAnswer::Said::NoSuchJob || !ours.Is(a.facts)) return at({JobProgress::Gone, JOB_GONE});
+    const JobFacts& f = a.facts;
+    if (unsure && f.documents <= 0 && (f.state == IPP_JSTATE_PENDING || f.state == IPP_JSTATE_HELD)) {
+        CancelJob(cups, http, ours.queue, ours.user, job);
+        return at({JobProgress::Failed, "the job reached the print server without its pages and was cancelled"});
+    }
+    return at(JobStateOf(cups, http, f));
+}
+
+}  // namespace kesta

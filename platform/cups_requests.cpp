@@ -1,0 +1,67 @@
+#include "platform/cups_requests.h"
+
+namespace kesta {
+
+ipp_t* AskAbout(const CupsLibrary& cups, http_t* http, ipp_op_t operation, const char* uriName,
+                const std::string& resource, const std::vector<const char*>& wanted)
+{
+    char uri[HTTP_MAX_URI];
+    if (cups.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, resource.c_str()) <
+        HTTP_URI_STATUS_OK)
+        return nullptr;
+    ipp_t* request = cups.newRequest(operation);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
+    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                    static_cast<int>(wanted.size()), nullptr, wanted.data());
+    ipp_t* answer = cups.doRequest(http, request, "/");
+    if (answer && cups.statusCode(answer) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        cups.deleteIpp(answer);
+        return nullptr;
+    }
+    return answer;
+}
+
+std::string AnswerText(const CupsLibrary& cups, ipp_t* answer, const char* name)
+{
+    ipp_attribute_t* a = answer ? cups.findAttribute(answer, name, IPP_TAG_ZERO) : nullptr;
+    const char* s = a ? cups.getString(a, 0, nullptr) : nullptr;
+    return s ? s : "";
+}
+
+int AnswerEnum(const CupsLibrary& cups, ipp_t* answer, const char* name)
+{
+    ipp_attribute_t* a = answer ? cups.findAttribute(answer, name, IPP_TAG_ENUM) : nullptr;
+    return a ? cups.getInteger(a, 0) : 0;
+}
+
+std::string WithMessage(const std::string& what, const std::string& message)
+{
+    return message.empty() ? what : what + " (" + message + ")";
+}
+
+std::string JobName(const std::string& queue, int job)
+{
+    return queue + "-" + std::to_string(job);
+}
+
+ipp_t* QueueRequest(const CupsLibrary& cups, ipp_op_t operation, const std::string& queue, const std::string& user)
+{
+    char uri[HTTP_MAX_URI];
+    if (cups.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                         ("/printers/" + queue).c_str()) < HTTP_URI_STATUS_OK)
+        return nullptr;
+    ipp_t* request = cups.newRequest(operation);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user.c_str());
+    return request;
+}
+
+void CancelJob(const CupsLibrary& cups, http_t* http, const std::string& queue, const std::string& user, int job)
+{
+    ipp_t* request = QueueRequest(cups, IPP_OP_CANCEL_JOB, queue, user);
+    if (!request) return;
+    cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    if (ipp_t* answer = cups.doRequest(http, request, ("/printers/" + queue).c_str())) cups.deleteIpp(answer);
+}
+
+}  // namespace kesta
