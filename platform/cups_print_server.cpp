@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <atomic>
+#include <optional>
 #include <utility>
 
 #include "platform/cups_connection.h"
@@ -67,15 +68,20 @@ CupsPaper CupsPrintServer::Paper(const std::string& destination)
     CupsPaper unanswered;
     unanswered.answer = CupsServerAnswer::Unreachable;
     if (!cups) return unanswered;
-    const auto found = state_->memory.Found(CupsServerMemory::Key(*cups), state_->timings.silentMemorySeconds);
+    const std::string key = CupsServerMemory::Key(*cups);
+    const auto found = state_->memory.Found(key, state_->timings.silentMemorySeconds);
     if (found && *found != CupsServerAnswer::Answers) {
         unanswered.answer = *found;
         return unanswered;
     }
-    return RunOffTheWindowThread<CupsPaper>(
-               state_->timings.paperWaitSeconds,
-               [state = state_, destination] { return AskPaper(destination, state->timings, state->memory); })
-        .value_or(CupsPaper{});
+    const auto paper = RunOffTheWindowThread<CupsPaper>(
+        state_->timings.paperWaitSeconds,
+        [state = state_, destination] { return AskPaper(destination, state->timings, state->memory); });
+    if (paper) return *paper;
+    // Given up on, the question is a server gone silent, whatever it
+    // answered before: the next question does not wait on it again.
+    state_->memory.Remember(key, CupsServerAnswer::Silent);
+    return CupsPaper{};
 }
 
 DocumentResult CupsPrintServer::Submit(const std::string& destination, const std::string& pdfPath,
@@ -98,11 +104,13 @@ DocumentResult CupsPrintServer::Submit(const std::string& destination, const std
     auto ours =
         std::make_shared<HandedOffJob>(queue, title, user ? user : "", t.lostJobSlackSeconds, t.handOffWaitSeconds);
 
-    const HandOff given{HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, 0};
-    const HandOff h =
+    const std::optional<HandOff> handedOff =
         RunOffTheWindowThread<HandOff>(t.handOffWaitSeconds, [state = state_, fd, documentName, options, ours] {
             return HandOffJob(*state, fd, documentName, options, ours);
-        }).value_or(given);
+        });
+    // Given up on, the server may have the job, and is silent.
+    if (!handedOff) state_->memory.Remember(CupsServerMemory::Key(*cups), CupsServerAnswer::Silent);
+    const HandOff h = handedOff.value_or(HandOff{HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, 0});
     switch (h.end) {
         case HandOff::End::Taken: {
             DocumentResult r{true, where + " (job " + JobName(queue, h.job) + ")", {}};
