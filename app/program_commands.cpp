@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "app/program_main.h"
+#include "app/program_printers.h"
 #include "editors/ui/frmBoth.h"
 #include "editors/ui/frmHolidays.h"
 #include "editors/ui/frmRestrictions.h"
@@ -27,7 +28,7 @@ public:
     void OpenCalendar(WorkingState& s) override { frmWholeCalendar::Open(s); }
     void OpenDailyShifts(WorkingState& s) override { frmViewDay::Open(s); }
     void OpenConstraints(WorkingState& s) override { frmBoth::Open(s); }
-    void OpenPrintSetup(WorkingState& s) override { frmPSetup::Open(s); }
+    void OpenPrintSetup(WorkingState& s) override { frmPSetup::Open(s, ThePrinter()); }
     void OpenMonthGrid(WorkingState& s, int mode, int agent) override { frmHolidays::Open(s, mode, agent); }
     void OpenRestrictions(WorkingState& s, int agent) override { frmRestrictions::Open(s, agent); }
 
@@ -37,7 +38,7 @@ public:
         GenerateWithEngine(s, engine, [&s] { frmWholeCalendar::Open(s); });
     }
 
-    void Print(WorkingState& s) override { cmdPrint_Click(s); }
+    void Print(WorkingState& s) override { cmdPrint_Click(s, ThePrinter(), StandardMonthReports()); }
     void Export(WorkingState& s) override { cmdExport_Click(s); }
     void PrintDailyShiftsPage(WorkingState& s, const EnableWindowFn& enableWindow) override
     {

@@ -29,4 +29,16 @@ void InstallPrinters(WorkingState& s, const CupsTimings& timings)
     }
 }
 
+PrintDevices& Printers()
+{
+    static PrintDevices devices;
+    return devices;
+}
+
+Printer& ThePrinter()
+{
+    static Printer printer(Printers());
+    return printer;
+}
+
 }  // namespace kesta

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "core/working_state.h"
+#include "output/printer.h"
 #include "platform/cups_timings.h"
+#include "platform/print_device.h"
 
 namespace kesta {
 
@@ -15,5 +17,10 @@ namespace kesta {
 // to the log, tells the person of every document a printer did not take, and
 // logs at the program's end the jobs still waiting.
 void InstallPrinters(WorkingState& s, const CupsTimings& timings = {});
+
+// The program's printers collection and the printer object every report
+// draws on: made here, handed on to what prints.
+PrintDevices& Printers();
+Printer& ThePrinter();
 
 }  // namespace kesta

@@ -62,9 +62,10 @@ kesta::WorkingState BusyMonth(int agents)
 void PrintToPdf(benchmark::State& state, int agents, void (*report)(kesta::WorkingState&, kesta::Printer&))
 {
     const kesta::bench::OwnDataFolder folder;  // the data folder and the PDFs, removed afterwards
-    kesta::PrintDevicesScope printers({std::make_shared<kesta::PdfPrintDevice>(folder.path())}, 0);
+    kesta::PrintDevices devices;
+    kesta::PrintDevicesScope printers(devices, {std::make_shared<kesta::PdfPrintDevice>(folder.path())}, 0);
     kesta::WorkingState s = BusyMonth(agents);
-    kesta::Printer p;
+    kesta::Printer p(devices);
     for (auto _ : state) report(s, p);
 }
 

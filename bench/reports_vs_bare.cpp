@@ -250,8 +250,9 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const Report& r : Reports()) {
-        PrintDevicesScope printers({recorder}, 0);
-        Printer p;
+        PrintDevices devices;
+        PrintDevicesScope printers(devices, {recorder}, 0);
+        Printer p(devices);
         recorder->pages.clear();
         recorder->widthQuestions = 0;
         recorder->distinctWidths.clear();
@@ -277,8 +278,9 @@ int main(int argc, char** argv)
         InitCalendarTables(busy);
         test::FillBusyMonth(busy);
         busy.gLogFile = s.gLogFile;
-        PrintDevicesScope printers({recorder}, 0);
-        Printer p;
+        PrintDevices devices;
+        PrintDevicesScope printers(devices, {recorder}, 0);
+        Printer p(devices);
         recorder->pages.clear();
         PrintFullCalendar(busy, p);
         std::fprintf(out, "== busy January\n");

@@ -121,8 +121,8 @@ void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports)
     const OrientationKept orientation(p);
     // The printers of this moment: a print server that came back, or a
     // printer added, since the last print is used now.
-    Printers().Refresh();
-    pdfFiles.emplace(Printers().Current());
+    p.Devices().Refresh();
+    pdfFiles.emplace(p.Devices().Current());
 
     run.BlankLeaveEmpty(s);
     // Each report is one file on the PDF printer, all named for this moment.
@@ -144,11 +144,6 @@ void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports)
     // The jobs are followed from the event loop once the hub is back; what
     // they come to is told when it is known.
     p.EndRun();
-}
-
-void cmdPrint_Click(WorkingState& s)
-{
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
 }
 
 }  // namespace kesta

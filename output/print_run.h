@@ -50,6 +50,5 @@ std::string PdfFilesMessage(const std::vector<DocumentResult>& files, const std:
 // made are followed before the hub comes back, and the documents that were
 // not printed are reported together at the end.
 void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports);
-void cmdPrint_Click(WorkingState& s);
 
 }  // namespace kesta

@@ -138,14 +138,14 @@ void StorePrintSetup(WorkingState& s, const PrintSetupValues& v)
     SaveSchedule(s, "");
 }
 
-PrinterChoices ListPrinters()
+PrinterChoices ListPrinters(const PrintDevices& printers)
 {
     PrinterChoices c;
-    const auto current = Printers().Current();
+    const auto current = printers.Current();
     const std::string currentName = current ? current->DeviceName() : std::string();
     int i = 0;
     int standIn = -1;
-    for (const auto& member : Printers().Members()) {
+    for (const auto& member : printers.Members()) {
         c.names.push_back(member->DeviceName());
         c.shown.push_back(member->ListedName());
         if (current && c.names.back() == currentName) c.selected = i;
@@ -159,16 +159,16 @@ PrinterChoices ListPrinters()
     return c;
 }
 
-void ChoosePrinter(const std::string& name)
+void ChoosePrinter(PrintDevices& printers, const std::string& name)
 {
     if (name.empty()) return;
     int last = -1;
     int i = 0;
-    for (const auto& member : Printers().Members()) {
+    for (const auto& member : printers.Members()) {
         if (member->DeviceName() == name) last = i;
         ++i;
     }
-    if (last >= 0) Printers().MakeCurrent(last);
+    if (last >= 0) printers.MakeCurrent(last);
 }
 
 }  // namespace kesta

@@ -67,9 +67,9 @@ struct PrinterChoices {
     int selected = -1;
     bool standsIn = false;
 };
-PrinterChoices ListPrinters();
+PrinterChoices ListPrinters(const PrintDevices& printers);
 // Makes the member named `name` current (the last of equal names); an empty
 // or unknown name changes nothing. Nothing is stored.
-void ChoosePrinter(const std::string& name);
+void ChoosePrinter(PrintDevices& printers, const std::string& name);
 
 }  // namespace kesta

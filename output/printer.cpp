@@ -41,7 +41,7 @@ bool Usable(double v)
 
 std::shared_ptr<PrintDevice> Printer::Device() const
 {
-    return Printers().Current();
+    return devices_->Current();
 }
 
 std::string Printer::DeviceName() const
@@ -305,15 +305,9 @@ void Printer::Reset()
     // A watch under way goes on: its jobs are still told, where they were
     // told before.
     PrintJobs jobs = std::move(jobs_);
-    *this = Printer();
+    *this = Printer(*devices_);
     jobs_ = std::move(jobs);
     jobs_.ForgetSettings();
-}
-
-Printer& ThePrinter()
-{
-    static Printer printer;
-    return printer;
 }
 
 void SetPrinterOrientation(Printer& p, double orientation)

@@ -5,7 +5,7 @@
 // (platform/print_device.h): a CUPS printer, the PDF printer, or in tests a
 // recording device. A report uses it like this:
 //
-//   Printer& p = ThePrinter();
+//   Printer& p = ...;                           // the program's, handed on
 //   p.SetDocumentName("Office grid");          // names the PDF file and the job
 //   SetPrinterOrientation(p, ORIENTATION_LANDSCAPE);
 //   p.SetScaleWidth(10.58681);                  // page units over the printable
@@ -54,7 +54,11 @@ inline constexpr double MIN_SHRINK_POINTS = 4;
 
 class Printer {
 public:
-    Printer() = default;
+    // Draws on the current member of `devices`.
+    explicit Printer(PrintDevices& devices) : devices_(&devices) {}
+
+    // The printers collection it draws on.
+    PrintDevices& Devices() const { return *devices_; }
 
     // ---- The device ----
     // The current member of the printers collection (none: nothing is drawn,
@@ -169,6 +173,7 @@ private:
     double LineWidthPoints(const std::shared_ptr<PrintDevice>& device, std::string_view line) const;
     double LineHeightPoints(const std::shared_ptr<PrintDevice>& device) const;
 
+    PrintDevices* devices_;
     int orientation_ = ORIENTATION_PORTRAIT;
     double scaleWidth_ = 0;  // 0: the printable area in inches
     double scaleHeight_ = 0;
@@ -209,9 +214,6 @@ private:
 // why, and which may still print, in one message (a document refused several
 // times, as the pages of a tearsheet are, is named once with its count).
 void ReportPrintFailures(const std::vector<PrintFailure>& failures);
-
-// The program's printer object.
-Printer& ThePrinter();
 
 // Sets the orientation as a whole number (1 portrait, 2 landscape).
 void SetPrinterOrientation(Printer& p, double orientation);

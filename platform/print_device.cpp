@@ -62,21 +62,16 @@ void PrintDevices::MakeCurrent(int i)
     current_ = members_[static_cast<std::size_t>(i)];
 }
 
-PrintDevices& Printers()
+PrintDevicesScope::PrintDevicesScope(PrintDevices& target, std::vector<std::shared_ptr<PrintDevice>> devices,
+                                     int current)
+    : target_(target), saved_(target)
 {
-    static PrintDevices devices;
-    return devices;
-}
-
-PrintDevicesScope::PrintDevicesScope(std::vector<std::shared_ptr<PrintDevice>> devices, int current)
-    : saved_(Printers())
-{
-    Printers().Install(std::move(devices), current);
+    target_.Install(std::move(devices), current);
 }
 
 PrintDevicesScope::~PrintDevicesScope()
 {
-    Printers() = saved_;
+    target_ = saved_;
 }
 
 }  // namespace kesta

@@ -9,7 +9,8 @@
 //
 // The devices known to the program form the printers collection; one of them
 // is the current printer. Until something is installed the collection is
-// empty and the printer object draws nowhere.
+// empty and the printer object draws nowhere. The program's collection is
+// made by app/ and handed on to the printer object and the printer setup.
 #pragma once
 
 #include <cstdint>
@@ -207,18 +208,17 @@ private:
     mutable bool asking_ = false;
 };
 
-PrintDevices& Printers();
-
-// Installs a collection for the lifetime of the scope (tests) and puts the
-// previous one back afterwards.
+// Installs a collection into `target` for the lifetime of the scope (tests)
+// and puts the previous one back afterwards.
 class PrintDevicesScope {
 public:
-    PrintDevicesScope(std::vector<std::shared_ptr<PrintDevice>> devices, int current);
+    PrintDevicesScope(PrintDevices& target, std::vector<std::shared_ptr<PrintDevice>> devices, int current);
     ~PrintDevicesScope();
     PrintDevicesScope(const PrintDevicesScope&) = delete;
     PrintDevicesScope& operator=(const PrintDevicesScope&) = delete;
 
 private:
+    PrintDevices& target_;
     PrintDevices saved_;
 };
 

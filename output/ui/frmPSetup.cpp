@@ -55,7 +55,7 @@ std::string Selected(const QComboBox* list)
 
 }  // namespace
 
-frmPSetup::frmPSetup(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
+frmPSetup::frmPSetup(WorkingState& s, Printer& printer) : QWidget(nullptr, Qt::Window), s_(s), printer_(printer)
 {
     SetUpFixedWindow(this, "frmPSetup", WINDOW_WIDTH, WINDOW_HEIGHT);
 
@@ -113,9 +113,9 @@ frmPSetup::frmPSetup(WorkingState& s) : QWidget(nullptr, Qt::Window), s_(s)
     connect(cmbTearsheetFontsize, &QComboBox::textActivated, this, [this] { cmbTearsheetFontsize_Change(); });
 }
 
-frmPSetup* frmPSetup::Open(WorkingState& s)
+frmPSetup* frmPSetup::Open(WorkingState& s, Printer& printer)
 {
-    auto* w = new frmPSetup(s);
+    auto* w = new frmPSetup(s, printer);
     OpenOverHub(w, [w] { w->Form_Load(); });
     w->Form_Activate();
     w->cmdOK->setFocus();
@@ -127,10 +127,10 @@ void frmPSetup::Form_Load()
     RemoveCloseFromSystemMenu(this);
     WriteLog(s_, "Viewing fonts and printer setup");
     // The printers of this moment, as a print would find them.
-    Printers().Refresh();
+    printer_.Devices().Refresh();
 
-    LoadPendingPrinterFonts(s_);
-    const FontLists lists = PrepareFontLists(s_, ThePrinter().FontCount());
+    LoadPendingPrinterFonts(s_, printer_);
+    const FontLists lists = PrepareFontLists(s_, printer_.FontCount());
     std::vector<std::string> sorted = lists.names;
     // A sorted list box orders without regard to case.
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -145,7 +145,7 @@ void frmPSetup::Form_Load()
 
 void frmPSetup::Form_Activate()
 {
-    const PrinterChoices printers = ListPrinters();
+    const PrinterChoices printers = ListPrinters(printer_.Devices());
     filling_ = true;
     cmbPrinters->clear();
     // The entry reads as the printer is listed; its data is the name that
@@ -199,7 +199,7 @@ void frmPSetup::keyPressEvent(QKeyEvent* event)
 void frmPSetup::cmbPrinters_Click()
 {
     if (cmbPrinters->currentIndex() < 0) return;
-    ChoosePrinter(FromQ(cmbPrinters->currentData().toString()));
+    ChoosePrinter(printer_.Devices(), FromQ(cmbPrinters->currentData().toString()));
 }
 
 void frmPSetup::cmbCalendarFont_Change()

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "core/working_state.h"
+#include "output/printer.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,10 +22,11 @@ namespace kesta {
 class frmPSetup : public QWidget {
     Q_OBJECT
 public:
-    explicit frmPSetup(WorkingState& s);
+    frmPSetup(WorkingState& s, Printer& printer);
 
-    // Loads the dialog over the hub and shows it, filled from the settings.
-    static frmPSetup* Open(WorkingState& s);
+    // Loads the dialog over the hub and shows it, filled from the settings;
+    // the printer list is that of `printer`, the program's printer object.
+    static frmPSetup* Open(WorkingState& s, Printer& printer);
 
     void Form_Activate();
     void cmbPrinters_Click();
@@ -41,6 +43,7 @@ private:
     void Form_Unload();
 
     WorkingState& s_;
+    Printer& printer_;
     QLineEdit* txtCalendarTitle = nullptr;
     QLineEdit* txtCalendarNotes = nullptr;
     QComboBox* cmbCalendarFont = nullptr;

@@ -17,11 +17,11 @@ void LoadPrinterFonts(WorkingState& s)
     fontsPending = &s;
 }
 
-void LoadPendingPrinterFonts(WorkingState& s)
+void LoadPendingPrinterFonts(WorkingState& s, const Printer& printer)
 {
     if (fontsPending != &s) return;
     fontsPending = nullptr;
-    LoadPrinterFonts(s, ThePrinter());
+    LoadPrinterFonts(s, printer);
 }
 
 }  // namespace kesta

@@ -130,8 +130,9 @@ protected:
     TempHome home;
     WorkingState s;
     std::shared_ptr<RecordingPrintDevice> device = std::make_shared<RecordingPrintDevice>();
-    PrintDevicesScope printers{{device}, 0};
-    Printer p;
+    PrintDevices devices;
+    PrintDevicesScope printers{devices, {device}, 0};
+    Printer p{devices};
     std::vector<std::string> printerLog;
     PrintRecordingHub hub;
 };

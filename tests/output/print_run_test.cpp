@@ -112,8 +112,8 @@ TEST_F(PrintRunTest, TheRealCalendarPrintsNoLeaveEmpty)
 {
     SetWeek({2});
     s.gSchedule.Set(std::string(LEAVE_EMPTY), 2, 1, 1);
-    cmdPrint_Click(s);  // the program's printer: the recorder installed by the fixture
-    ThePrinter().Reset();
+    cmdPrint_Click(s, p, StandardMonthReports());
+    p.Reset();
     ASSERT_EQ(device->documents.size(), 1u);
     EXPECT_TRUE(Texts(LEAVE_EMPTY).empty());
     EXPECT_EQ(Texts(std::string(10, ' ')).size(), 1u);
@@ -169,7 +169,7 @@ TEST_F(PrintRunTest, APrinterThatRefusesTheReportsIsNamedOnceWhenTheHubIsBack)
     EXPECT_EQ(printerLog.size(), 3u);
 
     auto refusing = std::make_shared<RefusingDevice>("Front desk");
-    PrintDevicesScope frontDesk({refusing}, 0);
+    PrintDevicesScope frontDesk(devices, {refusing}, 0);
     printerLog.clear();
     hub.calls.clear();
     cmdPrint_Click(s, p, Recorders());

@@ -13,6 +13,13 @@
 namespace kesta {
 namespace {
 
+// The printers the tests' printer objects draw on.
+PrintDevices& TestPrinters()
+{
+    static PrintDevices printers;
+    return printers;
+}
+
 std::vector<std::string> Fonts(const WorkingState& s)
 {
     std::vector<std::string> all;
@@ -33,15 +40,15 @@ TEST(LoadPrinterFonts, KeepsThePrintersOrderWithoutEmptyAndBlankNames)
     };
     for (const Case& c : cases) {
         auto device = std::make_shared<RecordingPrintDevice>("P", c.printer);
-        PrintDevicesScope scope({device}, 0);
+        PrintDevicesScope scope(TestPrinters(), {device}, 0);
         WorkingState s;
-        LoadPrinterFonts(s, Printer());
+        LoadPrinterFonts(s, Printer(TestPrinters()));
         EXPECT_EQ(Fonts(s), c.expected);
     }
     // No printer at all: one empty element, and start-up goes on.
-    PrintDevicesScope none({}, 0);
+    PrintDevicesScope none(TestPrinters(), {}, 0);
     WorkingState s;
-    LoadPrinterFonts(s, Printer());
+    LoadPrinterFonts(s, Printer(TestPrinters()));
     EXPECT_EQ(Fonts(s), std::vector<std::string>{""});
 }
 
@@ -166,20 +173,20 @@ TEST(PrinterChoice, TheLastOfEqualNamesWinsAndNothingElseChanges)
     auto a = std::make_shared<RecordingPrintDevice>("Office");
     auto b = std::make_shared<FolderDevice>("PDF file");
     auto c = std::make_shared<RecordingPrintDevice>("Office");
-    PrintDevicesScope scope({a, b, c}, 1);
-    PrinterChoices choices = ListPrinters();
+    PrintDevicesScope scope(TestPrinters(), {a, b, c}, 1);
+    PrinterChoices choices = ListPrinters(TestPrinters());
     EXPECT_EQ(choices.names, (std::vector<std::string>{"Office", "PDF file", "Office"}));
     EXPECT_EQ(choices.shown, (std::vector<std::string>{"Office", "PDF files in ~/Documents/Kesta", "Office"}));
     EXPECT_EQ(choices.selected, 1);
-    ChoosePrinter("Office");
-    EXPECT_EQ(Printers().Current(), c);
-    EXPECT_EQ(ListPrinters().selected, 2);
-    ChoosePrinter("");
-    ChoosePrinter("Nobody");
-    ChoosePrinter("PDF files in ~/Documents/Kesta");  // an entry's text is not a name
-    EXPECT_EQ(Printers().Current(), c);
-    ChoosePrinter("PDF file");
-    EXPECT_EQ(Printers().Current(), b);
+    ChoosePrinter(TestPrinters(), "Office");
+    EXPECT_EQ(TestPrinters().Current(), c);
+    EXPECT_EQ(ListPrinters(TestPrinters()).selected, 2);
+    ChoosePrinter(TestPrinters(), "");
+    ChoosePrinter(TestPrinters(), "Nobody");
+    ChoosePrinter(TestPrinters(), "PDF files in ~/Documents/Kesta");  // an entry's text is not a name
+    EXPECT_EQ(TestPrinters().Current(), c);
+    ChoosePrinter(TestPrinters(), "PDF file");
+    EXPECT_EQ(TestPrinters().Current(), b);
 }
 
 }  // namespace

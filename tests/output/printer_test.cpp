@@ -14,10 +14,17 @@
 namespace kesta {
 namespace {
 
+// The printers the tests' printer objects draw on.
+PrintDevices& TestPrinters()
+{
+    static PrintDevices printers;
+    return printers;
+}
+
 struct PrinterFixture : ::testing::Test {
     std::shared_ptr<RecordingPrintDevice> device = std::make_shared<RecordingPrintDevice>();
-    PrintDevicesScope scope{{device}, 0};
-    Printer p;
+    PrintDevicesScope scope{TestPrinters(), {device}, 0};
+    Printer p{TestPrinters()};
     std::vector<std::string> log;
 
     PrinterFixture()
@@ -82,7 +89,7 @@ TEST_F(PrinterFixture, RefusedSettingsKeepTheOldValue)
         int expected;
     };
     for (const Case& c : std::vector<Case>{{2, 2}, {1.2, 1}, {0, 1}, {3, 1}, {-2, 1}, {1.6, 2}}) {
-        Printer q;
+        Printer q{TestPrinters()};
         SetPrinterOrientation(q, c.orientation);
         EXPECT_EQ(q.Orientation(), c.expected) << c.orientation;
     }
@@ -145,8 +152,8 @@ TEST(PrinterMeasures, EachFontSizeStyleAndTextIsAskedOnce)
 {
     const auto first = std::make_shared<FontTellingDevice>("First");
     const auto second = std::make_shared<FontTellingDevice>("Second");
-    PrintDevicesScope scope({first, second}, 0);
-    Printer p;
+    PrintDevicesScope scope(TestPrinters(), {first, second}, 0);
+    Printer p{TestPrinters()};
     constexpr double perUnit = 72;  // no scale set: the page unit is the inch
     struct Case {
         std::string name;
@@ -177,7 +184,7 @@ TEST(PrinterMeasures, EachFontSizeStyleAndTextIsAskedOnce)
         EXPECT_NEAR(p.TextWidth(c.text), c.points / perUnit, 1e-9) << c.name << " " << c.size << " " << c.text;
         EXPECT_EQ(first->questions, c.questions) << c.name << " " << c.size << " " << c.text;
     }
-    Printers().MakeCurrent(1);
+    TestPrinters().MakeCurrent(1);
     EXPECT_NEAR(p.TextWidth("ab"), 40 / perUnit, 1e-9);
     EXPECT_EQ(second->questions, 1);
     EXPECT_EQ(first->questions, 6);
@@ -459,8 +466,8 @@ TEST(PrintFailureMessage, NamesEachDocumentPrinterAndReasonOnce)
 
 TEST(PrinterWithoutDevice, DrawsNothingAndMeasuresNothing)
 {
-    PrintDevicesScope none({}, 0);
-    Printer p;
+    PrintDevicesScope none(TestPrinters(), {}, 0);
+    Printer p{TestPrinters()};
     EXPECT_EQ(p.DeviceName(), "");
     EXPECT_EQ(p.FontCount(), 0);
     EXPECT_EQ(p.Fonts(0), "");
@@ -476,14 +483,14 @@ TEST(PrintersCollection, MakingAMemberCurrent)
 {
     auto a = std::make_shared<RecordingPrintDevice>("A", std::vector<std::string>{"Arial", "Courier"});
     auto b = std::make_shared<RecordingPrintDevice>("B");
-    PrintDevicesScope scope({a, b}, 0);
-    Printer p;
+    PrintDevicesScope scope(TestPrinters(), {a, b}, 0);
+    Printer p{TestPrinters()};
     EXPECT_EQ(p.DeviceName(), "A");
     EXPECT_EQ(p.FontCount(), 2);
     EXPECT_EQ(p.Fonts(1), "Courier");
-    Printers().MakeCurrent(5);
+    TestPrinters().MakeCurrent(5);
     EXPECT_EQ(p.DeviceName(), "A");
-    Printers().MakeCurrent(1);
+    TestPrinters().MakeCurrent(1);
     EXPECT_EQ(p.DeviceName(), "B");
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_printers.h"
 #include "editors/ui/frmBoth.h"
 #include "editors/ui/frmDay.h"
 #include "editors/ui/frmHolidays.h"
@@ -80,7 +81,7 @@ TEST_F(FixedWindowsTest, NoWindowThatKeepsItsSizeOffersMaximise)
         {"shift editor", [this] { return new frmDay(s, nullptr, {}); }, false},
         {"calendar view", [this] { return new frmWholeCalendar(s); }, false},
         {"day editor", [this] { return new frmIndividualDay(s); }, false},
-        {"fonts and printer", [this] { return new frmPSetup(s); }, true},
+        {"fonts and printer", [this] { return new frmPSetup(s, ThePrinter()); }, true},
         {"recipient choice", [] { return new frmChooseRecipient("pat", {}); }, false},
         {"about box", [this] { return new frmAbout(s); }, false},
         {"splash window", [this] { return new frmCredit(s); }, false},

@@ -476,7 +476,7 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
 
     // The program's own collection, read from the server: both queues, the
     // server's default current, and the PDF printer after them.
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
     std::vector<std::string> names;
     for (const auto& m : Printers().Members()) names.push_back(m->DeviceName());
@@ -485,7 +485,7 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     EXPECT_EQ(ThePrinter().DeviceName(), "ok");
 
     // Accepted: one PDF job on the queue, logged as printed, nothing said.
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     EXPECT_TRUE(platform.messages.asked.empty());
     EXPECT_NE(Log().find("Full calendar sent to printer ok (job ok-"), std::string::npos) << Log();
     EXPECT_NE(Log().find("Full calendar printed to printer ok (job ok-"), std::string::npos) << Log();
@@ -503,7 +503,7 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     // Refused: the person is told which document, which printer and the
     // server's reason, once; the log says the same and never "printed to".
     ASSERT_TRUE(Choose("bad"));
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     const RecordedMessage& m = platform.messages.asked[0];
     EXPECT_EQ(m.style, MSG_OK_ONLY + MSG_EXCLAMATION);
@@ -539,7 +539,7 @@ std::vector<std::string> Entries(const QComboBox* list)
 // selected one. The dialog is closed again with Cancel.
 std::pair<std::vector<std::string>, std::string> PrinterSetupList(WorkingState& s)
 {
-    frmPSetup* w = frmPSetup::Open(s);
+    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
     const auto* list = w->findChild<QComboBox*>("cmbPrinters");
     std::pair<std::vector<std::string>, std::string> shown{Entries(list), list->currentText().toStdString()};
     w->cmdCancel_Click();
@@ -566,7 +566,7 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
     for (const char* down : {"stopped", "gone"}) {
         SCOPED_TRACE(down);
         // The first print of a session, the server down at that moment.
-        PrintDevicesScope fresh({}, 0);
+        PrintDevicesScope fresh(Printers(), {}, 0);
         InstallPrinters(s);
         platform.messages.asked.clear();
         const std::size_t logStart = Log().size();
@@ -574,7 +574,7 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
             cups.Stop();
         else
             cups.Kill();
-        cmdPrint_Click(s);
+        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
         const std::string log = Log().substr(logStart);
         ASSERT_EQ(platform.messages.asked.size(), 1u) << log;
         EXPECT_NE(AsRead(platform.messages.asked[0].text).find(told), std::string::npos)
@@ -594,7 +594,7 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
         const std::size_t jobsBefore = cups.Jobs("ok").size();
         platform.messages.asked.clear();
         const std::size_t againStart = Log().size();
-        cmdPrint_Click(s);
+        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
         const std::string again = Log().substr(againStart);
         EXPECT_NE(again.find("Full calendar printed to printer ok (job ok-"), std::string::npos) << again;
         EXPECT_TRUE(platform.messages.asked.empty());
@@ -615,12 +615,12 @@ TEST_F(CupsPrintTest, PrinterSetupWhileTheServerHangsSaysItDoesNotAnswer)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     PdfHome pdf;
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
     EXPECT_EQ(PrinterSetupList(s).second, "ok");
 
     cups.Stop();
-    frmPSetup* w = frmPSetup::Open(s);
+    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
     auto* list = w->findChild<QComboBox*>("cmbPrinters");
     EXPECT_EQ(list->currentText().toStdString(), SILENT_PRINTER_ENTRY);
     list->showPopup();
@@ -640,11 +640,11 @@ TEST_F(CupsPrintTest, ThePdfPrinterChosenInTheSetupIsUsedWhileTheServerIsDown)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     PdfHome pdf;
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
-    ChoosePrinter(PDF_PRINTER_NAME);
+    ChoosePrinter(Printers(), PDF_PRINTER_NAME);
     cups.Stop();
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     EXPECT_FALSE(pdf.Empty());
     EXPECT_NE(Log().find("Full calendar printed to " + pdf.Folder() + "/"), std::string::npos) << Log();
     cups.Continue();
@@ -657,7 +657,7 @@ TEST_F(CupsPrintTest, AQueueAddedWhileTheProgramRunsShowsUpInThePrinterSetup)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     PdfHome pdf;
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
     const auto [before, selectedBefore] = PrinterSetupList(s);
     EXPECT_EQ(selectedBefore, "ok");
@@ -688,7 +688,7 @@ TEST_F(CupsPrintTest, AServerThatStopsWhileThePrintersAreListedNeverHoldsUpTheWi
     PdfHome pdf;
     QtEventPump loop;
     Services().eventPump = &loop;
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
 
     std::string error;
@@ -708,7 +708,7 @@ TEST_F(CupsPrintTest, AServerThatStopsWhileThePrintersAreListedNeverHoldsUpTheWi
     });
     heartbeat.start(50);
     last = std::chrono::steady_clock::now();
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     heartbeat.stop();
     table->doRequest = listedWith;
     cups.Continue();
@@ -743,13 +743,13 @@ TEST_F(CupsPrintTest, WithNoPrintServerTheReportsGoToPdfFilesAndThePersonIsToldW
             test::WriteAll(pdf.dir.File(".cups/client.conf"), "ServerName " + nowhere + "\n");
         }
         PrivateCupsServer::ForgetServer();
-        PrintDevicesScope fresh({}, 0);
+        PrintDevicesScope fresh(Printers(), {}, 0);
         InstallPrinters(s);
         platform.messages.asked.clear();
         const std::size_t logStart = Log().size();
 
         s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
-        cmdPrint_Click(s);
+        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
         std::string log = Log().substr(logStart);
         EXPECT_NE(log.find("No printer but the PDF printer: there is no print server (CUPS) on this machine (no " +
                            nowhere + ")"),
@@ -767,7 +767,7 @@ TEST_F(CupsPrintTest, WithNoPrintServerTheReportsGoToPdfFilesAndThePersonIsToldW
 
         s.gPrintBoxes = {1, 1, 0, 0, 0, 0};
         platform.messages.asked.clear();
-        cmdPrint_Click(s);
+        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
         ASSERT_EQ(platform.messages.asked.size(), 1u);
         EXPECT_EQ(AsRead(platform.messages.asked[0].text),
                   "Full calendar and Office grid were printed to PDF files in the folder  ~/Documents/Kesta");
@@ -808,26 +808,26 @@ TEST_F(CupsPrintTest, Screenshots)
     PictureMessageBox box(shots);
     Services().messageBox = &box;
     {
-        PrintDevicesScope fresh({}, 0);
+        PrintDevicesScope fresh(Printers(), {}, 0);
         InstallPrinters(s);
         cups.Stop();
-        frmPSetup* w = frmPSetup::Open(s);
+        frmPSetup* w = frmPSetup::Open(s, ThePrinter());
         w->grab().save(QString::fromUtf8(shots) + "/kesta_printer_setup_server_down.png");
         w->cmdCancel_Click();
-        cmdPrint_Click(s);
+        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
         cups.Continue();
     }
     test::ScopedEnv nowhere("CUPS_SERVER", pdf.dir.File("no-such.sock"));
     PrivateCupsServer::ForgetServer();
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
-    frmPSetup* w = frmPSetup::Open(s);
+    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
     w->grab().save(QString::fromUtf8(shots) + "/kesta_printer_setup_no_server.png");
     w->cmdCancel_Click();
     s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     s.gPrintBoxes = {1, 1, 0, 0, 0, 0};
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     PrivateCupsServer::ForgetServer();
 }
 
@@ -840,7 +840,7 @@ TEST_F(CupsPrintTest, EachJobIsToldAsTheServerSettlesIt)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
 
     struct Case {
@@ -861,7 +861,7 @@ TEST_F(CupsPrintTest, EachJobIsToldAsTheServerSettlesIt)
         ASSERT_TRUE(Choose(c.queue));
         platform.messages.asked.clear();
         const std::size_t logStart = Log().size();
-        cmdPrint_Click(s);
+        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
         const std::string log = Log().substr(logStart);
 
         const std::string sent = "Full calendar sent to printer " + c.queue + " (job " + c.queue + "-";
@@ -899,10 +899,10 @@ TEST_F(CupsPrintTest, AServerThatHangsHoldsUpNeitherTheWindowNorTheClose)
     ThePrinter().SetJobWatch(DEFAULT_JOB_WATCH_POLLS, DEFAULT_JOB_WATCH_POLL_MS);
     s.gCalendarCopies = "3";
     std::optional<PrintDevicesScope> printers;
-    printers.emplace(std::vector<std::shared_ptr<PrintDevice>>{}, 0);
+    printers.emplace(Printers(), std::vector<std::shared_ptr<PrintDevice>>{}, 0);
     InstallPrinters(s);
     ASSERT_TRUE(Choose("slow"));
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     ASSERT_EQ(cups.Jobs("slow").size(), 3u) << cups.Log();
     const std::shared_ptr<CupsHook> counting = CountQuestions(cups.Pid());
     cups.Stop();
@@ -943,7 +943,7 @@ TEST_F(CupsPrintTest, AServerHungBeforeThePrintHoldsItUpOnlyAFewSecondsAndPrints
     ASSERT_TRUE(cups.Up()) << cups.Log();
     test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
     s.gCalendarCopies = "3";
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
     ASSERT_TRUE(Choose("ok"));
     cups.Stop();
@@ -951,7 +951,7 @@ TEST_F(CupsPrintTest, AServerHungBeforeThePrintHoldsItUpOnlyAFewSecondsAndPrints
     // Far below what the printing system's own questions waited (a minute
     // each), far above a few seconds on a busy machine.
     const auto start = std::chrono::steady_clock::now();
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     const std::string log = Log();
     const std::string refused = "Full calendar could not be printed to printer ok: " + std::string(CUPS_NO_ANSWER);
@@ -968,7 +968,7 @@ TEST_F(CupsPrintTest, AServerHungBeforeThePrintHoldsItUpOnlyAFewSecondsAndPrints
     const std::size_t jobsBefore = cups.Jobs("ok").size();
     const std::size_t logStart = Log().size();
     platform.messages.asked.clear();
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     const std::string again = Log().substr(logStart);
     EXPECT_EQ(Count(again, printed), 3u) << again;
     EXPECT_TRUE(platform.messages.asked.empty());
@@ -1006,12 +1006,12 @@ TEST_F(CupsPrintTest, AServerThatIsNotRunningIsNamedAsSuch)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
     ASSERT_TRUE(Choose("ok"));
     cups.End();
 
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     EXPECT_NE(AsRead(platform.messages.asked[0].text)
                   .find("Full calendar was not printed on the printer ok: " + std::string(CUPS_NOT_RUNNING) + "."),
@@ -1059,12 +1059,12 @@ TEST_F(CupsPrintTest, TheQueuesPaperIsTheOneThePrintDialogsRead)
     }
     // The job asks for the driver's paper by its name, and for none where
     // the queue names none.
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
     for (const auto& [queue, media] : {std::pair<std::string, std::string>{"a4", "A4"}, {"ok", ""}}) {
         SCOPED_TRACE(queue);
         ASSERT_TRUE(Choose(queue));
-        cmdPrint_Click(s);
+        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
         const auto jobs = cups.Jobs(queue);
         ASSERT_EQ(jobs.size(), 1u) << Log();
         EXPECT_EQ(jobs[0].title, "Full calendar");
@@ -1211,7 +1211,7 @@ TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moment);
         std::optional<PrintDevicesScope> printers;
-        printers.emplace(std::vector<std::shared_ptr<PrintDevice>>{}, 0);
+        printers.emplace(Printers(), std::vector<std::shared_ptr<PrintDevice>>{}, 0);
         InstallPrinters(s);
         ASSERT_TRUE(Choose("ok"));
         const std::size_t jobsBefore = cups.Jobs("ok").size();
@@ -1220,7 +1220,7 @@ TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAn
         {
             const auto hook = c.hook(cups.Pid());
             Heartbeat heartbeat;
-            cmdPrint_Click(s);
+            cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
             EXPECT_LT(heartbeat.LongestGapMs(), 3000);
             EXPECT_TRUE(hookStopped);
         }
@@ -1293,12 +1293,12 @@ TEST_F(CupsPrintTest, AJobWhoseHandOffWasNotAnsweredIsLookedForAtTheNextPrint)
     QtEventPump loop;
     Services().eventPump = &loop;
     ThePrinter().SetJobWatch(1, 50);
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
     ASSERT_TRUE(Choose("ok"));
     {
         const CupsHook hook(&CupsLibrary::getResponse, &StopAtSendDocumentAnswer, cups.Pid());
-        cmdPrint_Click(s);
+        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     }
     {
         // The short watch asks its one question of the hung server, and ends.
@@ -1316,7 +1316,7 @@ TEST_F(CupsPrintTest, AJobWhoseHandOffWasNotAnsweredIsLookedForAtTheNextPrint)
 
     ThePrinter().SetJobWatch(1200, 50);
     const std::string found = "Full calendar printed to printer ok (job ok-" + std::to_string(jobs[0].id) + ")";
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     for (int i = 0; i < 1200 && Log().find(found) == std::string::npos; ++i) QTest::qWait(50);
     EXPECT_NE(Log().find(found), std::string::npos) << Log();
     EXPECT_EQ(cups.Jobs("ok")[0].state, IPP_JSTATE_COMPLETED);
@@ -1427,12 +1427,12 @@ TEST_F(CupsPrintTest, AServerStartedAgainOnItsSpoolNeverHasTheNextPrintsJobsTake
     QtEventPump loop;
     Services().eventPump = &loop;
     ThePrinter().SetJobWatch(1, 50);
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
     ASSERT_TRUE(Choose("ok"));
     {
         const CupsHook hook(&CupsLibrary::getResponse, &KillAtSendDocumentAnswer, cups.Pid());
-        cmdPrint_Click(s);
+        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
         EXPECT_TRUE(hookStopped);
     }
     cups.Kill();
@@ -1443,7 +1443,7 @@ TEST_F(CupsPrintTest, AServerStartedAgainOnItsSpoolNeverHasTheNextPrintsJobsTake
     ThePrinter().SetJobWatch(1200, 50);
     s.gPrintBoxes = {1, 1, 0, 0, 0, 0};
     const std::size_t logStart = Log().size();
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     // Settled: the report looked for, and each of the print's own jobs.
     const auto settled = [&] {
         const std::string log = Log().substr(logStart);
@@ -1472,10 +1472,10 @@ TEST_F(CupsPrintTest, AJobFollowedIsNeverTakenForAnotherProgramsJobThatGetsItsNu
     // The watch asks again only while the test lets the event loop run.
     QtEventPump loop;
     Services().eventPump = &loop;
-    PrintDevicesScope fresh({}, 0);
+    PrintDevicesScope fresh(Printers(), {}, 0);
     InstallPrinters(s);
     ASSERT_TRUE(Choose("slow"));
-    cmdPrint_Click(s);
+    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     const int number = SentAs(Log(), "Full calendar", "slow");
     ASSERT_GT(number, 0) << Log();
 

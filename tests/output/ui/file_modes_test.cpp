@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/program_printers.h"
 #include "core/schedule_file.h"
 #include "output/csv_calendar_creator.h"
 #include "output/printer.h"
@@ -77,8 +78,8 @@ TEST_F(FileModesTest, NewFilesFollowTheUmaskAndReplacedOnesKeepTheirMode)
          }},
         {"PDF", false,
          [](WorkingState&, const std::string& folder) {
-             PrintDevicesScope printers({std::make_shared<PdfPrintDevice>(folder)}, 0);
-             Printer p;
+             PrintDevicesScope printers(Printers(), {std::make_shared<PdfPrintDevice>(folder)}, 0);
+             Printer p{Printers()};
              p.SetDocumentName("Full calendar");
              p.Print("January");
              p.EndDoc();

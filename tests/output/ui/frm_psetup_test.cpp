@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/program_main.h"
+#include "app/program_printers.h"
 #include "core/calendar.h"
 #include "core/program_commands.h"
 #include "core/text_file.h"
@@ -49,7 +50,7 @@ class FrmPSetupTest : public test::HubFixture {
 protected:
     FrmPSetupTest()
     {
-        LoadPrinterFonts(s, Printer());
+        LoadPrinterFonts(s, Printer(Printers()));
         s.gCalendarTitle = "March 2027 Kesta Schedule";
         s.gCalendarNotes = "Call in sick before 7am";
         s.gCalendarFont = "Times New Roman";
@@ -85,13 +86,13 @@ protected:
         "Front desk", std::vector<std::string>{"Times New Roman", "Arial", "Courier New"});
     std::shared_ptr<FolderDevice> pdf =
         std::make_shared<FolderDevice>("PDF file", std::vector<std::string>{"Times New Roman", "Arial", "Courier New"});
-    PrintDevicesScope printers{{office, pdf}, 1};
+    PrintDevicesScope printers{Printers(), {office, pdf}, 1};
     test::RecordingHub hub;
 };
 
 TEST_F(FrmPSetupTest, OpeningShowsTheSettingsAndReplacesAFontThePrinterLacks)
 {
-    frmPSetup* w = frmPSetup::Open(s);
+    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
     EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
@@ -119,7 +120,7 @@ TEST_F(FrmPSetupTest, OpeningShowsTheSettingsAndReplacesAFontThePrinterLacks)
 
 TEST_F(FrmPSetupTest, OkStoresWhatTheControlsHoldAndSaves)
 {
-    frmPSetup* w = frmPSetup::Open(s);
+    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
     auto* title = Find<QLineEdit>(w, "txtCalendarTitle");
     title->clear();
     QTest::keyClicks(title, "New title");
@@ -150,7 +151,7 @@ TEST_F(FrmPSetupTest, OkStoresWhatTheControlsHoldAndSaves)
 
 TEST_F(FrmPSetupTest, CancelStoresNothingButTheReplacedFontStays)
 {
-    frmPSetup* w = frmPSetup::Open(s);
+    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
     Find<QLineEdit>(w, "txtCalendarTitle")->setText("Not kept");
     Find<QComboBox>(w, "cmbTearsheetFontsize")->setCurrentIndex(20);
     QTest::keyClick(Find<QLineEdit>(w, "txtCalendarTitle"), Qt::Key_Escape);
@@ -164,7 +165,7 @@ TEST_F(FrmPSetupTest, CancelStoresNothingButTheReplacedFontStays)
 
 TEST_F(FrmPSetupTest, AChosenPrinterIsCurrentAtOnceAndNeverStored)
 {
-    frmPSetup* w = frmPSetup::Open(s);
+    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
     auto* printersList = Find<QComboBox>(w, "cmbPrinters");
     printersList->setCurrentIndex(0);
     EXPECT_EQ(Printers().Current(), office);
@@ -203,7 +204,7 @@ TEST_F(FrmPSetupTest, TheProgramsCommandOpensTheDialog)
 
 TEST_F(FrmPSetupTest, ChoosingACalendarFontOrSizeMarksTheScheduleChanged)
 {
-    frmPSetup* w = frmPSetup::Open(s);
+    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
     EXPECT_EQ(s.gDirty, DirtyState::None) << "opening alone changes nothing";
     w->cmbTearsheetFontsize_Change();
     EXPECT_EQ(s.gDirty, DirtyState::Dirty);

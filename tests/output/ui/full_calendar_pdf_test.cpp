@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_printers.h"
 #include "output/full_calendar.h"
 #include "output/printer.h"
 #include "platform/ui/pdf_print_device.h"
@@ -158,8 +159,8 @@ protected:
     void CheckMonth(const std::shared_ptr<QtPrintDevice>& device, const std::string& pdfs, const std::string& paper)
     {
         SCOPED_TRACE(paper);
-        PrintDevicesScope printers{{device}, 0};
-        Printer p;
+        PrintDevicesScope printers{Printers(), {device}, 0};
+        Printer p{Printers()};
         PrintFullCalendar(s, p);
 
         std::vector<std::string> files;

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_printers.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "output/print_run.h"
@@ -169,16 +170,16 @@ TEST_F(PrintRunPdfTest, EachReportOfARunIsOneFileItsPagesInOrderNamedForTheRunsS
     // file each.
     const std::string single = home.File("single");
     {
-        PrintDevicesScope printers{{std::make_shared<PdfPrintDevice>(single)}, 0};
-        Printer p;
+        PrintDevicesScope printers{Printers(), {std::make_shared<PdfPrintDevice>(single)}, 0};
+        Printer p{Printers()};
         PrintTearsheet(s, p);
     }
     const int sheets = static_cast<int>(FilesIn(single).size());
     ASSERT_GT(sheets, 2) << "the month must fill several sheets";
 
-    PrintDevicesScope printers{{std::make_shared<PdfPrintDevice>(folder)}, 0};
+    PrintDevicesScope printers{Printers(), {std::make_shared<PdfPrintDevice>(folder)}, 0};
     s.gPrintBoxes = {1, 0, 1, 0, 0, 0};
-    Printer p;
+    Printer p{Printers()};
     std::vector<std::string> log;
     p.SetLog([&log](const std::string& line) { log.push_back(line); });
     cmdPrint_Click(s, p, StandardMonthReports());
@@ -244,8 +245,8 @@ TEST_F(PrintRunPdfTest, AFileNotWrittenWholeIsRemovedAndToldNeverLoggedAsPrinted
         std::filesystem::create_directories(folder);
         small.Fill(free);
 
-        PrintDevicesScope printers{{std::make_shared<PdfPrintDevice>(folder)}, 0};
-        Printer p;
+        PrintDevicesScope printers{Printers(), {std::make_shared<PdfPrintDevice>(folder)}, 0};
+        Printer p{Printers()};
         std::vector<std::string> log;
         std::vector<std::vector<PrintFailure>> told;
         p.SetLog([&log](const std::string& line) { log.push_back(line); });
@@ -310,8 +311,8 @@ TEST_F(PrintRunPdfTest, ADiskWithNoRoomForAnotherFileIsToldAsSuchAndNamesNoFile)
         small.FillFiles(folder, left);
         const std::vector<std::string> before = FilesIn(folder);
 
-        PrintDevicesScope printers{{std::make_shared<PdfPrintDevice>(folder)}, 0};
-        Printer p;
+        PrintDevicesScope printers{Printers(), {std::make_shared<PdfPrintDevice>(folder)}, 0};
+        Printer p{Printers()};
         std::vector<std::string> log;
         std::vector<PrintFailure> told;
         p.SetLog([&log](const std::string& line) { log.push_back(line); });

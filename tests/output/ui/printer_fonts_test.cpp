@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/program_printers.h"
 #include "output/print_setup.h"
 #include "output/printer.h"
 #include "output/ui/frmPSetup.h"
-#include "app/program_printers.h"
 #include "output/ui/printer_fonts.h"
 #include "platform/recording_print_device.h"
 #include "tests/support/hub_fixture.h"
@@ -45,7 +45,7 @@ protected:
         std::make_shared<CountingFonts>("Front desk", std::vector<std::string>{"Times New Roman", " ", "Arial"});
     std::shared_ptr<CountingFonts> other =
         std::make_shared<CountingFonts>("Back office", std::vector<std::string>{"Courier New"});
-    PrintDevicesScope printers{{office, other}, 0};
+    PrintDevicesScope printers{Printers(), {office, other}, 0};
     test::RecordingHub hub;
 };
 
@@ -59,7 +59,7 @@ TEST_F(PrinterFontsTest, TheStartLeavesTheFontsToTheDialogWhichReadsThemOnce)
     LoadPrinterFonts(expected, ThePrinter());
     office->asked = 0;
 
-    frmPSetup* w = frmPSetup::Open(s);
+    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
     EXPECT_EQ(All(s.gPrinterFonts), All(expected.gPrinterFonts));
     EXPECT_EQ(All(s.gPrinterFonts), (std::vector<std::string>{"Times New Roman", "Arial", "", ""}));
     EXPECT_EQ(w->findChild<QComboBox*>("cmbCalendarFont")->count(), 2);
@@ -67,7 +67,7 @@ TEST_F(PrinterFontsTest, TheStartLeavesTheFontsToTheDialogWhichReadsThemOnce)
 
     // Read once: a printer chosen later does not change the list.
     Printers().MakeCurrent(1);
-    frmPSetup* again = frmPSetup::Open(s);
+    frmPSetup* again = frmPSetup::Open(s, ThePrinter());
     EXPECT_EQ(All(s.gPrinterFonts), All(expected.gPrinterFonts));
     EXPECT_EQ(other->asked, 1) << "its font count only";
     again->cmdCancel_Click();

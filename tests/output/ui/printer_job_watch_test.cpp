@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_printers.h"
 #include "output/printer.h"
 #include "platform/recording_print_device.h"
 #include "platform/ui/qt_services.h"
@@ -18,7 +19,7 @@ namespace {
 
 struct WatchedPrinter {
     std::shared_ptr<RecordingPrintDevice> device = std::make_shared<RecordingPrintDevice>();
-    std::unique_ptr<Printer> p = std::make_unique<Printer>();
+    std::unique_ptr<Printer> p = std::make_unique<Printer>(Printers());
     std::vector<std::string> log;
     std::vector<std::vector<PrintFailure>> reports;
 
@@ -42,7 +43,7 @@ TEST(PrinterJobWatch, PrintingReturnsAtOnceAndTheOutcomeIsToldWhenKnown)
 {
     QtPlatform platform("Kesta for Windows rev 4.0");
     WatchedPrinter w;
-    PrintDevicesScope scope{{w.device}, 0};
+    PrintDevicesScope scope{Printers(), {w.device}, 0};
     const JobStatus going{JobProgress::Going, {}};
     w.device->jobAnswers = {{1, {going, going, going, {JobProgress::Failed, "the job was aborted (Paper jam)"}}}};
 
@@ -62,14 +63,14 @@ TEST(PrinterJobWatch, APrinterThatGoesWhileItsJobIsFollowedIsAskedNothingMore)
 {
     QtPlatform platform("Kesta for Windows rev 4.0");
     WatchedPrinter gone, other;
-    PrintDevicesScope scope{{gone.device}, 0};
+    PrintDevicesScope scope{Printers(), {gone.device}, 0};
     gone.device->jobAnswers = {{1, {{JobProgress::Going, {}}}}};
     gone.PrintOnePage("Full calendar");
     gone.p.reset();
 
     // The other printer's watch was set going later with the same pause, so
     // by the time it has settled the first one's question is due too.
-    PrintDevicesScope otherScope{{other.device}, 0};
+    PrintDevicesScope otherScope{Printers(), {other.device}, 0};
     other.device->jobAnswers = {{1, {{JobProgress::Going, {}}, {JobProgress::Printed, {}}}}};
     other.PrintOnePage("Tearsheet");
     QTRY_COMPARE_WITH_TIMEOUT(other.log.size(), std::size_t{2}, 20000);
@@ -84,7 +85,7 @@ TEST(PrinterJobWatch, JobsStillOnTheirWayAtTheEndAreLoggedAsWaiting)
 {
     QtPlatform platform("Kesta for Windows rev 4.0");
     WatchedPrinter w;
-    PrintDevicesScope scope{{w.device}, 0};
+    PrintDevicesScope scope{Printers(), {w.device}, 0};
     w.device->jobAnswers = {{1, {{JobProgress::Going, {}}}}, {2, {{JobProgress::Going, {}}}}};
     w.PrintOnePage("Full calendar");
     w.PrintOnePage("Office grid");
@@ -99,7 +100,7 @@ TEST(PrinterJobWatch, JobsStillOnTheirWayAtTheEndAreLoggedAsWaiting)
     // Another printer's watch, set going later with the same pause, has
     // settled by the time a question the first one had planned was due.
     WatchedPrinter other;
-    PrintDevicesScope otherScope{{other.device}, 0};
+    PrintDevicesScope otherScope{Printers(), {other.device}, 0};
     other.device->jobAnswers = {{1, {{JobProgress::Going, {}}, {JobProgress::Printed, {}}}}};
     other.PrintOnePage("Tearsheet");
     QTRY_COMPARE_WITH_TIMEOUT(other.log.size(), std::size_t{2}, 20000);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/program_main.h"
+#include "app/program_printers.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "editors/constraints_list.h"
@@ -149,7 +150,7 @@ protected:
 
     std::string folder = Folder(home);
     std::shared_ptr<PdfPrintDevice> pdf = std::make_shared<PdfPrintDevice>(folder);
-    PrintDevicesScope printers{{pdf}, 0};
+    PrintDevicesScope printers{Printers(), {pdf}, 0};
 };
 
 TEST_F(ReportsPdfTest, AGeneratedMonthPrintsItsThreeReports)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_printers.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "output/printer.h"
@@ -34,7 +35,7 @@ class TearsheetPdfTest : public test::HubFixture {
 protected:
     std::string folder = std::getenv("KESTA_PDF_DIR") ? std::getenv("KESTA_PDF_DIR") : home.File("pdf");
     std::shared_ptr<PdfPrintDevice> pdf = std::make_shared<PdfPrintDevice>(folder);
-    PrintDevicesScope printers{{pdf}, 0};
+    PrintDevicesScope printers{Printers(), {pdf}, 0};
 };
 
 // Two agents on both shifts of every day, one with a long name, at 12 points:
@@ -64,7 +65,7 @@ TEST_F(TearsheetPdfTest, ABusyMonthPrintsEveryDutyOnItsPagesUnderItsName)
     s.gTearsheetFont = "Times New Roman";
     s.gTearsheetFontsize = "12";
 
-    Printer p;
+    Printer p{Printers()};
     PrintTearsheet(s, p);
 
     const PaperArea area = pdf->Area(ORIENTATION_PORTRAIT);

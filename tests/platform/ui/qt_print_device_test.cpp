@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_printers.h"
 #include "output/printer.h"
 #include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
@@ -62,8 +63,8 @@ struct PdfPrinterTest : ::testing::Test {
     test::TempDir dir;
     std::string folder = dir.path() + "/Documents/Kesta";  // made by the first document
     std::shared_ptr<PdfPrintDevice> pdf = std::make_shared<PdfPrintDevice>(folder);
-    PrintDevicesScope scope{{pdf}, 0};
-    Printer p;
+    PrintDevicesScope scope{Printers(), {pdf}, 0};
+    Printer p{Printers()};
     std::vector<std::string> log;
     PdfPrinterTest()
     {
