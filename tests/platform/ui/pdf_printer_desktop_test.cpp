@@ -1,26 +1,39 @@
-// The PDF printer as the desktop has it: on the desktop's paper. Read back
-// with poppler's tools.
+// The PDF printer as the desktop has it: on the desktop's paper, and under
+// the file-size limit of the account (ulimit -f). Read back with poppler's
+// tools.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <QPushButton>
+#include <QtTest/QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/program_main.h"
+#include "core/schedule_file.h"
+#include "core/text_file.h"
+#include "mainwindow/ui/frmMain.h"
 #include "output/full_calendar.h"
 #include "output/printer.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/output/busy_calendar.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/program.h"
 
 namespace kesta {
 namespace {
 
 using test::PdfWord;
 using test::PdfWords;
+using test::ReadAll;
 using test::Shell;
 
 // The files of the folder, hidden ones included, sorted.
@@ -92,6 +105,74 @@ TEST_F(PdfPrinterOnTheDesktopTest, AnA4DesktopGetsA4PagesWithEveryWordOnThem)
             EXPECT_LE(w.yMax, area.top + area.height + 0.5) << w.text;
         }
     }
+}
+
+// ---- Under a file-size limit ----
+
+// The size the child process below may write to a file: less than a month's
+// PDF and than its working file.
+constexpr rlim_t CHILD_LIMIT = 4096;
+
+// Run by the test after it, in a process of its own (this test binary
+// started again on it alone): as each program, the process lets no write end
+// it, then prints a busy month to the PDF printer and saves the working file
+// under the limit. It says on standard error what it was told.
+TEST_F(PdfPrinterOnTheDesktopTest, UnderAFileSizeLimitInAChild)
+{
+    const char* pdfs = std::getenv("KESTA_TEST_LIMITED_PDF_FOLDER");
+    if (!pdfs) GTEST_SKIP() << "run by APdfOrWorkingFilePastTheFileSizeLimitIsToldAndEndsNothing";
+    IgnoreFileSizeSignal();
+    test::FillBusyMonth(s);
+    test::CalendarSettings(s, "January 2027 Front Desk", "Swap shifts only with the office manager's consent");
+    s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
+    const std::string ini = "[Agents]\r\n1=Old|File|\r\n";
+    test::WriteAll(s.gIniFile, ini);
+    PrintDevicesScope printers{{std::make_shared<PdfPrintDevice>(pdfs)}, 0};
+    frmMain hub(s);
+    SetUpProgramCommands(s);
+    hub.ShowHubWindow();
+
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    limit.rlim_cur = CHILD_LIMIT;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    QTest::mouseClick(hub.cmdPrint, Qt::LeftButton);
+    EXPECT_FALSE(SaveSchedule(s, ""));
+    EXPECT_EQ(ReadAll(s.gIniFile), ini);
+
+    for (const RecordedMessage& m : platform.messages.asked) {
+        // One line a message, a wrapped line's break read as the blank it replaced.
+        std::string flat;
+        for (std::size_t i = 0; i < m.text.size(); ++i) {
+            if (m.text.compare(i, 2, "\r\n") == 0) ++i;
+            flat += m.text[i] == '\r' || m.text[i] == '\n' ? ' ' : m.text[i];
+        }
+        std::fprintf(stderr, "ASKED %d: %s\n", m.style, flat.c_str());
+    }
+    std::fprintf(stderr, "CHILD DONE\n");
+}
+
+// A report past the limit is told as not printed, with the reason in the
+// words of every failed write, and leaves no hidden part-written file; the
+// working file's own write fails and is told as it always was; nothing ends
+// the process.
+TEST(PdfPrinterFileSizeLimit, APdfOrWorkingFilePastTheFileSizeLimitIsToldAndEndsNothing)
+{
+    test::TempDir dir;
+    const std::string pdfs = dir.File("Documents/Kesta");
+    const std::string err = dir.File("child.err");
+    test::Program child(std::string(KESTA_BINARY_DIR) + "/tests/kesta_window_tests", dir.path(),
+                        {"--gtest_filter=PdfPrinterOnTheDesktopTest.UnderAFileSizeLimitInAChild"}, err,
+                        {{"KESTA_TEST_LIMITED_PDF_FOLDER", pdfs}});
+    EXPECT_EQ(child.Wait(std::chrono::seconds(240)), 0) << ReadAll(err);
+    const std::string said = ReadAll(err);
+    ASSERT_NE(said.find("CHILD DONE"), std::string::npos) << said;
+    const std::string why = "the file would be larger than this account may write";
+    EXPECT_NE(said.find("Full calendar was not printed"), std::string::npos) << said;
+    EXPECT_NE(said.find("the PDF file could not be written whole: " + why), std::string::npos) << said;
+    EXPECT_NE(said.find("could not be saved in the working file"), std::string::npos) << said;
+    EXPECT_NE(said.find(": " + why + ".  They are kept"), std::string::npos) << said;
+    EXPECT_EQ(FilesIn(pdfs), std::vector<std::string>{}) << "no document, and no hidden .kesta- file";
 }
 
 }  // namespace
