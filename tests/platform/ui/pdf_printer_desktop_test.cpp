@@ -1,6 +1,9 @@
 // The PDF printer as the desktop has it: on the desktop's paper, and under
 // the file-size limit of the account (ulimit -f). Read back with poppler's
 // tools.
+//
+// With KESTA_PDF_DIR set (to an empty folder), the A4 pages are left in that
+// folder to be looked at.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -66,7 +69,13 @@ PageSize PageSizeOf(const std::string& pdf)
 
 class PdfPrinterOnTheDesktopTest : public test::HubFixture {
 protected:
-    std::string folder = home.File("Documents/Kesta");
+    static std::string Folder(const test::TempHome& home)
+    {
+        const char* keep = std::getenv("KESTA_PDF_DIR");
+        return keep ? keep : home.File("Documents/Kesta");
+    }
+
+    std::string folder = Folder(home);
 };
 
 // An office whose desktop is set to A4 gets A4 pages from the PDF printer,
