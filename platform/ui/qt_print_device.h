@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/cups_queue.h"
+#include "platform/desktop_paper.h"
 #include "platform/print_device.h"
 #include "platform/services.h"
 
@@ -92,15 +93,16 @@ private:
     bool begun_ = false;
 };
 
-// Writes <folder>/<date> <time> <title>.pdf on US Letter paper, never over an
-// existing file; the folder is created when missing. Outside a print run each
-// document is a file, named for the time it ends. In a run the documents of
-// one report (the copies of a calendar, the pages of a tearsheet) are the
-// pages of one file, and every file of the run is named for the time the run
-// began; the files' results come with EndReport.
+// Writes <folder>/<date> <time> <title>.pdf on the paper it is given (US
+// Letter unless told), never over an existing file; the folder is created
+// when missing. Outside a print run each document is a file, named for the
+// time it ends. In a run the documents of one report (the copies of a
+// calendar, the pages of a tearsheet) are the pages of one file, and every
+// file of the run is named for the time the run began; the files' results
+// come with EndReport.
 class PdfPrintDevice : public QtPrintDevice {
 public:
-    explicit PdfPrintDevice(std::string folder);
+    explicit PdfPrintDevice(std::string folder, PaperSheet paper = LetterPaper());
     ~PdfPrintDevice() override;
     std::string DeviceName() const override { return PDF_PRINTER_NAME; }
     // Says where the files go, so that a user without a printer finds them.
@@ -123,6 +125,7 @@ private:
     void EndRunFile();
 
     std::string folder_;
+    QPageSize paper_;
     std::string title_;
     std::unique_ptr<PdfPageWriter> writer_;
     int orientation_ = 0;
@@ -131,6 +134,10 @@ private:
     std::vector<DocumentResult> runResults_;
     std::vector<DocumentResult> runFiles_;  // written by the last run
 };
+
+// The program's PDF printer: its files go into `folder`, on the desktop's
+// paper (DesktopPaper), as an office without a printer prints them on its own.
+std::shared_ptr<PdfPrintDevice> DesktopPdfPrinter(const std::string& folder);
 
 // A CUPS destination ("queue" or "queue/instance"). Each document is drawn on
 // the queue's default paper into a private temporary PDF file, which is handed
