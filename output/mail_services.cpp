@@ -245,16 +245,19 @@ SmtpResult NotTriedAfter(const SmtpResult& serverFailure)
 
 void ReportSendFailure(WorkingState& s, const std::string& address, const SmtpResult& result)
 {
+    // The log keeps the whole description; the results line what this
+    // message alone has to say.
     const std::string description = WithoutLineBreaks(result.description);
+    const std::string reason = WithoutLineBreaks(MessageFailureReason(result));
     if (result.mayHaveArrived) {
-        s.gExportResults += "\r\nE-mail to " + ReportAddress(address) + " may have arrived  (" + description + ")";
+        s.gExportResults += "\r\nE-mail to " + ReportAddress(address) + " may have arrived  (" + reason + ")";
         WriteLog(s, "MAPI message to " + ReportAddress(address) + " may have arrived, error " +
                         std::to_string(result.error) + " (" + description + ")");
         return;
     }
     s.gExportResults += "\r\nFailed to send e-mail to " + ReportAddress(address);
-    if (!description.empty())
-        s.gExportResults += "  (" + description + ")";
+    if (!reason.empty())
+        s.gExportResults += "  (" + reason + ")";
     else
         s.gExportResults += "  (error " + std::to_string(result.error) + ")";
     WriteLog(s, "Failed to send MAPI message to " + ReportAddress(address) + " with error " +

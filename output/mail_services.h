@@ -119,9 +119,10 @@ private:
 SmtpResult NotTriedAfter(const SmtpResult& serverFailure);
 
 // The report line and the log line of a message to the address that was not
-// sent, for the reason the result gives ("  (error <n>)" when it has no
-// description); for a message that may have arrived, "E-mail to <address>
-// may have arrived  (<description>)" and its log line.
+// sent, for the reason the result gives (MessageFailureReason in the report,
+// the whole description in the log; "  (error <n>)" when it has none); for a
+// message that may have arrived, "E-mail to <address> may have arrived
+// (<reason>)" and its log line.
 void ReportSendFailure(WorkingState& s, const std::string& address, const SmtpResult& result);
 
 }  // namespace kesta
