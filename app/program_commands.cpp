@@ -1,5 +1,7 @@
 #include "app/program_commands.h"
 
+#include <QCoreApplication>
+
 #include "app/program_main.h"
 #include "editors/ui/frmBoth.h"
 #include "editors/ui/frmHolidays.h"
@@ -20,7 +22,7 @@ namespace kesta {
 
 namespace {
 
-class RunningCommands final : public ProgramCommands {
+class RunningCommands : public ProgramCommands {
 public:
     void OpenCalendar(WorkingState& s) override { frmWholeCalendar::Open(s); }
     void OpenDailyShifts(WorkingState& s) override { frmViewDay::Open(s); }
@@ -60,11 +62,24 @@ public:
     void EndProgram(WorkingState& s) override { ExitProgram(s); }
 };
 
+// The setup program's set: the wizard ends it at its last question or on
+// Cancel, without the log's closing line, which only the main program writes.
+class SetupCommands final : public RunningCommands {
+public:
+    void EndProgram(WorkingState&) override { QCoreApplication::exit(0); }
+};
+
 }  // namespace
 
 ProgramCommands& TheProgramCommands()
 {
     static RunningCommands commands;
+    return commands;
+}
+
+ProgramCommands& TheSetupProgramCommands()
+{
+    static SetupCommands commands;
     return commands;
 }
 

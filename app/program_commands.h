@@ -6,7 +6,12 @@
 
 namespace kesta {
 
-// The one set, for the life of the process. It holds no state of its own.
+// The main program's set, for the life of the process. It holds no state of
+// its own.
 ProgramCommands& TheProgramCommands();
+
+// The setup program's set: the main program's, but its end writes no closing
+// line to the log.
+ProgramCommands& TheSetupProgramCommands();
 
 }  // namespace kesta

@@ -36,7 +36,7 @@ const char* const kOneInstance = "You may run only one instance of Kesta for Win
 
 void SetUpProgramCommands(WorkingState& s)
 {
-    InstallProgramCommands(&TheProgramCommands());
+    InstallProgramCommands(IsWizardName(s.gExeName) ? &TheSetupProgramCommands() : &TheProgramCommands());
     InstallPrinters(s);
 }
 

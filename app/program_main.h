@@ -16,8 +16,9 @@ int Main(int argc, char** argv);
 // every window goes without its closing handlers, nothing more is saved.
 void ExitProgram(WorkingState& s);
 
-// Installs the program's commands (TheProgramCommands), which the windows
-// of every folder reach one another through, and the printers they print on.
+// Installs the program's commands (TheProgramCommands, or in the setup
+// program TheSetupProgramCommands), which the windows of every folder reach
+// one another through, and the printers they print on.
 void SetUpProgramCommands(WorkingState& s);
 
 }  // namespace kesta

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/hub_window.h"
 #include "core/working_state.h"
@@ -79,6 +80,26 @@ void HubRun::End()
 void HubRun::HandOver()
 {
     ended_ = true;
+}
+
+WindowRun::WindowRun(std::function<void(bool enabled)> enableWindow) : enableWindow_(std::move(enableWindow))
+{
+    SetBusyPointer(true);
+    if (enableWindow_) enableWindow_(false);
+    DoEvents();
+}
+
+WindowRun::~WindowRun()
+{
+    End();
+}
+
+void WindowRun::End()
+{
+    if (ended_) return;
+    ended_ = true;
+    if (enableWindow_) enableWindow_(true);
+    SetBusyPointer(false);
 }
 
 }  // namespace kesta

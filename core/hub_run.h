@@ -1,8 +1,11 @@
 // The bracket around a command that works while the hub waits (print,
 // export, generate, open, save): the hub shows what is going on, greyed,
-// under the busy pointer, and is handed back however the command ends.
+// under the busy pointer, and is handed back however the command ends. A
+// window other than the hub that waits on a run of its own (an editor's page
+// printing) has the same bracket, WindowRun.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +56,25 @@ public:
 private:
     WorkingState* s_ = nullptr;
     std::vector<LeftEmptyCell> blanked_;
+    bool ended_ = false;
+};
+
+// The same bracket over a window other than the hub (an editor printing its
+// page), which `enableWindow` greys (false) and gives back (true). Made, it
+// greys the window, shows the busy pointer and lets the messages through so
+// that both show; gone, it gives the window back and the default pointer.
+class WindowRun {
+public:
+    explicit WindowRun(std::function<void(bool enabled)> enableWindow);
+    ~WindowRun();
+    WindowRun(const WindowRun&) = delete;
+    WindowRun& operator=(const WindowRun&) = delete;
+
+    // Ends the run now: the window is given back, then the default pointer.
+    void End();
+
+private:
+    std::function<void(bool enabled)> enableWindow_;
     bool ended_ = false;
 };
 

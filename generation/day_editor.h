@@ -15,8 +15,8 @@ std::vector<std::string> DayEditorEntries(const WorkingState& s);
 
 // Gives an empty calendar or office-grid title its default ("March 2001
 // Kesta Schedule"). The calendar view does it as it loads, when it also
-// refills the day editor's lists (frmIndividualDay::Refill), and so does the
-// opening of a schedule file.
+// refills the day editor's lists (frmIndividualDay::FillDayEditorCombos),
+// and so does the opening of a schedule file.
 void DefaultScheduleTitles(WorkingState& s);
 
 struct DayEditorSlot {

@@ -244,9 +244,11 @@ bool OpeningReplacesWork(const WorkingState& s, const std::string& path)
     const bool otherMonth = s.gCurrentMonth != opened.gCurrentMonth || s.gCurrentYear != opened.gCurrentYear;
     for (const IniEntry& w : working) {
         // Nothing to lose: an empty value, a default, the program's version,
-        // the month itself (its marks are looked at below).
+        // the month itself (its marks are looked at below), and which reports
+        // and exports are ticked, a choice made again with one click.
         if (w.value.empty() || holds(defaults, w, false)) continue;
-        if (w.section == "Settings" && (w.key == "Version" || w.key == "Current Month" || w.key == "Current Year"))
+        if (w.section == "Settings" &&
+            (w.key == "Version" || w.key == "Current Month" || w.key == "Current Year" || w.key == "Printer Format"))
             continue;
         const bool monthMark = w.section == "Holidays" || w.section == "Noted Days" || w.section == "Vacations";
         if (monthMark && otherMonth) return true;

@@ -74,7 +74,8 @@ bool OpenScheduleFile(WorkingState& s, const std::string& path);
 // restriction, a title or setting, or a holiday, noted day or vacation day
 // of the working month (any of them when the file is of another month).
 // Empty values and defaults (the print settings', the working month's
-// titles) are nothing to lose. False for a file Open would refuse.
+// titles) are nothing to lose, nor are the ticked report and export boxes
+// ("Printer Format"). False for a file Open would refuse.
 bool OpeningReplacesWork(const WorkingState& s, const std::string& path);
 
 // What is wrong with a schedule's path, chosen in File Open or named on the

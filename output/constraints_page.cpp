@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/hub_run.h"
 #include "core/log.h"
-#include "platform/services.h"
 
 namespace kesta {
 
@@ -99,9 +99,7 @@ void PrintConstraintsPage(const WorkingState& s, Printer& p, const ConstraintLis
 {
     WriteLog(s, "Printing all constraints");
     const int orientation = p.Orientation();
-    SetBusyPointer(true);
-    enableWindow(false);
-    DoEvents();
+    WindowRun run(enableWindow);
 
     // With every list empty the page would hold nothing but an empty line:
     // no page is printed at all.
@@ -109,8 +107,6 @@ void PrintConstraintsPage(const WorkingState& s, Printer& p, const ConstraintLis
     if (anything) DrawPage(s, p, shown);
 
     SetPrinterOrientation(p, orientation);
-    enableWindow(true);
-    SetBusyPointer(false);
 }
 
 }  // namespace kesta

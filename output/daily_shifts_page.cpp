@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/hub_run.h"
 #include "core/log.h"
 #include "platform/services.h"
 
@@ -67,9 +68,7 @@ void PrintDailyShiftsPage(const WorkingState& s, Printer& p, const std::function
     WriteLog(s, "Printing daily shifts and times");
     DoEvents();
     const int orientation = p.Orientation();
-    SetBusyPointer(true);
-    enableWindow(false);
-    DoEvents();
+    WindowRun run(enableWindow);
 
     p.SetDocumentName("Daily shifts and times");
     SetPrinterOrientation(p, ORIENTATION_PORTRAIT);
@@ -108,10 +107,10 @@ void PrintDailyShiftsPage(const WorkingState& s, Printer& p, const std::function
     PrintAt(p, (FRAME_LEFT + right - p.TextWidth(title)) / 2, (titleTop + TITLE_BOTTOM) / 2 - h / 2, title);
     p.EndDoc();
 
-    enableWindow(true);
-    DoEvents();
     SetPrinterOrientation(p, orientation);
-    SetBusyPointer(false);
+    run.End();
+    // The overview shows itself usable again before anything else runs.
+    DoEvents();
 }
 
 }  // namespace kesta

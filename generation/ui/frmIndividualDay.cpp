@@ -72,7 +72,7 @@ frmIndividualDay* frmIndividualDay::Instance(WorkingState& s)
     return editor;
 }
 
-void frmIndividualDay::Refill(WorkingState& s)
+void frmIndividualDay::FillDayEditorCombos(WorkingState& s)
 {
     DefaultScheduleTitles(s);
     const QPointer<frmIndividualDay>& editor = TheEditor();

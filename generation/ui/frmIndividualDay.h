@@ -3,7 +3,8 @@
 // One frame per shift of the day's weekday, one list per slot, preselected
 // from the grid; OK writes the lists back and returns to the calendar view,
 // which it hid. The window is made once and only hidden afterwards: its lists
-// keep their entries until the calendar view's load refills them (Refill).
+// keep their entries until the calendar view's load refills them
+// (FillDayEditorCombos).
 #pragma once
 
 #include <QPointer>
@@ -34,7 +35,7 @@ public:
     // The empty titles' defaults (DefaultScheduleTitles), then the lists of
     // the day editor of this working state, when it is made, refilled with
     // the agents of the month on screen.
-    static void Refill(WorkingState& s);
+    static void FillDayEditorCombos(WorkingState& s);
 
     // Shows the editor on gCalendarDay in the place of `from`, which it
     // hides; OK shows `from` again through `back`.

@@ -161,7 +161,7 @@ void frmWholeCalendar::Form_Load()
 {
     RemoveCloseFromSystemMenu(this);
     WriteLog(s_, "Viewing generated schedule");
-    frmIndividualDay::Refill(s_);
+    frmIndividualDay::FillDayEditorCombos(s_);
     // The engine on screen is the one the hub's engine list shows, whatever
     // produced the grid: Generate runs that one too.
     const int engine = Hub().EngineChoice();

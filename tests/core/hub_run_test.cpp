@@ -68,6 +68,32 @@ TEST(HubRun, GiveHubBackEnablesItAndEndsTheBusyPointer)
     EXPECT_FALSE(platform.busy.IsBusy());
 }
 
+// An editor printing its page waits under the same bracket: greyed, with the
+// busy pointer, both shown before the work starts, and given back once
+// however the run ends.
+TEST(HubRun, AWindowOfItsOwnIsGreyedAndGivenBackOnce)
+{
+    for (const bool endedEarly : {false, true}) {
+        SCOPED_TRACE(endedEarly ? "ended early" : "left at the end of its scope");
+        ScriptedPlatform platform;
+        std::vector<std::string> calls;
+        const auto enableWindow = [&](bool enabled) {
+            calls.push_back(std::string(enabled ? "enable" : "disable") + (platform.busy.IsBusy() ? ", busy" : ""));
+        };
+        {
+            WindowRun run(enableWindow);
+            EXPECT_EQ(calls, std::vector<std::string>{"disable, busy"});
+            EXPECT_GE(platform.pump.pumps, 1) << "the grey shows before the work starts";
+            if (endedEarly) {
+                run.End();
+                EXPECT_FALSE(platform.busy.IsBusy());
+            }
+        }
+        EXPECT_EQ(calls, (std::vector<std::string>{"disable, busy", "enable, busy"}));
+        EXPECT_FALSE(platform.busy.IsBusy());
+    }
+}
+
 // The print run once blanked the shifts of a weekday's count, the export run
 // only those up to the last shift the grid holds. A count beyond the grid
 // blanks exactly the same cells either way: the reports print and the

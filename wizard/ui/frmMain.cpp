@@ -1,10 +1,10 @@
 #include "wizard/ui/frmMain.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,10 +15,9 @@
 #include <QStyle>
 #include <QTimer>
 
-#include <utility>
-
 #include "core/agent_panel.h"
 #include "core/paths.h"
+#include "core/program_commands.h"
 #include "core/schedule_file.h"
 #include "core/startup.h"
 #include "core/text_utils.h"
@@ -52,8 +51,7 @@ void SetCaptionColour(QLabel* label, const QColor& colour)
 
 }  // namespace
 
-frmMain::frmMain(WorkingState& state, QWidget* parent)
-    : QWidget(parent), s_(state), hubScope_(*this), endProgram_([] { QCoreApplication::exit(0); })
+frmMain::frmMain(WorkingState& state, QWidget* parent) : QWidget(parent), s_(state), hubScope_(*this)
 {
     SetUpFixedWindow(this, "frmMain", WINDOW_WIDTH_TWIPS, WINDOW_HEIGHT_TWIPS);
     // The program's hub lives as long as the program: it is not deleted by a
@@ -307,7 +305,7 @@ void frmMain::AskRunMainProgram()
         // The user asked for the program: say so when it cannot start.
         if (!started.started) MsgBox(started.error, MSG_OK_ONLY + MSG_EXCLAMATION);
     }
-    EndProgram();
+    Program().EndProgram(s_);
 }
 
 void frmMain::cmdBack_Click()
@@ -327,12 +325,7 @@ void frmMain::cmdCancelSetup_Click()
     if (answer != ANSWER_YES) return;
     SaveSchedule(s_, "");
     if (!MayEndWithUnsavedWork(s_, [this] { return SaveWorkAsScheduleFile(s_); })) return;
-    EndProgram();
-}
-
-void frmMain::EndProgram()
-{
-    if (endProgram_) endProgram_();
+    Program().EndProgram(s_);
 }
 
 // ---------------------------------------------------------------- agents

@@ -3,12 +3,14 @@
 // It walks a new user through three steps: the agent list (with its own
 // agent editor in the lower right), the weekday pages (one frmDay per
 // weekday, Sunday to Saturday, laid exactly over this window), and the final
-// question, which may start Kesta40 from the program folder. It answers the
-// hub interface like the main window, so the shared start-up and file code
-// run here unchanged: the agent frame, list and buttons are real; every other
-// member the main window has (report boxes, engine list, month selector,
-// status panel, menus) has nothing to show here, so those requests do nothing,
-// and "Printer Format" and the engine choice pass through in the working state.
+// question, which may start Kesta40 from the program folder. That question
+// and Cancel end the program through the program's commands (EndProgram).
+// It answers the hub interface like the main window, so the shared start-up
+// and file code run here unchanged: the agent frame, list and buttons are
+// real; every other member the main window has (report boxes, engine list,
+// month selector, status panel, menus) has nothing to show here, so those
+// requests do nothing, and "Printer Format" and the engine choice pass
+// through in the working state.
 //
 // Controls keep their design names as object names; a control of a control
 // array gets its index appended ("labWizard1").
@@ -17,7 +19,6 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "core/hub_window.h"
@@ -48,9 +49,6 @@ public:
 
     // Shows the window and refreshes it as on activation.
     void ShowHubWindow();
-
-    // How the program ends (the event loop stops); tests record it instead.
-    void SetProgramEnd(std::function<void()> end) { endProgram_ = std::move(end); }
 
     // ---- HubWindow ----
     void DisableMainWindow() override;
@@ -111,7 +109,6 @@ private:
     void CloseAgentPanel();
     void OpenPage(int day);
     void PageClosed(int day, int handBack);
-    void EndProgram();
     void AskRunMainProgram();
 
     WorkingState& s_;
@@ -119,7 +116,6 @@ private:
     bool busy_ = false;
     WizardStep step_ = WizardStep::Agents;
     frmDay* page_ = nullptr;
-    std::function<void()> endProgram_;
 };
 
 }  // namespace kesta::wizard

@@ -72,6 +72,24 @@ TEST(ProgramMain, ClosingTheMainWindowSavesAndEndsTheLog)
     EXPECT_FALSE(test::ReadAll(s.gIniFile).empty());
 }
 
+// The setup program installs a set of its own: the wizard's end (its last
+// question, its Cancel) writes no closing line, which belongs to the main
+// program's close.
+TEST(ProgramMain, TheSetupProgramEndsWithoutTheLogsClosingLine)
+{
+    ScriptedPlatform platform;
+    test::TempDir dir;
+    WorkingState s = StateIn(dir);
+    s.gExeName = "KESTA40SETUP";
+    ProgramCommandsScope commands(nullptr);
+    SetUpProgramCommands(s);
+    EXPECT_EQ(InstalledProgramCommands(), &TheSetupProgramCommands());
+    WriteLog(s, "Cancelling setup");
+    const std::string before = test::ReadAll(s.gLogFile);
+    Program().EndProgram(s);
+    EXPECT_EQ(test::ReadAll(s.gLogFile), before);
+}
+
 TEST(ProgramMain, RefusedScheduleGivesTheMainWindowBackUnchanged)
 {
     ScriptedPlatform platform;

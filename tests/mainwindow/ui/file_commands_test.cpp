@@ -596,10 +596,19 @@ TEST_F(FileCommandsTest, WhatAnOpenWouldReplace)
              w.ResetVacations();
          },
          false},
+        // Which reports and exports are ticked is no work to lose.
+        {"other report and export boxes", [](WorkingState& w) { w.gPrintBoxes = {0, 1, 0, 1, 1, 1}; }, false},
+        {"another engine", [](WorkingState& w) { w.gSchedulingEngine = ENGINE_SERIAL_MIXED; }, true},
         {"another engine and report boxes",
          [](WorkingState& w) {
              w.gSchedulingEngine = ENGINE_SERIAL_MIXED;
              w.gPrintBoxes[3] = 1;
+         },
+         true},
+        {"report boxes and a restriction",
+         [](WorkingState& w) {
+             w.gPrintBoxes[4] = 1;
+             w.gRestriction.Set(1, 1, 1, 2);
          },
          true},
         {"an agent more",
@@ -692,11 +701,15 @@ TEST_F(FileCommandsTest, TheCommandLineAsksBeforeReplacingWorkTheFileLacks)
         }
     }
 
-    // Opening the file the working configuration came from asks nothing.
+    // Opening the file the working configuration came from asks nothing,
+    // also after two export boxes were ticked: the file's ticks come in.
     ASSERT_TRUE(LoadSchedule(s, kst));
+    s.gPrintBoxes[3] = s.gPrintBoxes[5] = 1;
+    ASSERT_TRUE(SaveSchedule(s, ""));
     platform.messages.asked.clear();
     EXPECT_TRUE(OpenScheduleFromCommandLine(s, kst));
     EXPECT_TRUE(platform.messages.asked.empty());
+    EXPECT_EQ(s.gPrinterFormat, "111000");
 }
 
 // A path that names no readable file, named on the command line or chosen

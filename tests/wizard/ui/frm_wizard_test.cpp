@@ -39,7 +39,6 @@ protected:
         s.gCurrentMonth = 2;
         s.gCurrentYear = 2027;
         w = std::make_unique<frmMain>(s);
-        w->SetProgramEnd([this] { ++ended; });
         w->ShowHubWindow();
     }
     ~WizardTest() override
@@ -91,8 +90,10 @@ protected:
     test::TempDir xdg;
     test::ScopedEnv dataHome{"XDG_DATA_HOME", xdg.File("data")};
     test::ScopedEnv configHome{"XDG_CONFIG_HOME", xdg.File("config")};
+    // The wizard's ends are the program's: recorded as "EndProgram".
+    test::FakeCommands program;
     std::unique_ptr<frmMain> w;
-    int ended = 0;
+    int Ended() const { return program.Count("EndProgram"); }
 };
 
 TEST_F(WizardTest, LoadsInTheAgentStepAndRegistersTheScheduleFileType)
@@ -227,7 +228,7 @@ TEST_F(WizardTest, ThroughTheStepsToTheStartOfKesta40)
     ASSERT_EQ(platform.launcher.started.size(), 1u);
     EXPECT_EQ(platform.launcher.started[0].path, ProgramFolder() + "/Kesta40");
     EXPECT_TRUE(platform.launcher.started[0].args.empty());
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Ended(), 1);
     EXPECT_EQ(Ini(), before);  // nothing saved at the end
 }
 
@@ -265,7 +266,7 @@ TEST_F(WizardTest, Kesta40StartedAtTheEndGetsTheDataFolder)
     platform.messages.QueueAnswer(ANSWER_YES);
     Click(w.get(), "cmdNext");
     EXPECT_EQ(starter.got, std::vector<bool>{true});
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Ended(), 1);
 }
 
 TEST_F(WizardTest, FinalQuestionAnsweredNoOrAProgramThatIsMissing)
@@ -304,25 +305,25 @@ TEST_F(WizardTest, FinalQuestionAnsweredNoOrAProgramThatIsMissing)
         platform.messages.asked.clear();
     }
     EXPECT_TRUE(platform.launcher.started.empty());
-    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(Ended(), 2);
     // Not the default at the other steps.
     Click(w.get(), "cmdBack");
     EXPECT_FALSE(ok->isDefault());
     Click(w.get(), "cmdNext");
     for (int d = 0; d < 7; ++d) Click(Page(), "cmdOK");
-    ended = 0;
+    program.calls.clear();
 
     platform.messages.QueueAnswer(ANSWER_NO);
     Click(w.get(), "cmdNext");
     EXPECT_TRUE(platform.launcher.started.empty());
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Ended(), 1);
 
     // A failed start is said, and the wizard ends all the same.
     platform.messages.QueueAnswer(ANSWER_YES);
     platform.launcher.QueueResult({false, "/x/Kesta40: No such file or directory"});
     Click(w.get(), "cmdNext");
     EXPECT_EQ(Asked(), "/x/Kesta40: No such file or directory");
-    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(Ended(), 2);
 }
 
 TEST_F(WizardTest, CancelAsksAndSavesClosingIsCancel)
@@ -333,7 +334,7 @@ TEST_F(WizardTest, CancelAsksAndSavesClosingIsCancel)
     Click(w.get(), "cmdCancelSetup");
     EXPECT_EQ(Asked(), WrapMessage(CANCEL_QUESTION));
     EXPECT_EQ(platform.messages.asked.back().style, MSG_YES_NO + MSG_QUESTION + MSG_DEFAULT_BUTTON2);
-    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(Ended(), 0);
     EXPECT_EQ(Ini(), "");
 
     // Closing the window asks the same question.
@@ -341,7 +342,7 @@ TEST_F(WizardTest, CancelAsksAndSavesClosingIsCancel)
     w->close();
     QApplication::processEvents();
     EXPECT_EQ(Asked(), WrapMessage(CANCEL_QUESTION));
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Ended(), 1);
     EXPECT_NE(Ini().find("Adams|Ann"), std::string::npos);
     EXPECT_TRUE(w->isVisible());
 }
@@ -364,7 +365,7 @@ TEST_F(WizardTest, CancelInTheMiddleOfThePagesAndClosingAPageIsItsBack)
     // The wizard's Cancel, its caption empty, still asks.
     platform.messages.QueueAnswer(ANSWER_YES);
     Click(w.get(), "cmdCancelSetup");
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Ended(), 1);
     EXPECT_NE(Ini().find("8am-4pm"), std::string::npos);
 }
 

@@ -14,6 +14,7 @@
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
 #include "core/unsaved_work.h"
+#include "tests/support/fake_commands.h"
 #include "tests/support/hub_fixture.h"
 #include "wizard/ui/frmMain.h"
 #include "wizard/wizard_steps.h"
@@ -27,7 +28,6 @@ protected:
     {
         s.gExeName = "KESTA40SETUP";
         w = std::make_unique<frmMain>(s);
-        w->SetProgramEnd([this] { ++ended; });
         w->ShowHubWindow();
     }
     ~WizardUnsavedWorkTest() override
@@ -44,8 +44,9 @@ protected:
         w->findChild<QPushButton*>("cmdOK")->click();
     }
 
+    test::FakeCommands program;
     std::unique_ptr<frmMain> w;
-    int ended = 0;
+    int Ended() const { return program.Count("EndProgram"); }
 };
 
 TEST_F(WizardUnsavedWorkTest, CancelAndTheCloseBoxAskBeforeTheChangesAreLost)
@@ -66,7 +67,7 @@ TEST_F(WizardUnsavedWorkTest, CancelAndTheCloseBoxAskBeforeTheChangesAreLost)
     ASSERT_EQ(platform.messages.asked.size(), 3U);
     EXPECT_EQ(platform.messages.asked[1].text, WrapMessage(CANCEL_QUESTION));
     EXPECT_EQ(platform.messages.asked[2].text, WrapMessage(UnsavedWorkQuestion(s)));
-    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(Ended(), 0);
 
     // The close box is Cancel: Yes to the changes saves them into a schedule
     // file of the person's choosing, then the wizard ends.
@@ -77,7 +78,7 @@ TEST_F(WizardUnsavedWorkTest, CancelAndTheCloseBoxAskBeforeTheChangesAreLost)
     w->close();
     QApplication::processEvents();
     EXPECT_EQ(platform.messages.asked.size(), 5U);
-    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(Ended(), 1);
     EXPECT_NE(test::ReadAll(rescue).find("Baker|Bob|"), std::string::npos);
 }
 
