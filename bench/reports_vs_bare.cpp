@@ -291,11 +291,12 @@ int main(int argc, char** argv)
     }
 
     const std::vector<Report> reports = Reports();
-    PrintDevicesScope printers({pdf}, 0);
+    PrintDevices devices;
+    PrintDevicesScope printers(devices, {pdf}, 0);
     if (only) {
         const auto i = static_cast<std::size_t>(std::clamp(std::atoi(argv[2]), 0, 3));
         for (int n = std::atoi(argv[3]); n > 0; --n) {
-            Printer p;
+            Printer p{devices};
             reports[i].print(s, p);
             Empty(folder);
         }
@@ -306,7 +307,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round)
         for (std::size_t i = 0; i < reports.size(); ++i) {
             const auto timeReport = [&] {
-                Printer p;
+                Printer p{devices};
                 const Clocks t0 = ClocksNow();
                 reports[i].print(s, p);
                 const Clocks t1 = ClocksNow();

@@ -246,16 +246,16 @@ bool TestAdministrativeRights(WorkingState& s, const std::string& folder, const 
     // the user keeps in the folder is never replaced or removed.
     std::string fileText;
     int fileError = 0;
-    std::string tmpl = JoinPath(folder, "Test.XXXXXX");
-    const int fd = ::mkstemp(tmpl.data());
+    std::string probe;
+    const int fd = CreateUniqueFile(JoinPath(folder, "Test."), probe, 0600);
     if (fd >= 0) {
         const std::string line = "Test\r\n";
-        const bool written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-        if (!written) fileError = errno;
-        if (::fsync(fd) != 0 && !fileError) fileError = errno;
+        fileError = WriteFully(fd, line);
+        const bool written = fileError == 0;
+        if (const int synced = SyncWritten(fd, static_cast<off_t>(line.size())); !fileError) fileError = synced;
         ::close(fd);
         if (written)
-            if (auto bytes = ReadFileBytes(tmpl)) fileText = bytes->substr(0, bytes->find_first_of("\r\n,"));
+            if (auto bytes = ReadFileBytes(probe)) fileText = bytes->substr(0, bytes->find_first_of("\r\n,"));
     } else {
         fileError = errno;
     }
@@ -263,7 +263,7 @@ bool TestAdministrativeRights(WorkingState& s, const std::string& folder, const 
     const std::string regText = store.ReadString(HKEY_LOCAL_MACHINE, testKey, "Test");
 
     store.DeleteKey(HKEY_LOCAL_MACHINE, testKey);
-    if (fd >= 0) DeleteFileForced(tmpl);
+    if (fd >= 0) DeleteFileForced(probe);
 
     // A full disk fails both tests for any account: the rights are not the
     // cause, and asking for them would send the person the wrong way.

@@ -1,7 +1,5 @@
 #include "core/mail_profile.h"
 
-#include <vector>
-
 #include "core/convert.h"
 #include "core/ini.h"
 #include "core/paths.h"
@@ -19,28 +17,6 @@ std::string Trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-// The section names of an INI text in file order, each once (the INI layer
-// answers by name only; the default profile may be "the first one").
-std::vector<std::string> SectionNames(const std::string& text)
-{
-    std::vector<std::string> names;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = Trim(text.substr(start, end - start));
-        start = end + 1;
-        if (line.size() < 2 || line.front() != '[') continue;
-        const auto close = line.find(']');
-        if (close == std::string::npos) continue;
-        const std::string name = Trim(line.substr(1, close - 1));
-        bool seen = false;
-        for (const auto& n : names) seen = seen || EqualsNoCase(n, name);
-        if (!seen) names.push_back(name);
-    }
-    return names;
-}
-
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)
 {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
@@ -53,16 +29,53 @@ std::string MailProfileFile()
     return JoinPath(JoinPath(ConfigHome(), "kesta40"), "mail.ini");
 }
 
+MailProfiles ReadMailProfiles(const std::string& file)
+{
+    MailProfiles read;
+    read.file = file;
+    const auto text = ReadTextFile(file);
+    if (!text) return read;
+    const IniDocument doc = IniDocument::Parse(*text);
+    // The section names as the INI layer finds them: the default may be "the
+    // first one", and the layer answers by name only.
+    for (const auto& name : SectionNames(*text)) {
+        if (name.empty()) continue;
+        MailProfile p;
+        p.name = name;
+        p.smtpUrl = doc.Value(name, MAIL_SMTP_URL_KEY);
+        p.from = doc.Value(name, MAIL_FROM_KEY);
+        p.user = doc.Value(name, MAIL_USER_KEY);
+        p.addressBook = doc.Value(name, MAIL_ADDRESS_BOOK_KEY);
+        read.profiles.push_back(std::move(p));
+    }
+    read.defaultProfile = doc.Value(MAIL_PROFILES_SECTION, MAIL_DEFAULT_PROFILE_KEY);
+    for (const auto& p : read.profiles)
+        if (read.defaultProfile.empty() && !EqualsNoCase(p.name, MAIL_PROFILES_SECTION)) read.defaultProfile = p.name;
+    return read;
+}
+
+MailProfiles ReadMailProfiles()
+{
+    return ReadMailProfiles(MailProfileFile());
+}
+
+std::optional<MailProfile> MailProfiles::Find(const std::string& name) const
+{
+    if (name.empty()) return std::nullopt;
+    for (const auto& p : profiles)
+        if (EqualsNoCase(p.name, name)) return p;
+    return std::nullopt;
+}
+
+bool MailProfiles::DefaultCanSend() const
+{
+    const auto profile = Find(defaultProfile);
+    return profile && ProfileCanSend(*profile);
+}
+
 std::string GetDefaultMapiProfile(const std::string& file)
 {
-    const auto text = ReadTextFile(file);
-    if (!text) return {};
-    const IniDocument doc = IniDocument::Parse(*text);
-    const std::string named = doc.Value(MAIL_PROFILES_SECTION, MAIL_DEFAULT_PROFILE_KEY);
-    if (!named.empty()) return named;
-    for (const auto& name : SectionNames(*text))
-        if (!EqualsNoCase(name, MAIL_PROFILES_SECTION) && !name.empty()) return name;
-    return {};
+    return ReadMailProfiles(file).defaultProfile;
 }
 
 std::string GetDefaultMapiProfile()
@@ -72,16 +85,7 @@ std::string GetDefaultMapiProfile()
 
 std::optional<MailProfile> ReadMailProfile(const std::string& file, const std::string& name)
 {
-    if (name.empty()) return std::nullopt;
-    auto doc = IniDocument::Load(file);
-    if (!doc || !doc->HasSection(name)) return std::nullopt;
-    MailProfile p;
-    p.name = name;
-    p.smtpUrl = doc->Value(name, MAIL_SMTP_URL_KEY);
-    p.from = doc->Value(name, MAIL_FROM_KEY);
-    p.user = doc->Value(name, MAIL_USER_KEY);
-    p.addressBook = doc->Value(name, MAIL_ADDRESS_BOOK_KEY);
-    return p;
+    return ReadMailProfiles(file).Find(name);
 }
 
 bool ProfileCanSend(const MailProfile& profile)
@@ -94,8 +98,7 @@ bool ProfileCanSend(const MailProfile& profile)
 
 bool DefaultProfileCanSend(const std::string& file)
 {
-    const auto profile = ReadMailProfile(file, GetDefaultMapiProfile(file));
-    return profile && ProfileCanSend(*profile);
+    return ReadMailProfiles(file).DefaultCanSend();
 }
 
 bool DefaultProfileCanSend()

@@ -18,6 +18,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kesta {
 
@@ -40,6 +41,25 @@ struct MailProfile {
 
 // ${XDG_CONFIG_HOME:-~/.config}/kesta40/mail.ini
 std::string MailProfileFile();
+
+// The mail profile file as it was read at one moment. One export goes by one
+// reading from its checks to its last message, so a file the person saves
+// meanwhile is never taken half from each version.
+struct MailProfiles {
+    std::string file;                   // where it was read from
+    std::string defaultProfile;         // as GetDefaultMapiProfile tells it
+    std::vector<MailProfile> profiles;  // one for each section, in file order
+
+    // The profile of that name (matched without regard to case); nothing
+    // when the file has no such section or the name is empty.
+    std::optional<MailProfile> Find(const std::string& name) const;
+    // True when the default profile can send (ProfileCanSend).
+    bool DefaultCanSend() const;
+};
+
+// Reads the file once; a file that cannot be read holds no profile.
+MailProfiles ReadMailProfiles(const std::string& file);
+MailProfiles ReadMailProfiles();
 
 // The default profile's name: [Profiles] DefaultProfile when it is not empty,
 // else the first profile section of the file, else "". Shows and writes nothing.

@@ -386,6 +386,14 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content,
     return ok ? WriteResult::Ok : WriteResult::Failed;
 }
 
+void IgnoreFileSizeSignal()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 int WriteFully(int fd, std::string_view bytes)
 {
     std::size_t done = 0;

@@ -67,6 +67,13 @@ int SyncWritten(int fd, off_t size);
 // "the disk is full", ...
 std::string WriteErrorReason(int error);
 
+// Lets no write end the process: a write past the file-size limit (ulimit
+// -f) then fails with EFBIG, told as every failed write is ("the file would
+// be larger than this account may write"), where the signal it raises would
+// end the process by default, without a word and with the person's unsaved
+// work. Each program calls it first thing; it holds for the whole process.
+void IgnoreFileSizeSignal();
+
 // Makes a new file named `prefix` and six random letters or digits, never
 // one that exists already (nor through a link), and opens it for reading and
 // writing. `mode` is masked by the umask as open(2) does. The descriptor (the

@@ -60,12 +60,12 @@ void RunPhase(WorkingState& s, const char* what, Phase&& phase)
 }
 
 // The checks; false when they end the command.
-bool RunChecks(WorkingState& s, std::string& exportPath)
+bool RunChecks(WorkingState& s, const MailProfiles& profiles, std::string& exportPath)
 {
     // 1. and 2. Exports the system cannot do are dropped from this run. The
     // mail profile is looked up now, not taken from start-up: the person may
     // have written the profile file while the program ran.
-    LookUpMailProfile(s);
+    LookUpMailProfile(s, profiles);
     if (s.gMapiProfile.empty() && Ticked(s, EXPORT_BOX_EMAIL)) {
         MsgBox(WrapMessage(NoMailProfileMessage()), MSG_OK_ONLY + MSG_EXCLAMATION);
         Untick(s, EXPORT_BOX_EMAIL);
@@ -110,11 +110,11 @@ bool RunChecks(WorkingState& s, std::string& exportPath)
 
 }  // namespace
 
-void LookUpMailProfile(WorkingState& s)
+void LookUpMailProfile(WorkingState& s, const MailProfiles& profiles)
 {
-    s.gMapiProfile = GetDefaultMapiProfile();
-    s.gOutlookInstalled = DefaultProfileCanSend();
-    ForgetOutdatedMapiSession(s);
+    s.gMapiProfile = profiles.defaultProfile;
+    s.gOutlookInstalled = profiles.DefaultCanSend();
+    ForgetOutdatedMapiSession(s, profiles);
 }
 
 std::string NoMailProfileMessage()
@@ -203,8 +203,12 @@ void cmdExport_Click(WorkingState& s)
     // 0. Nothing to export: nothing is shown, logged or changed.
     if (!Ticked(s, EXPORT_BOX_EMAIL) && !Ticked(s, EXPORT_BOX_OUTLOOK) && !Ticked(s, EXPORT_BOX_CALENDAR_CREATOR))
         return;
+    // The mail profile file is read once for the whole command: the checks
+    // and every message go by what it held at this moment, even when the
+    // person saves it again while a question is open or a phase runs.
+    MailProfiles profiles = ReadMailProfiles();
     std::string exportPath;
-    if (!RunChecks(s, exportPath)) return;
+    if (!RunChecks(s, profiles, exportPath)) return;
 
     // The run. Its end steps always run, whatever a phase does: the grid and
     // the hub come back as the run ends.
@@ -212,12 +216,12 @@ void cmdExport_Click(WorkingState& s)
     s.gExportResults.clear();
     HubRun run("Exporting the schedule . . .");
     run.BlankLeaveEmpty(s);
+    const MailRun mailRun(std::move(profiles));
 
     if (Ticked(s, EXPORT_BOX_EMAIL)) RunPhase(s, "e-mail", [&] { RunEmailPhase(s); });
     if (Ticked(s, EXPORT_BOX_OUTLOOK)) RunPhase(s, "Outlook", [&] { RunOutlookPhase(s); });
     if (Ticked(s, EXPORT_BOX_CALENDAR_CREATOR))
         RunPhase(s, "Calendar Creator", [&] { RunCalendarCreatorPhase(s, exportPath); });
-    EndMailRun();
 }
 
 }  // namespace kesta

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/hub_run.h"  // the 'Leave empty' cells blanked while the exports run
+#include "core/mail_profile.h"
 #include "core/working_state.h"
 
 namespace kesta {
@@ -19,10 +20,11 @@ inline constexpr int EXPORT_BOX_EMAIL = 3;
 inline constexpr int EXPORT_BOX_OUTLOOK = 4;
 inline constexpr int EXPORT_BOX_CALENDAR_CREATOR = 5;
 
-// Reads the mail profile file as it is now into gMapiProfile and
-// gOutlookInstalled (the default profile can send invitations), and drops a
-// mail session that was opened with settings the file no longer holds.
-void LookUpMailProfile(WorkingState& s);
+// Takes the mail profile file as it was read for this export into
+// gMapiProfile and gOutlookInstalled (the default profile can send
+// invitations), and drops a mail session that was opened with settings the
+// file no longer holds.
+void LookUpMailProfile(WorkingState& s, const MailProfiles& profiles);
 
 // What the E-mail and the Outlook calendar exports are refused with when the
 // mail profile file gives no profile to send with; both name the file.

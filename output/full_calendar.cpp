@@ -1,7 +1,9 @@
 #include "output/full_calendar.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -150,6 +152,16 @@ double NameRoom(const Cell& c, double nameX, double y)
     return c.right - CELL_MARGIN - (y < c.top + DAY_BOX ? DAY_BOX : 0) - nameX;
 }
 
+// The height of a day's line from its top: of its tallest text, the time
+// text being printed at the day's size beside names that may have got
+// smaller on their own.
+double LineHeight(Printer& p, const ShiftLine& line, double daySize, double nameSize)
+{
+    const bool timed = line.first && !line.time.empty();
+    p.SetFontSize(timed ? std::max(daySize, nameSize) : nameSize);
+    return p.TextHeight(line.names);
+}
+
 // A name line at `size` in `room`: a point smaller at a time while it is
 // too wide, down to the smallest size; left at the printer's size.
 struct NameFit {
@@ -233,10 +245,8 @@ DayLayout PlaceDay(const WorkingState& s, Printer& p, int day, const Cell& c, do
         }
         for (std::size_t i = 0; i < lines.size(); ++i) {
             bool tooTall = true;
-            for (std::size_t e = 0; e < ends.size() && tooTall; ++e) {
-                p.SetFontSize(ends[e]);
-                tooTall = l.y[i] + p.TextHeight(lines[i].names) > bottom;
-            }
+            for (std::size_t e = 0; e < ends.size() && tooTall; ++e)
+                tooTall = l.y[i] + LineHeight(p, lines[i], l.size, ends[e]) > bottom;
             if (tooTall) return notFitting();
         }
         p.SetFontSize(l.size);
@@ -257,7 +267,7 @@ DayLayout PlaceDay(const WorkingState& s, Printer& p, int day, const Cell& c, do
     l.smallest = l.size;
     for (const std::size_t i : order) {
         const NameFit f = ShrinkName(p, lines[i].names, l.size, NameRoom(c, nameX, l.y[i]));
-        l.fits = l.fits && f.narrow && l.y[i] + p.TextHeight(lines[i].names) <= bottom;
+        l.fits = l.fits && f.narrow && l.y[i] + LineHeight(p, lines[i], l.size, f.size) <= bottom;
         l.nameSize[i] = f.size;
         l.smallest = std::min(l.smallest, f.size);
         if (onlyIfFits && !l.fits) return notFitting();
@@ -531,26 +541,150 @@ DayLayout ChooseDayLayout(const WorkingState& s, Printer& p, int day, const Cell
     return BestModeLayout(s, p, day, c, top, fm, sets, hideTimes, lines, false);
 }
 
+// The end of the character that starts at `at` of a UTF-8 text.
+std::size_t CharacterEnd(const std::string& text, std::size_t at)
+{
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    return at;
+}
+
+// The longest start of `word` narrower than `room`, a character at the
+// least, so that parting a word always goes forward.
+std::size_t WordPart(Printer& p, const std::string& word, double room)
+{
+    std::size_t cut = CharacterEnd(word, 0);
+    for (std::size_t next = cut; next < word.size(); cut = next) {
+        next = CharacterEnd(word, next);
+        if (p.TextWidth(std::string_view(word).substr(0, next)) >= room) break;
+    }
+    return cut;
+}
+
+// The words of a text on as many lines narrower than `room` as they take at
+// the printer's size, parted at blanks; a word wider than the room on its own
+// is parted between its characters.
+std::vector<std::string> WrapWords(Printer& p, const std::string& text, double room)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        std::string joined = line.empty() ? word : line + " " + word;
+        if (p.TextWidth(joined) < room) {
+            line = std::move(joined);
+            continue;
+        }
+        if (!line.empty()) lines.push_back(std::move(line));
+        while (p.TextWidth(word) >= room) {
+            const std::size_t cut = WordPart(p, word, room);
+            lines.push_back(word.substr(0, cut));
+            word.erase(0, cut);
+        }
+        line = std::move(word);
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+// What closes a holiday or noted-day text cut short for want of room.
+constexpr std::string_view CUT_SHORT = "...";
+
+// A holiday name or noted-day text as it is set at the bottom right of its
+// cell.
+struct DayMark {
+    double inset = 0;  // from the cell's right line to the lines' ends
+    double size = 0;
+    double lineHeight = 0;
+    std::vector<std::string> lines;
+};
+
+// On one line when it fits the room there, a point smaller at a time down to
+// the smallest size; otherwise on as many lines as its words take at the
+// smallest size.
+DayMark SetDayMark(Printer& p, const std::string& text, double inset, double size, double room)
+{
+    DayMark m;
+    m.inset = inset;
+    p.SetFontSize(size);
+    ShrinkToFit(p, text, room);
+    m.size = p.FontSize();
+    m.lineHeight = p.TextHeight(text);
+    if (p.TextWidth(text) < room)
+        m.lines = {text};
+    else
+        m.lines = WrapWords(p, text, room);
+    return m;
+}
+
+// Keeps the mark's first `count` lines (one at the least), the last of them
+// ending in CUT_SHORT when lines were left out.
+void CutDayMark(Printer& p, DayMark& m, std::size_t count, double room)
+{
+    count = std::max<std::size_t>(count, 1);
+    if (m.lines.size() <= count) return;
+    m.lines.resize(count);
+    std::string& last = m.lines.back();
+    p.SetFontSize(m.size);
+    while (!last.empty() && p.TextWidth(last + std::string(CUT_SHORT)) >= room) {
+        std::size_t start = last.size() - 1;
+        while (start > 0 && (static_cast<unsigned char>(last[start]) & 0xC0) == 0x80) --start;
+        last.erase(start);
+    }
+    while (!last.empty() && last.back() == ' ') last.pop_back();
+    last += CUT_SHORT;
+}
+
+// The share of a cell's height its holiday and noted-day texts may take at
+// the most, the rest being kept for its shift lines.
+constexpr double DAY_MARKS_SHARE = 0.5;
+// From a cell's bottom line to the foot of its last text line.
+constexpr double DAY_MARKS_FOOT = 0.05;
+
 // A day's holiday name and noted-day text, in italics at the bottom right of
-// its cell: the holiday name on the cell's last line, the noted-day text on
-// that line too or, on a day that is both, on the line above, so that
-// neither is printed over the other. A text wider than its cell gets smaller
-// a point at a time, down to the smallest size, so that it does not run into
-// the next cell. Returns the lowest a shift line may reach above them.
+// its cell: the holiday name on the cell's last lines, the noted-day text on
+// the lines above it, so that neither is printed over the other. A text wider
+// than its cell gets smaller a point at a time, down to the smallest size, and
+// when it is still too wide it goes on as many lines as it takes there,
+// inside its cell. The two take half of the cell at the most, each at least
+// half of that and what the other leaves; a text that would take more is cut
+// short. Returns the lowest a shift line may reach above them.
 double PrintDayMarks(const WorkingState& s, Printer& p, int day, const Cell& c, double size)
 {
-    double lineBottom = c.bottom - 0.05;
-    const auto print = [&](const std::string& text, double inset) {
-        p.SetFontSize(size);
-        p.SetFontItalic(true);
-        ShrinkToFit(p, text, c.right - inset - c.left - CELL_MARGIN);
-        const double top = lineBottom - p.TextHeight(text);
-        PrintAt(p, c.right - inset - p.TextWidth(text), top, text);
-        p.SetFontItalic(false);
-        lineBottom = top;
+    p.SetFontItalic(true);
+    std::vector<DayMark> marks;
+    const auto set = [&](const std::string& text, double inset) {
+        marks.push_back(SetDayMark(p, text, inset, size, c.right - inset - c.left - CELL_MARGIN));
     };
-    if (s.gHolidayFlag(day) == 1) print(s.gHolidayName(day), 0.09);
-    if (s.gNotedDayFlag(day) == 1) print(s.gNotedDayText(day), 0.105);
+    if (s.gHolidayFlag(day) == 1) set(s.gHolidayName(day), 0.09);
+    if (s.gNotedDayFlag(day) == 1) set(s.gNotedDayText(day), 0.105);
+
+    const double share = (c.bottom - c.top) * DAY_MARKS_SHARE - DAY_MARKS_FOOT;
+    const auto height = [](const DayMark& m) { return static_cast<double>(m.lines.size()) * m.lineHeight; };
+    double left = share;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const double others = i + 1 < marks.size() ? height(marks[i + 1]) : 0;
+        const double room = i + 1 < marks.size() ? std::max(share / 2, left - others) : left;
+        DayMark& m = marks[i];
+        CutDayMark(p, m, static_cast<std::size_t>(std::floor(room / m.lineHeight + 1e-9)),
+                   c.right - m.inset - c.left - CELL_MARGIN);
+        left -= height(m);
+    }
+
+    double lineBottom = c.bottom - DAY_MARKS_FOOT;
+    for (const DayMark& m : marks) {
+        p.SetFontSize(m.size);
+        double top = lineBottom - height(m);
+        lineBottom = top;
+        for (const std::string& line : m.lines) {
+            PrintAt(p, c.right - m.inset - p.TextWidth(line), top, line);
+            top += m.lineHeight;
+        }
+    }
+    p.SetFontItalic(false);
     return lineBottom - CELL_MARGIN;
 }
 

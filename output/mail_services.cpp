@@ -13,6 +13,9 @@ namespace {
 
 struct Session {
     std::optional<MailAccount> account;
+    // The mail profile file as the export running now read it: its sign-ons
+    // go by this reading, not by the file as it is by then.
+    std::optional<MailProfiles> runProfiles;
     // Shared with a send under way, so that closing the session from the
     // window messages let through meanwhile cannot pull the connection from
     // under it.
@@ -51,16 +54,15 @@ std::string ExpandAddressBookPath(const std::string& path, const std::string& pr
     return JoinPath(FolderOf(profileFile), path);
 }
 
-// One try at signing on.
-std::optional<MailAccount> SignOn(const WorkingState& s, std::string* problem)
+// One try at signing on with the file as it was read.
+std::optional<MailAccount> SignOn(const WorkingState& s, const MailProfiles& profiles, std::string* problem)
 {
-    const std::string file = MailProfileFile();
-    const auto profile = ReadMailProfile(file, s.gMapiProfile);
+    const auto profile = profiles.Find(s.gMapiProfile);
     if (!profile) {
-        *problem = "the mail profile \"" + s.gMapiProfile + "\" is not in " + file;
+        *problem = "the mail profile \"" + s.gMapiProfile + "\" is not in " + profiles.file;
         return std::nullopt;
     }
-    return CheckMailProfile(*profile, file, problem);
+    return CheckMailProfile(*profile, profiles.file, problem);
 }
 
 std::string ReportAddress(const std::string& address)
@@ -101,9 +103,11 @@ bool OpenMapiSession(WorkingState& s)
     Session& session = TheSession();
     if (session.account) return true;
     WriteLog(s, "Opening MAPI session using default profile");
+    // Outside an export the file is read now, once for both tries.
+    const MailProfiles profiles = session.runProfiles ? *session.runProfiles : ReadMailProfiles();
     std::string problem;
-    auto account = SignOn(s, &problem);
-    if (!account) account = SignOn(s, &problem);
+    auto account = SignOn(s, profiles, &problem);
+    if (!account) account = SignOn(s, profiles, &problem);
     if (!account) {
         WriteLog(s, "Unable to open MAPI session using default profile");
         WriteLog(s, "Mail profile: " + WithoutLineBreaks(problem));
@@ -126,17 +130,24 @@ void CloseMapiSession()
     session.account.reset();
 }
 
-void ForgetOutdatedMapiSession(const WorkingState& s)
+void ForgetOutdatedMapiSession(const WorkingState& s, const MailProfiles& profiles)
 {
     const Session& session = TheSession();
     if (!session.account) return;
-    const auto profile = ReadMailProfile(MailProfileFile(), s.gMapiProfile);
+    const auto profile = profiles.Find(s.gMapiProfile);
     if (!profile || !(*profile == session.account->profile)) CloseMapiSession();
+}
+
+void BeginMailRun(MailProfiles profiles)
+{
+    TheSession().runProfiles = std::move(profiles);
 }
 
 void EndMailRun()
 {
-    TheSession().connection.reset();
+    Session& session = TheSession();
+    session.connection.reset();
+    session.runProfiles.reset();
 }
 
 namespace {
@@ -234,16 +245,19 @@ SmtpResult NotTriedAfter(const SmtpResult& serverFailure)
 
 void ReportSendFailure(WorkingState& s, const std::string& address, const SmtpResult& result)
 {
+    // The log keeps the whole description; the results line what this
+    // message alone has to say.
     const std::string description = WithoutLineBreaks(result.description);
+    const std::string reason = WithoutLineBreaks(MessageFailureReason(result));
     if (result.mayHaveArrived) {
-        s.gExportResults += "\r\nE-mail to " + ReportAddress(address) + " may have arrived  (" + description + ")";
+        s.gExportResults += "\r\nE-mail to " + ReportAddress(address) + " may have arrived  (" + reason + ")";
         WriteLog(s, "MAPI message to " + ReportAddress(address) + " may have arrived, error " +
                         std::to_string(result.error) + " (" + description + ")");
         return;
     }
     s.gExportResults += "\r\nFailed to send e-mail to " + ReportAddress(address);
-    if (!description.empty())
-        s.gExportResults += "  (" + description + ")";
+    if (!reason.empty())
+        s.gExportResults += "  (" + reason + ")";
     else
         s.gExportResults += "  (error " + std::to_string(result.error) + ")";
     WriteLog(s, "Failed to send MAPI message to " + ReportAddress(address) + " with error " +

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/mail_profile.h"
 #include "core/working_state.h"
@@ -40,7 +41,9 @@ std::optional<MailAccount> CheckMailProfile(const MailProfile& profile, const st
                                             std::string* problem = nullptr);
 
 // Signs on unless a session is open: loads and checks the profile gMapiProfile
-// names, once more after a failure. True when a session is open at the end.
+// names, once more after a failure. During an export the profile comes from
+// the export's reading of the mail profile file (BeginMailRun), else from the
+// file as it is now. True when a session is open at the end.
 bool OpenMapiSession(WorkingState& s);
 // The account of the open session; nothing when none is open.
 const MailAccount* MapiSessionAccount();
@@ -48,12 +51,25 @@ const MailAccount* MapiSessionAccount();
 void CloseMapiSession();
 
 // Closes the session when the profile it was opened with is no longer in the
-// mail profile file as it was (gMapiProfile names another, or its settings
-// changed), so the next message signs on with what the file says now.
-void ForgetOutdatedMapiSession(const WorkingState& s);
+// mail profile file as it was read (gMapiProfile names another, or its
+// settings changed), so the next message signs on with what the file says.
+void ForgetOutdatedMapiSession(const WorkingState& s, const MailProfiles& profiles);
 
-// Closes the run's SMTP connection; the session stays signed on.
+// An export's run of messages: its sign-ons go by this reading of the mail
+// profile file until EndMailRun.
+void BeginMailRun(MailProfiles profiles);
+// Closes the run's SMTP connection and forgets the run's reading of the
+// file; the session stays signed on.
 void EndMailRun();
+
+// BeginMailRun for the life of a scope, and EndMailRun however it is left.
+class MailRun {
+public:
+    explicit MailRun(MailProfiles profiles) { BeginMailRun(std::move(profiles)); }
+    ~MailRun() { EndMailRun(); }
+    MailRun(const MailRun&) = delete;
+    MailRun& operator=(const MailRun&) = delete;
+};
 
 // Sends one message through the session's connection: From is the session's
 // address, the message goes to message.to alone. Signs on first when needed.
@@ -103,9 +119,10 @@ private:
 SmtpResult NotTriedAfter(const SmtpResult& serverFailure);
 
 // The report line and the log line of a message to the address that was not
-// sent, for the reason the result gives ("  (error <n>)" when it has no
-// description); for a message that may have arrived, "E-mail to <address>
-// may have arrived  (<description>)" and its log line.
+// sent, for the reason the result gives (MessageFailureReason in the report,
+// the whole description in the log; "  (error <n>)" when it has none); for a
+// message that may have arrived, "E-mail to <address> may have arrived
+// (<reason>)" and its log line.
 void ReportSendFailure(WorkingState& s, const std::string& address, const SmtpResult& result);
 
 }  // namespace kesta

@@ -34,12 +34,23 @@ struct PhaseState {
     std::set<std::pair<int, int>> shifts;  // weekday, shift
     MailServerWatch server;
     std::optional<int> sequence;  // taken with the first request the phase sends
-    // The agent whose slots are being sent: their requests so far, those the
-    // server took, and where their failure line's reason ends in the report.
-    int requests = 0;
-    int sent = 0;
-    std::optional<std::size_t> reasonEnd;
+    // The agent whose slots are being sent: their requests so far, how each
+    // fared (those not counted here the server did not take), and where their
+    // failure line's reason ends in the report.
+    struct AgentFates {
+        int requests = 0;
+        int sent = 0;
+        int mayHaveArrived = 0;
+        int notTried = 0;
+        std::optional<std::size_t> reasonEnd;
+    } agent;
 };
+
+// "1 was", "3 were".
+std::string Were(int n)
+{
+    return std::to_string(n) + (n == 1 ? " was" : " were");
+}
 
 void Report(WorkingState& s, const std::string& line, const std::string& logLine)
 {
@@ -77,23 +88,32 @@ void ExportHeldSlot(WorkingState& s, PhaseState& phase, int agent, int day, int 
     const SmtpResult result = serverFailure
                                   ? NotTriedAfter(*serverFailure)
                                   : SendShiftAppointment(s, agent, day, shift, *clock, phase.sequence.value_or(0));
-    ++phase.requests;
-    if (result.ok()) ++phase.sent;
+    PhaseState::AgentFates& fates = phase.agent;
+    ++fates.requests;
+    if (result.ok())
+        ++fates.sent;
+    else if (!tried)
+        ++fates.notTried;
+    else if (result.mayHaveArrived)
+        ++fates.mayHaveArrived;
     if (!result.ok() && !phase.agents[static_cast<std::size_t>(agent)]) {
         phase.agents[static_cast<std::size_t>(agent)] = true;
+        // The log keeps the whole description; the results line what this
+        // request alone has to say.
         const std::string description = WithoutLineBreaks(result.description);
+        const std::string reason = WithoutLineBreaks(MessageFailureReason(result));
         const std::string error = std::to_string(result.error);
         if (result.mayHaveArrived)
             Report(
-                s, "An Outlook appointment for " + address + " may have arrived  (" + description + ")",
+                s, "An Outlook appointment for " + address + " may have arrived  (" + reason + ")",
                 "Outlook appointment for " + address + " may have arrived, error " + error + " (" + description + ")");
         else
             Report(s,
                    "Failed to create an Outlook appointment for " + address +
-                       (description.empty() ? "  (error " + error + ")" : "  (" + description + ")"),
+                       (reason.empty() ? "  (error " + error + ")" : "  (" + reason + ")"),
                    "Failed to create Outlook appointment for " + address + " with error " + error + " (" + description +
                        ")");
-        phase.reasonEnd = s.gExportResults.size() - 1;
+        fates.reasonEnd = s.gExportResults.size() - 1;
     }
     // Logged where the e-mail phase logs it: after the failure it follows.
     if (tried && phase.server.Ends(result))
@@ -102,18 +122,22 @@ void ExportHeldSlot(WorkingState& s, PhaseState& phase, int agent, int day, int 
     DoEvents();
 }
 
-// After an agent's last slot: an agent who got some of her requests but not
-// all is told how many went out, in her failure line and in the log.
+// After an agent's last slot: an agent of several requests who did not get
+// them all is told the fate of each, whichever failed first, in her failure
+// line and in the log: how many went out, how many may have arrived, how many
+// were never tried once the phase had ended; the rest the server did not take.
 void EndAgent(WorkingState& s, PhaseState& phase, int agent)
 {
-    if (phase.reasonEnd && phase.sent > 0) {
-        const std::string count = std::to_string(phase.sent) + " of " + std::to_string(phase.requests);
-        s.gExportResults.insert(*phase.reasonEnd, "; " + count + " appointments were sent");
-        WriteLog(s, "Sent " + count + " Outlook appointments to " + WithoutLineBreaks(s.gAgentEmail(agent)));
+    const PhaseState::AgentFates& fates = phase.agent;
+    if (fates.reasonEnd && fates.requests > 1) {
+        std::string others;
+        if (fates.mayHaveArrived > 0) others += ", " + std::to_string(fates.mayHaveArrived) + " may have arrived";
+        if (fates.notTried > 0) others += ", " + Were(fates.notTried) + " not tried";
+        const std::string count = std::to_string(fates.sent) + " of " + std::to_string(fates.requests);
+        s.gExportResults.insert(*fates.reasonEnd, "; " + count + " appointments were sent" + others);
+        WriteLog(s, "Sent " + count + " Outlook appointments to " + WithoutLineBreaks(s.gAgentEmail(agent)) + others);
     }
-    phase.requests = 0;
-    phase.sent = 0;
-    phase.reasonEnd.reset();
+    phase.agent = {};
 }
 
 }  // namespace

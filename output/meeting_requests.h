@@ -37,8 +37,9 @@ SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, int shift, 
 int TakeInvitationSequence(const WorkingState& s, const std::string& sender);
 
 // The phase: progress in the hub's status panel, failures collected in
-// gExportResults and offered at the end. An agent whose requests went out in
-// part is told how many of how many were sent.
+// gExportResults and offered at the end. An agent of several requests who
+// did not get them all is told, whichever failed first, how many of how many
+// were sent, how many may have arrived and how many were not tried.
 void RunOutlookPhase(WorkingState& s);
 
 }  // namespace kesta

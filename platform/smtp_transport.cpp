@@ -62,8 +62,11 @@ struct Conversation {
     SmtpStage stage = SmtpStage::Connect;
     bool answered = false;
     bool heard = false;  // the server said anything at all in this transfer
-    std::string lastLine;
+    std::string lastLine{};
     bool closing = false;  // QUIT sent: what follows tells nothing of the failure
+    // The first line the server sent that is no SMTP reply, as kept for a
+    // report; nothing while every line was one.
+    std::optional<std::string> notSmtp{};
 };
 
 // The longest part of a server's reply kept for a report.
@@ -76,6 +79,28 @@ constexpr long SESSION_ENDED = 421;
 std::string_view CommandWord(std::string_view line)
 {
     return line.substr(0, std::min(line.find_first_of(" \r\n"), line.size()));
+}
+
+// An SMTP reply line: three digits, then a blank, a hyphen (more lines
+// follow) or the line's end.
+bool IsSmtpReplyLine(std::string_view line)
+{
+    if (line.size() < 3) return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (line[i] < '0' || line[i] > '9') return false;
+    return line.size() == 3 || line[3] == ' ' || line[3] == '-' || line[3] == '\r' || line[3] == '\n';
+}
+
+// libcurl hands every line the server says to the header callback. A line
+// that is no SMTP reply ends the transfer at once: whatever listens there is
+// not a mail server, and libcurl would only wait for a reply it never gets
+// until the timeout. The trace (TraceConversation) has seen the line first.
+std::size_t TakeReplyLine(char* data, std::size_t size, std::size_t count, void* user)
+{
+    const auto* talk = static_cast<const Conversation*>(user);
+    const std::size_t length = size * count;
+    if (!talk->closing && !IsSmtpReplyLine(std::string_view(data, length))) return 0;
+    return length;
 }
 
 int TraceConversation(CURL*, curl_infotype type, char* data, std::size_t size, void* user)
@@ -110,9 +135,14 @@ int TraceConversation(CURL*, curl_infotype type, char* data, std::size_t size, v
             text += u < 0x20 || u >= 0x7f ? ' ' : c;
         }
         while (!text.empty() && text.back() == ' ') text.pop_back();
+        talk->heard = true;
+        // Not an answer to anything: the command before it is still unanswered.
+        if (!IsSmtpReplyLine(line)) {
+            if (!talk->notSmtp) talk->notSmtp = text;
+            return 0;
+        }
         talk->lastLine = text;
         talk->answered = true;
-        talk->heard = true;
         if (talk->stage == SmtpStage::Connect) talk->stage = SmtpStage::Greeting;
         // "Go ahead" to DATA: the message follows, and the reply that counts
         // is the one after its end.
@@ -166,9 +196,15 @@ const char* RefusedWhat(SmtpStage stage)
 // code and reason as it sent them); where the connection broke, how far the
 // message had got. libcurl's own texts are for its developers, not for the
 // person reading the results.
-std::string FailureDescription(CURLcode code, const Conversation& talk, long replyCode, bool endSent, bool* broke)
+std::string FailureDescription(CURLcode code, const Conversation& talk, long replyCode, bool endSent,
+                               const std::string& server, bool* broke)
 {
     *broke = BrokeUnanswered(code, talk);
+    // It answered, in something other than SMTP: saying it did not answer
+    // in time would send the person looking for a network fault.
+    if (talk.notSmtp)
+        return "the server at " + server + " does not speak SMTP: it answered \"" + *talk.notSmtp + "\"" +
+               (endSent ? " after the end of the message; it was not sent again" : "");
     const bool refused =
         talk.answered && replyCode >= 400 && replyCode < 600 && talk.lastLine.rfind(std::to_string(replyCode), 0) == 0;
     // A 421 once the server has greeted ends the session; it says nothing
@@ -420,26 +456,55 @@ std::string NetrcPassword(const std::string& netrcFile, const std::string& host,
     return {};
 }
 
-std::string SmtpUrlHost(const std::string& url)
+namespace {
+
+// The parts of an smtp:// or smtps:// URL as libcurl reads it (the scheme in
+// lower case; the port empty when the URL names none); nothing when the URL
+// is not one or libcurl cannot be loaded.
+struct SmtpUrlParts {
+    std::string scheme, host, port;
+};
+
+std::optional<SmtpUrlParts> ReadSmtpUrl(const std::string& url)
 {
     std::string noLibrary;
     const CurlApi* curl = Curl(noLibrary);
-    if (!curl) return {};
+    if (!curl) return std::nullopt;
     CURLU* u = curl->url();
-    std::string host;
+    std::optional<SmtpUrlParts> parts;
     if (curl->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
-        char* h = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
         if (curl->url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl->url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK) {
+            curl->url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK) {
             const std::string sc = Lower(scheme);
-            if (sc == "smtp" || sc == "smtps") host = h;
+            if (sc == "smtp" || sc == "smtps") {
+                parts = SmtpUrlParts{sc, host, {}};
+                if (curl->url_get(u, CURLUPART_PORT, &port, 0) == CURLUE_OK) parts->port = port;
+            }
         }
         curl->free(scheme);
-        curl->free(h);
+        curl->free(host);
+        curl->free(port);
     }
     curl->url_cleanup(u);
-    return host;
+    return parts;
+}
+
+}  // namespace
+
+std::string SmtpUrlHost(const std::string& url)
+{
+    const auto parts = ReadSmtpUrl(url);
+    return parts ? parts->host : std::string();
+}
+
+std::string SmtpUrlServer(const std::string& url)
+{
+    const auto parts = ReadSmtpUrl(url);
+    if (!parts) return {};
+    return parts->scheme + "://" + parts->host + (parts->port.empty() ? "" : ":" + parts->port);
 }
 
 bool MailLibraryLoads(std::string* problem)
@@ -456,6 +521,10 @@ struct SmtpConnection::Impl {
     const CurlApi* curl = nullptr;
     std::string noLibrary;  // why libcurl cannot be loaded
     CURL* handle = nullptr;
+    // What the handle's trace and reply callbacks are pointed at between
+    // transfers: libcurl says QUIT through the handle when its connection
+    // closes, long after the transfer whose conversation they followed.
+    Conversation afterTransfer{.closing = true};
     // The one thread that carries every transfer of a connection. The caller
     // lets window messages through until a job is done (a server that is slow
     // to answer must not freeze the windows for the whole timeout), and the
@@ -533,9 +602,15 @@ std::string ServerFailureReason(const SmtpResult& serverFailure)
     return serverFailure.description;
 }
 
+std::string MessageFailureReason(const SmtpResult& result)
+{
+    if (result.error == SMTP_ERROR_NO_LIBRARY) return NO_LIBRARY_REASON;
+    return result.description;
+}
+
 std::string NotSentAfter(const SmtpResult& serverFailure)
 {
-    if (serverFailure.error >= 1000) return serverFailure.description;
+    if (serverFailure.error >= 1000) return MessageFailureReason(serverFailure);
     return "not sent: " + ServerFailureReason(serverFailure);
 }
 
@@ -600,6 +675,8 @@ SmtpConnection::Impl::Attempt SmtpConnection::Impl::Transfer(const std::string& 
     curl->easy_setopt(c, CURLOPT_DEBUGFUNCTION, TraceConversation);
     curl->easy_setopt(c, CURLOPT_DEBUGDATA, &attempt.talk);
     curl->easy_setopt(c, CURLOPT_VERBOSE, 1L);
+    curl->easy_setopt(c, CURLOPT_HEADERFUNCTION, TakeReplyLine);
+    curl->easy_setopt(c, CURLOPT_HEADERDATA, &attempt.talk);
     // A login only when the profile names a user; its password is the one
     // given, else the one ~/.netrc holds for this server and user.
     std::string password;
@@ -615,6 +692,8 @@ SmtpConnection::Impl::Attempt SmtpConnection::Impl::Transfer(const std::string& 
     long connects = 0;
     curl->easy_getinfo(c, CURLINFO_NUM_CONNECTS, &connects);
     attempt.reused = connects == 0;
+    curl->easy_setopt(c, CURLOPT_DEBUGDATA, &afterTransfer);
+    curl->easy_setopt(c, CURLOPT_HEADERDATA, &afterTransfer);
     // A write that failed never got the end out whole; before the whole
     // message was handed over, libcurl cannot have sent it.
     attempt.endSent = attempt.code != CURLE_OK && attempt.talk.stage == SmtpStage::Message && !attempt.talk.answered &&
@@ -688,8 +767,8 @@ SmtpResult SmtpConnection::Send(const std::string& envelopeFrom, const std::stri
     } else if (attempt.code != CURLE_OK) {
         result.error = static_cast<int>(attempt.code);
         result.mayHaveArrived = attempt.endSent;
-        result.description =
-            FailureDescription(attempt.code, attempt.talk, attempt.replyCode, attempt.endSent, &result.connectionBroke);
+        result.description = FailureDescription(attempt.code, attempt.talk, attempt.replyCode, attempt.endSent,
+                                                SmtpUrlServer(impl_->settings.url), &result.connectionBroke);
     }
     return result;
 }

@@ -93,9 +93,15 @@ bool IsServerFailure(const SmtpResult& result);
 // answer in time"); the failure's own description for the rest.
 std::string ServerFailureReason(const SmtpResult& serverFailure);
 // What a message not tried after such a failure is reported with: "not
-// sent: " and ServerFailureReason; the failure's own description when it
-// would fail any message alike (no library, no profile).
+// sent: " and ServerFailureReason; what any message would fail with alike
+// (MessageFailureReason) for no library or no profile.
 std::string NotSentAfter(const SmtpResult& serverFailure);
+// What one message's line in the results says of its failure: its
+// description; for a mail library that cannot be loaded only that
+// (NO_LIBRARY_REASON), since why (the library's name, the functions it
+// lacks) is told once, where the results start (ServerFailureReason).
+std::string MessageFailureReason(const SmtpResult& result);
+inline constexpr const char* NO_LIBRARY_REASON = "the mail library cannot be used";
 
 // True for localhost, 127.0.0.0/8 and ::1.
 bool IsLoopbackHost(std::string_view host);
@@ -103,6 +109,10 @@ bool IsLoopbackHost(std::string_view host);
 // The host of an smtp:// or smtps:// URL as libcurl reads it; empty when the
 // URL is not one, or when libcurl cannot be loaded (MailLibraryLoads).
 std::string SmtpUrlHost(const std::string& url);
+// "smtp://host:port" of an SMTP URL (the port when it names one), without
+// the login a URL may carry: where a report says the server is. Empty when
+// the URL cannot be read or libcurl cannot be loaded.
+std::string SmtpUrlServer(const std::string& url);
 // True when libcurl is loaded or loads now; false with the reason in *problem.
 bool MailLibraryLoads(std::string* problem = nullptr);
 

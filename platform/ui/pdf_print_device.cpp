@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -17,30 +18,46 @@ namespace kesta {
 
 namespace {
 
-// The PDF printer's printable area: the margins of a common office printer on
-// Letter paper, so that a page unit of the reports is close to a real inch.
-constexpr double LETTER_SHORT = 612, LETTER_LONG = 792;
+// The PDF printer's printable area: the margins of a common office printer,
+// so that a page unit of the reports is close to a real inch.
 constexpr double MARGIN_ALONG_SHORT = 12.25;  // left and right in portrait
 constexpr double MARGIN_ALONG_LONG = 14.875;  // top and bottom in portrait
 
-}  // namespace
-
-// The printable area of the PDF printer.
-PaperArea LetterArea(int orientation)
+// A paper as the PDF writer takes it: the standard size it is, else a size
+// of its own.
+QPageSize PageSizeOf(const PaperSheet& paper)
 {
+    const QSizeF points(paper.width, paper.height);
+    const QPageSize::PageSizeId id = QPageSize::id(points, QPageSize::Point, QPageSize::FuzzyMatch);
+    if (id != QPageSize::Custom) return QPageSize(id);
+    return QPageSize(points, QPageSize::Point, QString::fromStdString(paper.name), QPageSize::ExactMatch);
+}
+
+// The printable area of the PDF printer on its paper.
+PaperArea PdfArea(const QPageSize& paper, int orientation)
+{
+    const QSizeF size = paper.size(QPageSize::Point);
+    const double shortSide = std::min(size.width(), size.height()), longSide = std::max(size.width(), size.height());
     if (orientation == ORIENTATION_LANDSCAPE)
-        return {LETTER_LONG,
-                LETTER_SHORT,
+        return {longSide,
+                shortSide,
                 MARGIN_ALONG_LONG,
                 MARGIN_ALONG_SHORT,
-                LETTER_LONG - 2 * MARGIN_ALONG_LONG,
-                LETTER_SHORT - 2 * MARGIN_ALONG_SHORT};
-    return {LETTER_SHORT,
-            LETTER_LONG,
+                longSide - 2 * MARGIN_ALONG_LONG,
+                shortSide - 2 * MARGIN_ALONG_SHORT};
+    return {shortSide,
+            longSide,
             MARGIN_ALONG_SHORT,
             MARGIN_ALONG_LONG,
-            LETTER_SHORT - 2 * MARGIN_ALONG_SHORT,
-            LETTER_LONG - 2 * MARGIN_ALONG_LONG};
+            shortSide - 2 * MARGIN_ALONG_SHORT,
+            longSide - 2 * MARGIN_ALONG_LONG};
+}
+
+}  // namespace
+
+PaperArea LetterArea(int orientation)
+{
+    return PdfArea(QPageSize(QPageSize::Letter), orientation);
 }
 
 std::string PdfPrinterEntry(const std::string& folder, const std::string& home)
@@ -53,7 +70,10 @@ std::string PdfPrinterEntry(const std::string& folder, const std::string& home)
     return "PDF files in " + shown;
 }
 
-PdfPrintDevice::PdfPrintDevice(std::string folder) : folder_(std::move(folder)) {}
+PdfPrintDevice::PdfPrintDevice(std::string folder, PaperSheet paper)
+    : folder_(std::move(folder)), paper_(PageSizeOf(paper))
+{
+}
 PdfPrintDevice::~PdfPrintDevice()
 {
     // A run's file still open is finished before its writer goes.
@@ -67,7 +87,12 @@ std::string PdfPrintDevice::ListedName() const
 
 PaperArea PdfPrintDevice::Area(int orientation) const
 {
-    return LetterArea(orientation);
+    return PdfArea(paper_, orientation);
+}
+
+std::shared_ptr<PdfPrintDevice> DesktopPdfPrinter(const std::string& folder)
+{
+    return std::make_shared<PdfPrintDevice>(folder, DesktopPaper());
 }
 
 std::string PdfFileName(const LocalDateTime& t, const std::string& title)
@@ -136,7 +161,7 @@ QPaintDevice* PdfPrintDevice::Start(int orientation, const std::string& title, s
     // Written under a hidden name first, so that a half-written document is
     // never mistaken for a finished one. Made as any new file is (0666 less
     // the umask): the finished document is this very file under its own name.
-    writer_ = OpenPdfPage(folder_ + "/.kesta-", 0666, QPageSize(QPageSize::Letter), orientation, title, error);
+    writer_ = OpenPdfPage(folder_ + "/.kesta-", 0666, paper_, orientation, title, error);
     return writer_ ? writer_->pdf.get() : nullptr;
 }
 

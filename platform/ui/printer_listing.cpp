@@ -68,9 +68,7 @@ class PrinterListing {
 public:
     PrinterListing(std::shared_ptr<CupsPrintServer> server, std::string pdfFolder,
                    std::function<void(const std::string&)> note)
-        : server_(std::move(server)),
-          pdf_(std::make_shared<PdfPrintDevice>(std::move(pdfFolder))),
-          note_(std::move(note))
+        : server_(std::move(server)), pdf_(DesktopPdfPrinter(pdfFolder)), note_(std::move(note))
     {
     }
 

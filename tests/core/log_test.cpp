@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/text_utils.h"
 #include "platform/scripted_services.h"
 #include "tests/support/temp_dir.h"
 
@@ -186,6 +188,68 @@ TEST_F(LogFixture, ANewLogFollowsTheUmaskAndAFifoIsLeftAlone)
     ::unlink(s.gLogFile.c_str());
     ASSERT_EQ(::mkfifo(s.gLogFile.c_str(), 0600), 0);
     EXPECT_EQ(WriteInChild(s, 022), "ended");
+}
+
+// A log at the file-size limit (ulimit -f) takes no line that would pass it,
+// so it never ends in half a line and never raises the limit's signal, which
+// would end the program; the start block tells the person once that the log
+// is no longer written. Run in a child process under the limit, the signal
+// at its default action.
+TEST_F(LogFixture, ALogAtTheFileSizeLimitKeepsWholeLinesAndItsStartSaysSo)
+{
+    constexpr rlim_t LIMIT = 4096;
+    const std::string told = WrapMessage(LogAtTheLimitMessage(s.gLogFile));
+    struct Case {
+        const char* what;
+        std::size_t before;  // bytes in the log before the start
+        bool limited;
+        bool tellsOnce;
+    } cases[] = {
+        {"log past the limit", LIMIT + 904, true, true},
+        {"log that reaches the limit during the start block", LIMIT - 300, true, true},
+        {"no limit", 1000, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = std::string(c.before - 2, 'x') + "\r\n";
+        test::WriteAll(s.gLogFile, before);
+        const std::string asked = dir.File("asked");
+        ::unlink(asked.c_str());
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::signal(SIGXFSZ, SIG_DFL);
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit saved = limit;
+            if (c.limited) limit.rlim_cur = LIMIT;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            OpenLog(s);
+            WriteLog(s, "Generating a schedule");
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+            std::string texts;
+            for (const RecordedMessage& m : platform.messages.asked)
+                texts += std::to_string(m.style) + " " + m.text + "\n";
+            test::WriteAll(asked, texts);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        const std::string log = Log();
+        EXPECT_EQ(log.substr(0, before.size()), before);
+        EXPECT_EQ(log.substr(log.size() - 2), "\r\n");
+        const auto lines = SplitCrlf(log.substr(before.size()));
+        for (const std::string& line : lines) EXPECT_EQ(line.rfind("[14:05:09]     ", 0), 0u) << line;
+        if (c.limited) {
+            EXPECT_TRUE(log.size() == before.size() || log.size() <= LIMIT) << log.size();
+            EXPECT_LT(lines.size(), 27u);
+            EXPECT_EQ(lines.empty(), c.before > LIMIT);
+        } else {
+            EXPECT_EQ(lines.size(), 27u);
+        }
+        EXPECT_EQ(test::ReadAll(asked), c.tellsOnce ? "48 " + told + "\n" : "");
+    }
 }
 
 // Both programs append to the same log; no line may be torn or lost.

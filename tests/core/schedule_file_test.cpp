@@ -304,12 +304,13 @@ TEST(SaveSchedule, AFailedWriteLeavesTheOldFileAndSaysSo)
     s.gRestriction.Set(1, 1, 1, 2);
 
     // The disk fills up while the new file is written: a file size limit
-    // stops the write even for an account that ignores permission bits.
+    // stops the write even for an account that ignores permission bits. It
+    // leaves room for the log's line, which is written whole or not at all.
     struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto* oldHandler = ::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;
-    small.rlim_cur = 100;
+    small.rlim_cur = 400;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const bool ok = SaveSchedule(s, "");
     ::setrlimit(RLIMIT_FSIZE, &saved);

@@ -344,5 +344,76 @@ TEST(ExportRun, MailSetUpWhileTheProgramRunsIsUsedByTheNextExport)
     EXPECT_EQ(server.Messages().size(), 13u);
 }
 
+// The person saves the mail profile file while the export runs (a question
+// of its checks or a phase's results is open): the export goes on by the file
+// as it read it when it began, whole, never its profile name from one version
+// and the settings from the other; the next export reads it anew.
+TEST(ExportRun, AProfileFileSavedDuringAnExportIsNotMixedIn)
+{
+    test::MailTestServer before, after;
+    ASSERT_TRUE(before.running());
+    ASSERT_TRUE(after.running());
+    // The new version renames the default and sends the old name elsewhere.
+    const std::string rewritten = "[Profiles]\r\nDefaultProfile=Home\r\n\r\n[Home]\r\nSMTP URL=" + after.url() +
+                                  "\r\nFrom=home@example.com\r\n\r\n[Office]\r\nSMTP URL=" + after.url() +
+                                  "\r\nFrom=other@example.com\r\n";
+    struct Case {
+        const char* what;
+        std::array<int, 6> boxes;
+        int savedAt;  // the question open when the file is saved, counted from 1
+        std::size_t messages;
+    } cases[] = {
+        // John's and Ann's e-mails; Paul has no address.
+        {"e-mail, saved while a check asks about Paul", {0, 0, 0, 1, 0, 0}, 1, 2},
+        // John's five invitations and Ann's two (her "Mornings" cannot go).
+        {"meeting requests, saved while a check asks about Paul", {0, 0, 0, 0, 1, 0}, 1, 7},
+        // The checks ask three questions; the fourth is the e-mail phase's results.
+        {"both, saved between the phases", {0, 0, 0, 1, 1, 0}, 4, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempHome home;  // the invitations' settings store
+        test::MailFixture mail(before.url());
+        WorkingState& s = mail.state;
+        test::SmallMonth(s);
+        s.gAgentEmail.Set(std::string("john.smith@example.com"), 1);
+        s.gAgentEmail.Set(std::string("ann.jones@example.com"), 3);
+        ScriptedPlatform platform;
+        ExportHub hub;
+        HubScope hubScope(hub);
+        const std::size_t sentBefore = before.Messages().size();
+        const std::size_t sentAfter = after.Messages().size();
+
+        int open = 0;
+        SetAnswerWait(
+            [&](int) {
+                if (++open == c.savedAt) test::WriteAll(MailProfileFile(), rewritten);
+            },
+            0);
+        for (int i = 0; i < 3; ++i) platform.messages.QueueAnswer(ANSWER_YES);
+        s.gPrintBoxes = c.boxes;
+        cmdExport_Click(s);
+        SetAnswerWait(nullptr, 0);
+
+        ASSERT_GE(open, c.savedAt);
+        EXPECT_EQ(s.gMapiProfile, "Office");
+        const auto mails = before.Messages();
+        ASSERT_EQ(mails.size(), sentBefore + c.messages);
+        for (std::size_t i = sentBefore; i < mails.size(); ++i) EXPECT_EQ(mails[i].from, "manager@example.com");
+        EXPECT_EQ(after.Messages().size(), sentAfter);
+        EXPECT_EQ(mail.Log().find("Unable to open MAPI session"), std::string::npos) << mail.Log();
+
+        // The next export goes by the file as it is now.
+        for (int i = 0; i < 3; ++i) platform.messages.QueueAnswer(ANSWER_YES);
+        s.gPrintBoxes = c.boxes;
+        cmdExport_Click(s);
+        EXPECT_EQ(s.gMapiProfile, "Home");
+        EXPECT_EQ(before.Messages().size(), sentBefore + c.messages);
+        const auto later = after.Messages();
+        ASSERT_EQ(later.size(), sentAfter + c.messages);
+        for (std::size_t i = sentAfter; i < later.size(); ++i) EXPECT_EQ(later[i].from, "home@example.com");
+    }
+}
+
 }  // namespace
 }  // namespace kesta

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/output/busy_calendar.h"
@@ -275,6 +278,174 @@ TEST_F(FullCalendarTest, ShiftLinesEndAboveTheHolidayAndNotedDayTexts)
             }
         }
     }
+}
+
+// A day's cell as printed: its holiday and noted-day lines (italic), top to
+// bottom, and its other texts, the day number aside. Every text's box is
+// inside the cell, none is printed over another, and the italic lines stand
+// below all the others.
+struct DayCell {
+    double left, right, top, bottom;
+    std::vector<RecordedOp> marks, lines;
+};
+
+DayCell CheckDayCell(const WorkingState& s, const std::vector<RecordedOp>& ops, int day)
+{
+    const double h = 6.75 / (s.gSixWeekMonth == 1 ? 6 : 5);
+    const int at = s.gFirstWeekday + day - 1;
+    DayCell c{0.25 + at % 7 * W, 0.25 + (at % 7 + 1) * W, 1.05 + at / 7 * h, 1.05 + (at / 7 + 1) * h, {}, {}};
+    struct Placed {
+        RecordedOp op;
+        double x2, y2;
+    };
+    std::vector<Placed> placed;
+    for (const RecordedOp& op : ops) {
+        if (op.kind != RecordedOp::Text || op.text.empty() || op.font.size == 12) continue;  // title, heads, numbers
+        const double x2 = U(op.x1 + FixedTextWidth(op.font, op.text)), y2 = U(op.y1 + FixedLineHeight(op.font));
+        // Any text with a part in the cell's row and columns.
+        if (U(op.y1) < c.top - EPS || U(op.y1) >= c.bottom || x2 <= c.left || U(op.x1) >= c.right) continue;
+        (op.font.italic ? c.marks : c.lines).push_back(op);
+        placed.push_back({op, x2, y2});
+        SCOPED_TRACE(op.text);
+        EXPECT_GE(U(op.x1), c.left - EPS);
+        EXPECT_LE(x2, c.right + EPS);
+        EXPECT_LE(y2, c.bottom + EPS);
+    }
+    // Lines one above the other may share a little of their height: in the
+    // generous modes a line advances by the font's size, less than its height.
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i], &b = placed[j];
+            const double across = std::min(a.x2, b.x2) - std::max(U(a.op.x1), U(b.op.x1));
+            const double down = std::min(a.y2, b.y2) - std::max(U(a.op.y1), U(b.op.y1));
+            EXPECT_FALSE(across > EPS && down > 0.3 * std::min(a.y2 - U(a.op.y1), b.y2 - U(b.op.y1)))
+                << "\"" << a.op.text << "\" and \"" << b.op.text << "\" print over each other";
+        }
+    std::sort(c.marks.begin(), c.marks.end(), [](const RecordedOp& a, const RecordedOp& b) { return a.y1 < b.y1; });
+    for (const RecordedOp& line : c.lines)
+        for (const RecordedOp& mark : c.marks) {
+            EXPECT_LE(line.y1 + FixedLineHeight(line.font), mark.y1 + EPS)
+                << "\"" << line.text << "\" reaches the day's text \"" << mark.text << "\"";
+        }
+    return c;
+}
+
+std::string WithoutBlanks(std::string text)
+{
+    std::erase(text, ' ');
+    return text;
+}
+
+// A holiday name or noted-day text that does not fit its cell on one line at
+// the smallest size goes on as many lines as its words take at that size,
+// each ending where the one-line text would, the holiday name's below the
+// noted-day text's; a word longer than the cell's width is parted between its
+// characters (whole characters of two bytes too); the day's shift lines are
+// fitted above. Texts that would take more than half the cell are cut short
+// there, each keeping at least half of that half.
+TEST_F(FullCalendarTest, DayTextsTooWideForOneLineWrapInsideTheirCell)
+{
+    const std::string overlong = [] {
+        std::string t;
+        while (t.size() < 900) t += test::LONG_NOTE + " ";
+        return t;
+    }();
+    struct Case {
+        const char* what;
+        int month;  // of 2027: 3 has five rows, 1 six
+        std::vector<int> staff;
+        std::string holiday, noted;  // one longer than 300 characters is cut short
+    };
+    const std::vector<Case> cases{
+        {"a long note at 9 points, six rows", 1, {2, 2, 2}, "", test::LONG_NOTE},
+        {"a long holiday at 9 points", 3, {2, 2, 2}, test::LONG_HOLIDAY, ""},
+        {"both on a day of eight names at 9 points", 3, {4, 4}, test::LONG_HOLIDAY, test::LONG_NOTE},
+        {"a word of 150 letters, six rows", 1, {2, 2, 2}, "", test::LONG_WORD},
+        {"both at 6 points", 3, {3, 3, 3}, test::LONG_WORD, test::LONG_NOTE},
+        {"too long for half the cell", 1, {3, 3, 3}, overlong, overlong},
+        {"a holiday too long beside a short note", 3, {2, 2, 2}, overlong, "Audit"},
+    };
+    const int day = 20;  // a Wednesday in January, a Saturday in March
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetMonth(c.month, 2027);
+        SetWeek(c.staff);
+        s.gHolidayFlag.Reset();
+        s.gNotedDayFlag.Reset();
+        if (!c.holiday.empty()) {
+            s.gHolidayFlag.Set(1, day);
+            s.gHolidayName.Set(c.holiday, day);
+        }
+        if (!c.noted.empty()) {
+            s.gNotedDayFlag.Set(1, day);
+            s.gNotedDayText.Set(c.noted, day);
+        }
+        device->documents.clear();
+        Print();
+        ASSERT_EQ(device->documents.size(), 1u);
+        const DayCell cell = CheckDayCell(s, device->documents[0].ops, day);
+        std::size_t names = 0;
+        for (const RecordedOp& line : cell.lines)
+            names += line.text.find("am-") != std::string::npos
+                         ? 0
+                         : 1 + static_cast<std::size_t>(std::count(line.text.begin(), line.text.end(), '/'));
+        EXPECT_EQ(names, static_cast<std::size_t>(std::accumulate(c.staff.begin(), c.staff.end(), 0)))
+            << "every name of the day";
+
+        // The holiday name's lines end 0.09 from the cell's right line, the
+        // noted-day text's 0.105, above them; together they are each text's
+        // words in order.
+        double height = 0, holidayTop = cell.bottom;
+        std::size_t taken = 0;
+        for (const auto& [text, inset] : {std::pair{c.holiday, 0.09}, std::pair{c.noted, 0.105}}) {
+            if (text.empty()) continue;
+            SCOPED_TRACE(text.substr(0, 20));
+            std::string printed;
+            std::size_t lines = 0;
+            for (const RecordedOp& line : cell.marks) {
+                if (std::abs(U(line.x1 + FixedTextWidth(line.font, line.text)) - (cell.right - inset)) > EPS) continue;
+                ++lines;
+                height += U(FixedLineHeight(line.font));
+                printed += WithoutBlanks(line.text);
+                EXPECT_GE(line.font.size, MIN_SHRINK_POINTS);
+                if (inset == 0.09)
+                    holidayTop = std::min(holidayTop, U(line.y1));
+                else
+                    EXPECT_LE(U(line.y1 + FixedLineHeight(line.font)), holidayTop + EPS) << "below the holiday name";
+            }
+            taken += lines;
+            EXPECT_GE(lines, text.size() > 100 ? 2u : 1u);
+            if (text.size() > 300) {
+                ASSERT_GE(printed.size(), 3u);
+                EXPECT_EQ(printed.substr(printed.size() - 3), "...");
+                EXPECT_EQ(WithoutBlanks(text).find(printed.substr(0, printed.size() - 3)), 0u);
+            } else {
+                EXPECT_EQ(printed, WithoutBlanks(text));
+            }
+        }
+        EXPECT_EQ(taken, cell.marks.size());
+        EXPECT_LE(height, (cell.bottom - cell.top) / 2 - 0.05 + EPS) << "the texts take more than half the cell";
+    }
+}
+
+// A shift's first line whose names got smaller on their own to fit its width
+// keeps its time text at the day's size: the line is fitted by that, its
+// tallest text, so that the time text does not reach the noted-day text
+// below it (or the cell's bottom line). Five shifts, the last of one agent
+// with a long name.
+TEST_F(FullCalendarTest, ALineIsFittedByItsTallestText)
+{
+    SetMonth(1, 2027);
+    SetWeek({2, 2, 1, 1, 1});  // mode 1: 9 points
+    const int day = 20;
+    s.gSchedule.Set(std::string("Montgomery-Clarke (Chr.)"), day, 5, 0);
+    s.gNotedDayFlag.Set(1, day);
+    s.gNotedDayText.Set(std::string("Audit week"), day);
+    Print();
+    ASSERT_EQ(device->documents.size(), 1u);
+    const DayCell cell = CheckDayCell(s, device->documents[0].ops, day);
+    ASSERT_EQ(cell.marks.size(), 1u);
+    ASSERT_EQ(cell.lines.size(), 12u);
 }
 
 // In the busy months' mode two names share a line only when both are there:

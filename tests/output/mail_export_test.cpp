@@ -7,6 +7,7 @@
 #include "core/text_utils.h"
 #include "output/export_run.h"
 #include "output/mail_export.h"
+#include "output/meeting_requests.h"
 #include "platform/curl_library.h"
 #include "platform/scripted_services.h"
 #include "platform/smtp_transport.h"
@@ -329,32 +330,96 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
 namespace kesta {
 namespace {
 
-TEST(EmailExport, WithoutTheMailLibraryEveryAgentIsToldWhy)
+// A mail library that cannot be used is told once, where the results start,
+// with all the person needs to mend it; every agent's own line says only that
+// the library cannot be used. In the log too the reason stands once a phase.
+TEST(EmailExport, WithoutTheMailLibraryTheReasonIsToldOnce)
 {
-    MailTestServer server;
-    ASSERT_TRUE(server.running());
-    EmailRun run(server.url());
-    run.s().gAgentEmail.Set(std::string("paul.smith@example.com"), 2);
-    run.platform.messages.QueueAnswer(ANSWER_NO);  // results not shown
-    UseCurlLibraryName("libcurl-not-installed.so.4");
-    RunEmailPhase(run.s());
-    EndMailRun();
-    UseCurlLibraryName(CURL_LIBRARY);
+    struct Case {
+        const char* what;
+        const char* library;
+        std::string why;
+    } cases[] = {
+        {"not installed", "libcurl-not-installed.so.4",
+         "the mail library libcurl-not-installed.so.4 cannot be loaded: is the package libcurl4 installed?"},
+        // A library by that name that has none of the functions.
+        {"lacking functions", "libc.so.6",
+         "the mail library libc.so.6 cannot be loaded: it has no curl_global_init, curl_easy_init, "
+         "curl_easy_cleanup, curl_easy_reset, curl_easy_setopt, curl_easy_perform, curl_easy_getinfo, "
+         "curl_slist_append, curl_slist_free_all, curl_url, curl_url_set, curl_url_get, curl_url_cleanup, "
+         "curl_free, is it too old?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MailTestServer server;
+        ASSERT_TRUE(server.running());
+        EmailRun run(server.url());
+        test::TempHome home;  // the invitations' settings store
+        run.s().gAgentEmail.Set(std::string("paul.smith@example.com"), 2);
+        run.s().gOutlookSubject = "March 2024 Kesta Schedule";
+        run.platform.messages.QueueAnswer(ANSWER_NO);  // results not shown
+        run.platform.messages.QueueAnswer(ANSWER_NO);
+        UseCurlLibraryName(c.library);
+        RunEmailPhase(run.s());
+        const std::string email = run.s().gExportResults;
+        RunOutlookPhase(run.s());
+        const std::string outlook = run.s().gExportResults;
+        EndMailRun();
+        UseCurlLibraryName(CURL_LIBRARY);
 
-    EXPECT_TRUE(server.Messages().empty());
-    const std::string why =
-        "  (the mail library libcurl-not-installed.so.4 cannot be loaded: is the package libcurl4 installed?)";
-    EXPECT_EQ(run.s().gExportResults,
-              "\r\nNo e-mail message could be sent: the mail library libcurl-not-installed.so.4 cannot be loaded: is "
-              "the package libcurl4 installed?"
-              "\r\nFailed to send e-mail to john.smith@example.com" +
-                  why + "\r\nFailed to send e-mail to paul.smith@example.com" + why +
-                  "\r\nFailed to send e-mail to ann.jones@example.com" + why);
-    EXPECT_EQ(server.Connections(), 0);
-    // The log blames the library, not the server.
-    const std::string log = run.mail.Log();
-    EXPECT_EQ(Occurrences(log, "The mail library is missing; no further e-mail messages are tried\r\n"), 1u) << log;
-    EXPECT_EQ(log.find("The mail server cannot be used"), std::string::npos) << log;
+        EXPECT_EQ(server.Connections(), 0);
+        EXPECT_EQ(email, "\r\nNo e-mail message could be sent: " + c.why +
+                             "\r\nFailed to send e-mail to john.smith@example.com  (the mail library cannot be used)"
+                             "\r\nFailed to send e-mail to paul.smith@example.com  (the mail library cannot be used)"
+                             "\r\nFailed to send e-mail to ann.jones@example.com  (the mail library cannot be used)");
+        const std::string head = "\r\nFailed to create an Outlook appointment for ";
+        EXPECT_EQ(outlook, "\r\nNo Outlook appointment could be sent: " + c.why + head +
+                               "john.smith@example.com  (the mail library cannot be used; 0 of 5 appointments were "
+                               "sent, 4 were not tried)" +
+                               head +
+                               "paul.smith@example.com  (the mail library cannot be used; 0 of 2 appointments were "
+                               "sent, 2 were not tried)" +
+                               head +
+                               "ann.jones@example.com  (the mail library cannot be used; 0 of 2 appointments were "
+                               "sent, 2 were not tried)"
+                               "\r\nFailed to interpret the first shift on Monday  (Mornings)");
+        // The log blames the library, not the server, and gives its reason
+        // once a phase.
+        const std::string log = run.mail.Log();
+        EXPECT_EQ(Occurrences(log, "The mail library is missing; no further e-mail messages are tried\r\n"), 1u) << log;
+        EXPECT_EQ(Occurrences(log, "The mail library is missing; no further Outlook appointments are tried\r\n"), 1u)
+            << log;
+        EXPECT_EQ(log.find("The mail server cannot be used"), std::string::npos) << log;
+        EXPECT_EQ(Occurrences(log, c.why), 2u) << log;
+    }
+}
+
+// Something answers at the mail server's address, but not in SMTP (another
+// kind of service, a wrong port): the person is told so at once, with what it
+// said, not that it did not answer in time; nothing more is tried.
+TEST(EmailExport, AServerThatDoesNotSpeakSmtpIsToldSo)
+{
+    for (const char* greeting : {"hello there", "SSH-2.0-OpenSSH_9.2p1 Debian-2"}) {
+        SCOPED_TRACE(greeting);
+        test::MailServerOptions options;
+        options.greeting = greeting;
+        MailTestServer server(options);
+        ASSERT_TRUE(server.running());
+        EmailRun run(server.url());
+        run.platform.messages.QueueAnswer(ANSWER_NO);  // results not shown
+        RunEmailPhase(run.s());
+        EndMailRun();
+
+        const std::string why =
+            "the server at " + server.url() + " does not speak SMTP: it answered \"" + greeting + "\"";
+        test::ExpectReportLines(run.s().gExportResults,
+                                {"No e-mail message could be sent: " + why,
+                                 "Failed to send e-mail to john.smith@example.com  (" + why + ")",
+                                 "Failed to send e-mail to Paul Smith  (No e-mail address entered)",
+                                 "Failed to send e-mail to ann.jones@example.com  (not sent: " + why + ")"});
+        EXPECT_EQ(server.Connections(), 1);
+        EXPECT_EQ(run.mail.Log().find("did not answer in time"), std::string::npos) << run.mail.Log();
+    }
 }
 
 }  // namespace

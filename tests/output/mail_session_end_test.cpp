@@ -198,29 +198,47 @@ TEST(MailSessionEnd, AMessageWhoseFateIsUnknownIsToldSoAndThePhaseGoesOn)
          {"E-mail to " + john + " may have arrived  (" + broke + ")", paulEmail},
          cleanOutlook,
          true},
+        // Every request of every agent is told: John's first may have
+        // arrived, his other four and both of Ann's were never tried.
+        {"reply to John's first invitation held past the timeout: the Outlook phase ends",
+         {.holdReplyTo = 3, .holdReplySeconds = 4},
+         3,
+         {3, 4, 5, 6, 7, 8},
+         cleanEmail,
+         {"No further Outlook appointment could be sent: the server did not answer in time",
+          "An Outlook appointment for " + john + " may have arrived  (" + late +
+              "; 0 of 5 appointments were sent, 1 may have arrived, 4 were not tried)",
+          paulOutlook,
+          "Failed to create an Outlook appointment for " + ann +
+              "  (not sent: the server did not answer in time; 0 of 2 appointments were sent, 2 were not tried)",
+          mornings}},
         {"reply to John's second invitation held past the timeout: the Outlook phase ends",
          {.holdReplyTo = 4, .holdReplySeconds = 4},
          3,
          {4, 5, 6, 7, 8},
          cleanEmail,
          {"No further Outlook appointment could be sent: the server did not answer in time",
-          "An Outlook appointment for " + john + " may have arrived  (" + late + "; 1 of 5 appointments were sent)",
+          "An Outlook appointment for " + john + " may have arrived  (" + late +
+              "; 1 of 5 appointments were sent, 1 may have arrived, 3 were not tried)",
           paulOutlook,
-          "Failed to create an Outlook appointment for " + ann + "  (not sent: the server did not answer in time)",
+          "Failed to create an Outlook appointment for " + ann +
+              "  (not sent: the server did not answer in time; 0 of 2 appointments were sent, 2 were not tried)",
           mornings}},
         {"connection closed after John's second invitation without a reply",
          {.closeAfterData = 4},
          0,
          {},
          cleanEmail,
-         {"An Outlook appointment for " + john + " may have arrived  (" + broke + "; 4 of 5 appointments were sent)",
+         {"An Outlook appointment for " + john + " may have arrived  (" + broke +
+              "; 4 of 5 appointments were sent, 1 may have arrived)",
           paulOutlook, mornings}},
         {"connection reset in the middle of John's second invitation",
          {.breakInData = 4},
          0,
          {3},
          cleanEmail,
-         {"An Outlook appointment for " + john + " may have arrived  (" + broke + "; 4 of 5 appointments were sent)",
+         {"An Outlook appointment for " + john + " may have arrived  (" + broke +
+              "; 4 of 5 appointments were sent, 1 may have arrived)",
           paulOutlook, mornings},
          true},
     };

@@ -77,6 +77,8 @@ struct MailServerOptions {
     double holdReplySeconds = 0;  // ...this long after
     int closeAfterData = 0;       // the Nth message read is kept, the connection closed without a reply
     int breakInData = 0;          // at the Nth DATA, the connection is reset once part of the message came
+    // A service of another kind: greets with this text (not SMTP) and says no more.
+    std::string greeting{};
 };
 
 class MailTestServer {
@@ -103,6 +105,7 @@ public:
         }
         if (!options.refuseAfterData.empty()) args.push_back("--refuse-data=" + list(options.refuseAfterData));
         if (options.refuseGreeting) args.push_back("--refuse-greeting");
+        if (!options.greeting.empty()) args.push_back("--greeting=" + options.greeting);
         if (options.dropAtMail) args.push_back("--drop-at-mail");
         if (options.dropInData) args.push_back("--drop-in-data");
         if (options.refuseMessage) args.push_back("--refuse-message=" + std::to_string(options.refuseMessage));

@@ -18,6 +18,10 @@ Options:
     --refuse-data=A,B   messages to these recipients are read whole and then
                         refused with 554, as a content filter does
     --refuse-greeting   every connection is greeted with 554 and closed
+    --greeting=TEXT     every connection is greeted with TEXT, which is not
+                        SMTP, and then held open without another word until
+                        the client closes it (as a service of another kind
+                        would)
     --drop-at-mail      the connection is closed, without a reply, at MAIL FROM
     --drop-in-data      the connection is closed, without a reply, once the
                         message has been read
@@ -155,6 +159,12 @@ class RefusingGreeting(asyncio.Protocol):
         transport.close()
 
 
+class ForeignGreeting(asyncio.Protocol):
+    def connection_made(self, transport):
+        count_connection()
+        transport.write(options["greeting"].encode() + b"\r\n")
+
+
 class CountingSMTP(SMTP):
     def connection_made(self, transport):
         # Called again when the session takes up STARTTLS: the same connection.
@@ -211,6 +221,8 @@ if idle_close:
 def factory():
     if "refuse-greeting" in options:
         return RefusingGreeting()
+    if "greeting" in options:
+        return ForeignGreeting()
     if user is not None:
         return CountingSMTP(Handler(), authenticator=authenticator, auth_require_tls=False, auth_required=True,
                             **settings)

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <random>
 #include <string>
 
 #include "core/calendar.h"
@@ -88,6 +90,94 @@ inline void FillNewYearJanuary(WorkingState& s)
     FillMarkedOffice(s, 1, 2025);
     MarkHoliday(s, 1, "New Year's Day");
     MarkNotedDay(s, 1, "Office closed - on call only");
+}
+
+// Day texts of 145 to 150 characters, as long as an office writes them: a
+// note and a holiday name of words, and one word of 150 letters (some of two
+// bytes) that no blank parts.
+inline const std::string LONG_NOTE =
+    "Quarterly fire drill at 10:30: everyone leaves by the east stairs and waits at the car park until the warden on "
+    "duty gives the all-clear to go back in";
+inline const std::string LONG_HOLIDAY =
+    "National Day of Remembrance for the Victims of the Great Flood, observed by the county offices, the courts and "
+    "the public libraries of the region";
+inline const std::string LONG_WORD =
+    "Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichenherstellungsbetriebsversammlungsprotokollführerinnenst"
+    "ellvertretungsübergabeverhandlungsterm";
+
+// A month of an office drawn from `seed`: one to six shifts a weekday (some
+// without any) of one to four agents, names from two to twenty-three
+// characters, and on about a third of the days a holiday, a noted day or both,
+// their texts of one to 150 characters, now and then a word as long as the
+// text. A holiday keeps its names now and then.
+inline void FillRandomMonth(WorkingState& s, std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); };
+    FillMarkedOffice(s, 1 + pick(12), 2025 + pick(6));
+
+    const std::array<const char*, 8> times{"7am-3pm",        "6:30am-2:30pm", "10:30pm-6:30am",  "9am-11:30am",
+                                           "12:30pm-3:30pm", "8am-9am",       "11:45am-12:15pm", "3pm-11pm"};
+    const std::array<const char*, 16> names{"Wu",
+                                            "Ng (Al.)",
+                                            "Lefèvre (F.)",
+                                            "Okonkwo-Bright",
+                                            "Montgomery-Clarke (Ch.)",
+                                            "Castellanos",
+                                            "Haraldsdottir",
+                                            "Li",
+                                            "Van der Berg",
+                                            "Papadopoulos",
+                                            "Fitzgerald-Smythe",
+                                            "Dubois",
+                                            "Wojciechowska",
+                                            "O'Sullivan",
+                                            "Abernathy",
+                                            "Gonzalez-Villanueva"};
+    for (int wd = 0; wd <= 6; ++wd) {
+        const int shifts = pick(7);
+        s.gShiftCount.Set(shifts, wd);
+        for (int sh = 1; sh <= shifts; ++sh) {
+            s.gShiftText.Set(std::string(times[static_cast<std::size_t>(pick(8))]), wd, sh);
+            s.gShiftStaff.Set(pick(4), wd, sh);
+        }
+    }
+    for (int d = 1; d <= s.DaysInWorkingMonth(); ++d) {
+        const int wd = s.WeekdayOfDay(d);
+        for (int sh = 1; sh <= s.gShiftCount(wd); ++sh)
+            for (int k = 0; k <= s.gShiftStaff(wd, sh); ++k)
+                s.gSchedule.Set(std::string(names[static_cast<std::size_t>(pick(16))]), d, sh, k);
+    }
+
+    const std::array<const char*, 12> words{"Office", "closed", "audit", "of",     "the",          "quarterly",
+                                            "review", "for",    "all",   "agents", "Independence", "Day"};
+    const auto text = [&] {
+        const int length = 1 + pick(150);
+        std::string t;
+        if (pick(5) == 0) {
+            while (static_cast<int>(t.size()) < length) t += static_cast<char>('a' + pick(26));
+            return t;
+        }
+        while (static_cast<int>(t.size()) < length) {
+            const std::string word = words[static_cast<std::size_t>(pick(12))];
+            if (t.size() + 1 + word.size() > 150) break;
+            t += (t.empty() ? "" : " ") + word;
+        }
+        return t;
+    };
+    for (int d = 1; d <= s.DaysInWorkingMonth(); ++d) {
+        if (pick(3) != 0) continue;
+        const int marks = pick(3);  // 0: a holiday, 1: a noted day, 2: both
+        if (marks != 1) {
+            if (pick(3) == 0) {
+                s.gHolidayFlag.Set(1, d);
+                s.gHolidayName.Set(text(), d);
+            } else {
+                MarkHoliday(s, d, text());
+            }
+        }
+        if (marks != 0) MarkNotedDay(s, d, text());
+    }
 }
 
 }  // namespace kesta::test

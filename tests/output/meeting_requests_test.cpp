@@ -206,13 +206,15 @@ TEST(MeetingRequests, FailuresAreReportedOnceAndOnlyForHeldSlots)
          "http://127.0.0.1:1",
          "Paul Smith",
          {"No Outlook appointment could be sent: no mail profile to send with",
-          "Failed to create an Outlook appointment for john.smith@example.com  (no mail profile to send with)",
-          "Failed to create an Outlook appointment for Paul Smith  (no mail profile to send with)"}},
+          "Failed to create an Outlook appointment for john.smith@example.com  (no mail profile to send with; 0 of 5 "
+          "appointments were sent, 4 were not tried)",
+          "Failed to create an Outlook appointment for Paul Smith  (no mail profile to send with; 0 of 2 appointments "
+          "were sent, 2 were not tried)"}},
         {"unresolved name",
          live.url(),
          "Paul\r\nSmith",
          {"Failed to create an Outlook appointment for Paul  Smith  (The recipient's address is not a valid "
-          "e-mail address)"}},
+          "e-mail address; 0 of 2 appointments were sent)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -273,6 +275,7 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
     const std::string john = "john.smith@example.com";
     const std::string head = "Failed to create an Outlook appointment for ";
     const std::string mornings = "Failed to interpret the first shift on Monday  (Mornings)";
+    const std::string notTried2 = "; 0 of 2 appointments were sent, 2 were not tried)";
     // John's five slots come first; Paul's two and Ann's two after them (Ann
     // also holds Monday's "Mornings").
     const std::vector<std::string> others = {"paul.smith@example.com", "paul.smith@example.com",
@@ -286,41 +289,54 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
     } cases[] = {
         {"recipient refused",
          {{john}, {}, {}, {}, false, false},
-         {head + john + "  (the server refused the recipient: 550 5.1.1 Mailbox unavailable)", mornings},
+         {head + john +
+              "  (the server refused the recipient: 550 5.1.1 Mailbox unavailable; 0 of 5 appointments were "
+              "sent)",
+          mornings},
          others,
          0},
         {"request refused after its end",
          {{}, {john}, {}, {}, false, false},
-         {head + john + "  (the server refused the message: 554 5.7.1 Message refused by content filter)", mornings},
+         {head + john +
+              "  (the server refused the message: 554 5.7.1 Message refused by content filter; 0 of 5 appointments "
+              "were sent)",
+          mornings},
          others,
          0},
         {"greeting refused",
          {{}, {}, {}, {}, true, false},
          {"No Outlook appointment could be sent: the server refused the connection: 554 5.3.2 No SMTP service here",
-          head + john + "  (the server refused the connection: 554 5.3.2 No SMTP service here)",
+          head + john +
+              "  (the server refused the connection: 554 5.3.2 No SMTP service here; 0 of 5 appointments were sent, 4 "
+              "were not tried)",
           head +
-              "paul.smith@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here)",
-          head + "ann.jones@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here)",
+              "paul.smith@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here; 0 "
+              "of 2 appointments were sent, 2 were not tried)",
+          head +
+              "ann.jones@example.com  (not sent: the server refused the connection: 554 5.3.2 No SMTP service here; 0 "
+              "of 2 appointments were sent, 2 were not tried)",
           mornings},
          {},
          1},
         {"login refused",
          {{}, {}, "manager", "right", false, false},
          {"No Outlook appointment could be sent: " + test::LOGIN_REFUSED,
-          head + john + "  (" + test::LOGIN_REFUSED + ")",
-          head + "paul.smith@example.com  (not sent: " + test::LOGIN_REFUSED + ")",
-          head + "ann.jones@example.com  (not sent: " + test::LOGIN_REFUSED + ")", mornings},
+          head + john + "  (" + test::LOGIN_REFUSED + "; 0 of 5 appointments were sent, 4 were not tried)",
+          head + "paul.smith@example.com  (not sent: " + test::LOGIN_REFUSED + notTried2,
+          head + "ann.jones@example.com  (not sent: " + test::LOGIN_REFUSED + notTried2, mornings},
          {},
          1},
         // John's first request may have arrived; his second goes on a new
         // connection, which breaks after its end too: the phase ends there.
+        // Each of his five requests and every other agent's is told.
         {"connection dropped after each request's end",
          {{}, {}, {}, {}, false, false, true},
          {"No further Outlook appointment could be sent: the connection to the server broke",
           "An Outlook appointment for " + john +
-              " may have arrived  (the connection broke after the end of the message; it was not sent again)",
-          head + "paul.smith@example.com  (not sent: the connection to the server broke)",
-          head + "ann.jones@example.com  (not sent: the connection to the server broke)", mornings},
+              " may have arrived  (the connection broke after the end of the message; it was not sent again; 0 of 5 "
+              "appointments were sent, 2 may have arrived, 3 were not tried)",
+          head + "paul.smith@example.com  (not sent: the connection to the server broke" + notTried2,
+          head + "ann.jones@example.com  (not sent: the connection to the server broke" + notTried2, mornings},
          {},
          2},
         {"one of John's requests refused: he is told how many went",

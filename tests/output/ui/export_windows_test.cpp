@@ -324,22 +324,33 @@ TEST_F(ExportWindowsTest, TheHubKeepsRunningWhileAStalledServerIsWaitedFor)
     // That nothing could be sent, then the first agent with the transport's
     // reason, the others as not sent, each once.
     const std::string log = mail.Log();
+    // An agent of several requests is told the fate of each.
     struct Phase {
         std::size_t results;
         std::string head, logged, what;
-    } phases[] = {{1, "Failed to send e-mail to ", "Failed to send MAPI message to agent1@example.com with error ",
-                   "e-mail message"},
-                  {3, "Failed to create an Outlook appointment for ",
-                   "Failed to create Outlook appointment for agent1@example.com with error ", "Outlook appointment"}};
+        std::array<std::string, 3> counts;
+    } phases[] = {
+        {1,
+         "Failed to send e-mail to ",
+         "Failed to send MAPI message to agent1@example.com with error ",
+         "e-mail message",
+         {}},
+        {3,
+         "Failed to create an Outlook appointment for ",
+         "Failed to create Outlook appointment for agent1@example.com with error ",
+         "Outlook appointment",
+         {"; 0 of 5 appointments were sent, 4 were not tried", "; 0 of 2 appointments were sent, 2 were not tried",
+          "; 0 of 3 appointments were sent, 3 were not tried"}}};
     for (const auto& p : phases) {
         SCOPED_TRACE(p.head);
         const std::string reason = LoggedReason(log, p.logged);
         EXPECT_EQ(reason, "the server did not answer in time") << log;
         EXPECT_EQ(box.asked[p.results],
                   WrapMessage("\r\nNo " + p.what + " could be sent: the server did not answer in time\r\n" + p.head +
-                              "agent1@example.com  (" + reason + ")\r\n" + p.head +
-                              "agent2@example.com  (not sent: the server did not answer in time)\r\n" + p.head +
-                              "agent3@example.com  (not sent: the server did not answer in time)"));
+                              "agent1@example.com  (" + reason + p.counts[0] + ")\r\n" + p.head +
+                              "agent2@example.com  (not sent: the server did not answer in time" + p.counts[1] +
+                              ")\r\n" + p.head + "agent3@example.com  (not sent: the server did not answer in time" +
+                              p.counts[2] + ")"));
     }
     EXPECT_FALSE(w.IsBusy());
     EXPECT_TRUE(w.cmdExport->isEnabled());

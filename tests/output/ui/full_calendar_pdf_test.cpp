@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -42,37 +43,50 @@ using test::PdfWord;
 using test::PdfWords;
 using test::Shell;
 
+// How far, as a share of the lower box's height, two words' boxes one above
+// the other may reach into each other: a line's ascent and descent reach a
+// little into the next line's box.
+constexpr double OVERLAP_SHARE = 0.3;
+
+std::string WithoutBlanks(std::string text)
+{
+    std::erase(text, ' ');
+    return text;
+}
+
 bool IsTimeText(const std::string& word)
 {
     return word.find("am-") != std::string::npos || word.find("pm-") != std::string::npos;
 }
 
-// A printer on A4 paper, as an office queue abroad has it: each document a
-// PDF file of its own in the folder, drawn the way the PDF printer draws.
-class A4PdfDevice : public QtPrintDevice {
+// A printer on Letter or A4 paper, as an office queue has it: each document
+// a PDF file of its own in the folder, drawn the way the PDF printer draws.
+class PaperPdfDevice : public QtPrintDevice {
 public:
-    explicit A4PdfDevice(std::string folder) : folder_(std::move(folder)) {}
-    std::string DeviceName() const override { return "A4 test printer"; }
+    PaperPdfDevice(std::string folder, QPageSize::PageSizeId paper) : folder_(std::move(folder)), paper_(paper) {}
+    std::string DeviceName() const override { return Paper() + " test printer"; }
     PaperArea Area(int orientation) const override
     {
-        // 595.28 by 841.89 points, with a common printer's margins.
-        constexpr double SHORT = 595.28, LONG = 841.89, ALONG_SHORT = 12, ALONG_LONG = 16;
+        // With a common printer's margins.
+        constexpr double ALONG_SHORT = 12, ALONG_LONG = 16;
+        const QSizeF size = QPageSize(paper_).size(QPageSize::Point);
+        const double shortSide = size.width(), longSide = size.height();
         if (orientation == ORIENTATION_LANDSCAPE)
-            return {LONG, SHORT, ALONG_LONG, ALONG_SHORT, LONG - 2 * ALONG_LONG, SHORT - 2 * ALONG_SHORT};
-        return {SHORT, LONG, ALONG_SHORT, ALONG_LONG, SHORT - 2 * ALONG_SHORT, LONG - 2 * ALONG_LONG};
+            return {
+                longSide, shortSide, ALONG_LONG, ALONG_SHORT, longSide - 2 * ALONG_LONG, shortSide - 2 * ALONG_SHORT};
+        return {shortSide, longSide, ALONG_SHORT, ALONG_LONG, shortSide - 2 * ALONG_SHORT, longSide - 2 * ALONG_LONG};
     }
 
 protected:
     QPaintDevice* Start(int orientation, const std::string& title, std::string& /*error*/) override
     {
         std::filesystem::create_directories(folder_);
-        path_ = folder_ + "/" + title + " A4 " + std::to_string(++documents_) + ".pdf";
+        path_ = folder_ + "/" + title + " " + Paper() + " " + std::to_string(++documents_) + ".pdf";
         writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(path_));
         writer_->setResolution(1200);
-        writer_->setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4),
-                        orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
-                        QMarginsF(0, 0, 0, 0)));
+        writer_->setPageLayout(QPageLayout(
+            QPageSize(paper_), orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+            QMarginsF(0, 0, 0, 0)));
         return writer_.get();
     }
     DocumentResult Finish(bool painted) override
@@ -82,7 +96,10 @@ protected:
     }
 
 private:
+    std::string Paper() const { return paper_ == QPageSize::A4 ? "A4" : "Letter"; }
+
     std::string folder_;
+    QPageSize::PageSizeId paper_;
     std::string path_;
     int documents_ = 0;
     std::unique_ptr<QPdfWriter> writer_;
@@ -225,65 +242,62 @@ protected:
             lines[day][word.yMin].push_back(word);
         }
 
+        // No word of a cell prints over another: two boxes of one cell
+        // share no more than the rounding of the read-back positions and the
+        // fonts' ascent and descent reaching into the next line.
+        for (const auto& [day, byLine] : lines) {
+            std::vector<PdfWord> cell;
+            for (const auto& [y, line] : byLine) cell.insert(cell.end(), line.begin(), line.end());
+            for (std::size_t i = 0; i < cell.size(); ++i)
+                for (std::size_t j = i + 1; j < cell.size(); ++j) {
+                    const PdfWord &a = cell[i], &b = cell[j];
+                    const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
+                    const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
+                    const double lower = std::min(a.yMax - a.yMin, b.yMax - b.yMin);
+                    EXPECT_FALSE(across > slack && down > OVERLAP_SHARE * lower)
+                        << "day " << day << ": \"" << a.text << "\" and \"" << b.text << "\" print over each other";
+                }
+        }
+
         // Each day shows its time texts and each of its agents' display
         // names, whole: the words of a line joined again and parted at " / ".
-        // Its holiday name and noted-day text stand on lines of their own
-        // below every other line of the day, inside its cell.
+        // Its holiday name and noted-day text take the last lines of its
+        // cell, the holiday name's below the noted-day text's, on one line or
+        // more, every shift line of the day above them, inside its cell.
         for (auto [day, names] : test::NamesByDay(s)) {
             SCOPED_TRACE(day);
-            std::vector<std::string> printed;
-            int times = 0;
-            std::map<std::string, Box> marks;
-            double lowestLine = -1;
+            std::vector<std::vector<PdfWord>> dayLines;
             for (auto& [y, line] : lines[day]) {
                 std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
-                std::string text;
-                for (const PdfWord& word : line) text += (text.empty() ? "" : " ") + word.text;
-                if ((s.gHolidayFlag(day) == 1 && text == s.gHolidayName(day)) ||
-                    (s.gNotedDayFlag(day) == 1 && text == s.gNotedDayText(day))) {
-                    EXPECT_EQ(marks.count(text), 0u) << text << " printed twice";
-                    marks[text] = {line.front().xMin, line.front().yMin, line.back().xMax, line.back().yMax};
-                    for (const PdfWord& word : line) {
-                        marks[text].yMin = std::min(marks[text].yMin, word.yMin);
-                        marks[text].yMax = std::max(marks[text].yMax, word.yMax);
-                    }
-                    continue;
-                }
-                text.clear();
-                for (const PdfWord& word : line) {
-                    lowestLine = std::max(lowestLine, word.yMax);
-                    if (IsTimeText(word.text)) {
-                        ++times;
-                        continue;
-                    }
-                    text += (text.empty() ? "" : " ") + word.text;
-                }
-                for (std::size_t at = 0; !text.empty();) {
-                    const std::size_t slash = text.find(" / ", at);
-                    printed.push_back(text.substr(at, slash - at));
-                    if (slash == std::string::npos) break;
-                    at = slash + 3;
-                }
+                dayLines.push_back(line);
             }
-            // An empty slot prints nothing.
-            std::erase(names, std::string());
-            std::sort(names.begin(), names.end());
-            std::sort(printed.begin(), printed.end());
-            EXPECT_EQ(printed, names);
-            EXPECT_EQ(times, s.gShiftCount(s.WeekdayOfDay(day)));
-
             const int at = s.gFirstWeekday + day - 1;
             const double left = cellLeft(at % 7), right = cellLeft(at % 7 + 1), bottom = cellTop(at / 7 + 1);
+            // The text's lines, taken from the foot of the day's lines: those
+            // whose words, blanks left out, make the text, blanks left out.
+            std::size_t end = dayLines.size();
             const auto mark = [&](bool flagged, const std::string& text) -> std::optional<Box> {
                 if (!flagged) return std::nullopt;
                 SCOPED_TRACE(text);
-                EXPECT_EQ(marks.count(text), 1u) << "not printed whole on a line of its own";
-                if (!marks.count(text)) return std::nullopt;
-                const Box b = marks[text];
+                const std::string wanted = WithoutBlanks(text);
+                std::string found;
+                std::size_t start = end;
+                while (start > 0 && found.size() < wanted.size()) {
+                    std::string line;
+                    for (const PdfWord& word : dayLines[--start]) line += word.text;
+                    found = line + found;
+                }
+                EXPECT_EQ(found, wanted) << "not printed whole on the cell's last lines";
+                if (found != wanted) return std::nullopt;
+                Box b{right, bottom, left, 0};
+                for (std::size_t i = start; i < end; ++i)
+                    for (const PdfWord& word : dayLines[i])
+                        b = {std::min(b.xMin, word.xMin), std::min(b.yMin, word.yMin), std::max(b.xMax, word.xMax),
+                             std::max(b.yMax, word.yMax)};
                 EXPECT_GE(b.xMin, left);
                 EXPECT_LE(b.xMax, right);
                 EXPECT_LE(b.yMax, bottom);
-                EXPECT_LE(lowestLine, b.yMin) << "a shift line reaches the text's line";
+                end = start;
                 return b;
             };
             const auto holiday = mark(s.gHolidayFlag(day) == 1, s.gHolidayName(day));
@@ -293,6 +307,59 @@ protected:
                 // rounding of the read-back positions.
                 EXPECT_LE(noted->yMax, holiday->yMin + 0.005) << "the noted-day text is not above the holiday name";
             }
+
+            std::vector<std::string> printed;
+            int times = 0;
+            double lowestLine = -1;
+            for (std::size_t i = 0; i < end; ++i) {
+                std::string text;
+                for (const PdfWord& word : dayLines[i]) {
+                    lowestLine = std::max(lowestLine, word.yMax);
+                    if (IsTimeText(word.text)) {
+                        ++times;
+                        continue;
+                    }
+                    text += (text.empty() ? "" : " ") + word.text;
+                }
+                for (std::size_t from = 0; !text.empty();) {
+                    const std::size_t slash = text.find(" / ", from);
+                    printed.push_back(text.substr(from, slash - from));
+                    if (slash == std::string::npos) break;
+                    from = slash + 3;
+                }
+            }
+            // An empty slot prints nothing.
+            std::erase(names, std::string());
+            std::sort(names.begin(), names.end());
+            std::sort(printed.begin(), printed.end());
+            // pdftotext may take two lines beside the day number, which
+            // reaches over both, for one line and join their words across
+            // them ("Li" over "Lefèvre (F.)" read as "LiLefèvre" and "(F.)"):
+            // then the day's names are compared letter by letter.
+            const auto joinedAcross = [&] {
+                for (std::size_t i = 0; i < end; ++i)
+                    for (const PdfWord& a : dayLines[i])
+                        for (std::size_t j = 0; j < end; ++j)
+                            for (const PdfWord& b : dayLines[j])
+                                if (b.yMin > a.yMin + slack && b.yMin < a.yMax - slack && b.xMin >= a.xMax) return true;
+                return false;
+            };
+            if (printed != names && joinedAcross()) {
+                const auto letters = [](const std::vector<std::string>& texts) {
+                    std::string all;
+                    for (const std::string& t : texts) all += WithoutBlanks(t);
+                    std::sort(all.begin(), all.end());
+                    return all;
+                };
+                EXPECT_EQ(letters(printed), letters(names));
+            } else {
+                EXPECT_EQ(printed, names);
+            }
+            EXPECT_EQ(times, s.gShiftCount(s.WeekdayOfDay(day)));
+            for (const auto& text : {noted, holiday})
+                if (text) {
+                    EXPECT_LE(lowestLine, text->yMin) << "a shift line reaches the day's text";
+                }
         }
     }
 
@@ -306,7 +373,7 @@ TEST_F(FullCalendarPdfTest, EveryNameOfABusyMonthIsWholeInsideItsCell)
     if (!HasPoppler()) GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
     test::FillBusyMonth(s);
     CheckMonth(std::make_shared<PdfPrintDevice>(folder + "/busy Letter"), folder + "/busy Letter", "Letter");
-    CheckMonth(std::make_shared<A4PdfDevice>(folder + "/busy A4"), folder + "/busy A4", "A4");
+    CheckMonth(std::make_shared<PaperPdfDevice>(folder + "/busy A4", QPageSize::A4), folder + "/busy A4", "A4");
 }
 
 // Long and short names met on the lines of a 300-agent month with three agents
@@ -317,7 +384,8 @@ TEST_F(FullCalendarPdfTest, EveryLineOfAGeneratedMonthEndsBeforeTheDayNumberBox)
     if (!HasPoppler()) GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
     test::FillGeneratedMonth(s);
     CheckMonth(std::make_shared<PdfPrintDevice>(folder + "/generated Letter"), folder + "/generated Letter", "Letter");
-    CheckMonth(std::make_shared<A4PdfDevice>(folder + "/generated A4"), folder + "/generated A4", "A4");
+    CheckMonth(std::make_shared<PaperPdfDevice>(folder + "/generated A4", QPageSize::A4), folder + "/generated A4",
+               "A4");
 }
 
 // A noted day and a holiday in a six-row month whose weekdays' names fill
@@ -335,7 +403,126 @@ TEST_F(FullCalendarPdfTest, HolidayAndNotedDayTextsStandBelowTheShiftLines)
         month.fill(s);
         const std::string letter = folder + "/" + month.name + " Letter", a4 = folder + "/" + month.name + " A4";
         CheckMonth(std::make_shared<PdfPrintDevice>(letter), letter, month.name + " Letter");
-        CheckMonth(std::make_shared<A4PdfDevice>(a4), a4, month.name + " A4");
+        CheckMonth(std::make_shared<PaperPdfDevice>(a4, QPageSize::A4), a4, month.name + " A4");
+    }
+}
+
+// Holiday names and noted-day texts of up to 150 characters, on days full of
+// names and at the page's edges, at 6 and at 9 points: each wraps onto as many
+// lines as it takes inside its own cell, a word longer than the cell parted,
+// the holiday name's lines below the noted-day text's, every shift line of
+// the day above them, and nothing printed over anything else, on Letter and
+// on A4.
+TEST_F(FullCalendarPdfTest, LongDayTextsWrapInsideTheirCells)
+{
+    if (!HasPoppler()) GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    struct DayTexts {
+        int day;
+        std::string holiday, noted;  // empty: none
+        bool keepNames;              // a holiday that keeps its names
+    };
+    struct Month {
+        std::string name;
+        int month, year;
+        int weekdayShifts;  // 3: nine agents a weekday, 6 points; 2: six, 9 points
+        std::vector<DayTexts> texts;
+    };
+    const std::vector<Month> months{
+        {"six rows at 6 points",
+         1,
+         2027,
+         3,
+         {{15, "", test::LONG_NOTE, false},
+          {18, test::LONG_HOLIDAY, "", false},
+          {21, test::LONG_HOLIDAY, test::LONG_NOTE, true},
+          {3, "", test::LONG_WORD, false},
+          {30, test::LONG_WORD, "Short note", false},
+          {31, test::LONG_WORD, test::LONG_WORD, false},
+          {8, "", test::LONG_NOTE + " " + test::LONG_NOTE.substr(0, 40), false}}},
+        {"five rows at 9 points",
+         3,
+         2027,
+         2,
+         {{3, "", test::LONG_NOTE, false},
+          {7, test::LONG_HOLIDAY, test::LONG_NOTE, false},
+          {17, test::LONG_HOLIDAY, test::LONG_WORD, true},
+          {27, "", test::LONG_WORD, false},
+          {31, test::LONG_HOLIDAY, "", false}}},
+    };
+    for (const Month& month : months) {
+        SCOPED_TRACE(month.name);
+        test::FillMarkedOffice(s, month.month, month.year);
+        for (int wd = 1; wd <= 5; ++wd) s.gShiftCount.Set(month.weekdayShifts, wd);
+        for (const DayTexts& t : month.texts) {
+            if (!t.holiday.empty()) {
+                if (t.keepNames) {
+                    s.gHolidayFlag.Set(1, t.day);
+                    s.gHolidayName.Set(t.holiday, t.day);
+                } else {
+                    test::MarkHoliday(s, t.day, t.holiday);
+                }
+            }
+            if (!t.noted.empty()) test::MarkNotedDay(s, t.day, t.noted);
+        }
+        for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::A4}) {
+            const std::string name = month.name + (paper == QPageSize::A4 ? " A4" : " Letter");
+            CheckMonth(std::make_shared<PaperPdfDevice>(folder + "/" + name, paper), folder + "/" + name, name);
+        }
+    }
+}
+
+// Months of offices drawn from fixed seeds, with day texts of up to 150
+// characters on a third of their days: the same, on Letter and on A4.
+TEST_F(FullCalendarPdfTest, DayTextsOfDrawnMonthsStayInsideTheirCells)
+{
+    if (!HasPoppler()) GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    const std::vector<std::uint32_t> seeds{11, 23, 37, 41};
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        const std::uint32_t seed = seeds[i];
+        test::FillRandomMonth(s, seed);
+        const QPageSize::PageSizeId paper = i % 2 == 0 ? QPageSize::Letter : QPageSize::A4;
+        const std::string name = "drawn " + std::to_string(seed) + (paper == QPageSize::A4 ? " A4" : " Letter");
+        CheckMonth(std::make_shared<PaperPdfDevice>(folder + "/" + name, paper), folder + "/" + name, name);
+    }
+}
+
+// Days of four shifts of one agent each, and of five whose last has one,
+// their names longer from day to day (9 to 44 characters), so that on some
+// days a shift's name gets smaller on its own to fit its line's width: the
+// line is fitted by its time text, printed at the day's size beside it, so
+// that the time text stays above the cell's bottom line and above the day's
+// noted-day text, on Letter and on A4.
+TEST_F(FullCalendarPdfTest, TimeTextsBesideSmallerNamesStayInsideTheirCells)
+{
+    if (!HasPoppler()) GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    struct Week {
+        std::string name;
+        int month;  // of 2027
+        std::vector<int> staff;
+        bool noted;
+    };
+    const std::string longest = "Montgomery-Clarke-Wojciechowska-Lindqvist-Papadopoulos";
+    for (const Week& week : {Week{"four shifts of one", 3, {1, 1, 1, 1}, false},
+                             Week{"five shifts and a noted day", 1, {2, 2, 1, 1, 1}, true}}) {
+        SCOPED_TRACE(week.name);
+        test::FillMarkedOffice(s, week.month, 2027);
+        for (int wd = 0; wd <= 6; ++wd) {
+            s.gShiftCount.Set(static_cast<int>(week.staff.size()), wd);
+            for (int sh = 1; sh <= static_cast<int>(week.staff.size()); ++sh) {
+                s.gShiftText.Set(std::string("7am-3pm"), wd, sh);
+                s.gShiftStaff.Set(week.staff[static_cast<std::size_t>(sh - 1)] - 1, wd, sh);
+            }
+        }
+        for (int d = 1; d <= s.DaysInWorkingMonth(); ++d) {
+            for (int sh = 1; sh <= static_cast<int>(week.staff.size()); ++sh)
+                for (int k = 0; k < week.staff[static_cast<std::size_t>(sh - 1)]; ++k)
+                    s.gSchedule.Set(longest.substr(0, static_cast<std::size_t>(8 + d + sh)), d, sh, k);
+            if (week.noted) test::MarkNotedDay(s, d, "Audit week");
+        }
+        for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::A4}) {
+            const std::string name = week.name + (paper == QPageSize::A4 ? " A4" : " Letter");
+            CheckMonth(std::make_shared<PaperPdfDevice>(folder + "/" + name, paper), folder + "/" + name, name);
+        }
     }
 }
 
