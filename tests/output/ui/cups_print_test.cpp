@@ -883,6 +883,8 @@ TEST_F(CupsPrintTest, EachJobIsToldAsTheServerSettlesIt)
 // Counts the questions put to the server while it lives (see below).
 class CupsHook;
 std::atomic<int> questionsAsked{0};
+// The questions put to a server a hook had stopped that came back (given up).
+std::atomic<int> questionsOfTheHungServerAnswered{0};
 std::shared_ptr<CupsHook> CountQuestions(pid_t server);
 
 // With jobs on their way and the server hung (stopped, its socket still
@@ -1137,7 +1139,10 @@ private:
 ipp_t* CountQuestion(http_t* http, ipp_t* request, const char* resource)
 {
     ++questionsAsked;
-    return originals.doRequest(http, request, resource);
+    const bool hung = hookStopped;
+    ipp_t* answer = originals.doRequest(http, request, resource);
+    if (hung) ++questionsOfTheHungServerAnswered;
+    return answer;
 }
 
 std::shared_ptr<CupsHook> CountQuestions(pid_t server)
@@ -1297,14 +1302,18 @@ TEST_F(CupsPrintTest, AJobWhoseHandOffWasNotAnsweredIsLookedForAtTheNextPrint)
     InstallPrinters(s);
     ASSERT_TRUE(Choose("ok"));
     {
-        const CupsHook hook(&CupsLibrary::getResponse, &StopAtSendDocumentAnswer, cups.Pid());
-        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
-    }
-    {
-        // The short watch asks its one question of the hung server, and ends.
+        // Counted from before the print, so that a question asked as soon as
+        // the print returns is not missed; the stop hook comes second, as
+        // each hook starts with the server running.
         const auto counting = CountQuestions(cups.Pid());
-        questionsAsked = 0;
-        EXPECT_TRUE(QTest::qWaitFor([] { return questionsAsked > 0; }, 30000));
+        questionsOfTheHungServerAnswered = 0;
+        {
+            const CupsHook hook(&CupsLibrary::getResponse, &StopAtSendDocumentAnswer, cups.Pid());
+            cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+        }
+        // The short watch asks its one question of the hung server, which
+        // gives it up, and ends.
+        EXPECT_TRUE(QTest::qWaitFor([] { return questionsOfTheHungServerAnswered > 0; }, 30000));
     }
     const std::string mayPrint =
         "Full calendar may still print on printer ok: " + std::string(CUPS_HAND_OFF_UNANSWERED);
