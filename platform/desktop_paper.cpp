@@ -1,17 +1,16 @@
 #include "platform/desktop_paper.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+
+#include "platform/plain_file.h"
 
 namespace kesta {
 
@@ -86,37 +85,10 @@ bool InstalledLocalePaper(const std::string& localeName, int& width, int& height
     const locale_t locale = ::newlocale(LC_PAPER_MASK, localeName.c_str(), static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr)) return false;
     // The two figures are numbers the C library hands out in place of a text.
-    union {
-        const char* text;
-        unsigned int number;
-    } w{}, h{};
-    w.text = ::nl_langinfo_l(_NL_PAPER_WIDTH, locale);
-    h.text = ::nl_langinfo_l(_NL_PAPER_HEIGHT, locale);
+    width = static_cast<int>(reinterpret_cast<std::uintptr_t>(::nl_langinfo_l(_NL_PAPER_WIDTH, locale)));
+    height = static_cast<int>(reinterpret_cast<std::uintptr_t>(::nl_langinfo_l(_NL_PAPER_HEIGHT, locale)));
     ::freelocale(locale);
-    width = static_cast<int>(w.number);
-    height = static_cast<int>(h.number);
     return width > 0 && height > 0 && width < 10000 && height < 10000;
-}
-
-// The start of a paper file: a plain file only, opened without waiting, so
-// that a FIFO or a device named in its place never holds up a print. A paper
-// file is a word; what lies past its first few thousand bytes is not read.
-std::optional<std::string> PaperFileText(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::optional<std::string> text;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        char buf[4096];
-        ssize_t n;
-        do {
-            n = ::read(fd, buf, sizeof buf);
-        } while (n < 0 && errno == EINTR);
-        if (n >= 0) text.emplace(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return text;
 }
 
 std::string Variable(const char* name)
@@ -181,7 +153,9 @@ PaperSheet DesktopPaper()
     if (auto named = PaperNamed(Variable("PAPERSIZE"))) return *named;
     std::string file = Variable("PAPERCONF");
     if (file.empty()) file = "/etc/papersize";
-    if (const auto text = PaperFileText(file))
+    // A paper file is a word: what lies past its first few thousand bytes is
+    // not read.
+    if (const auto text = ReadPlainFile(file, 4096))
         if (auto inFile = PaperInFileText(*text)) return *inFile;
     std::string localeName = Variable("LC_ALL");
     if (localeName.empty()) localeName = Variable("LC_PAPER");

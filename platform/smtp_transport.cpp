@@ -1,18 +1,16 @@
 #include "platform/smtp_transport.h"
 
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "platform/curl_library.h"
+#include "platform/plain_file.h"
 #include "platform/services.h"
 #include "platform/smtp_message.h"
 #include "platform/worker.h"
@@ -277,28 +275,6 @@ bool IsLoopbackHost(std::string_view host)
 
 namespace {
 
-// The text of a password file: opened without waiting and read only when it
-// is a plain file, so a FIFO in its place cannot hold the mail run up.
-std::optional<std::string> ReadNetrcFile(const std::string& file)
-{
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat st {};
-    std::optional<std::string> text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.emplace();
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            text->append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return text;
-}
-
 // The words of a password file, read the way curl and ftp read them: words
 // are parted by blanks and line ends; a word that starts with a double quote
 // runs to the closing quote, blanks and line ends included, and inside it a
@@ -442,7 +418,7 @@ std::string NetrcPassword(const std::string& netrcFile, const std::string& host,
         if (!home || !*home) return {};
         file = std::string(home) + "/.netrc";
     }
-    const auto text = ReadNetrcFile(file);
+    const auto text = ReadPlainFile(file);
     if (!text) return {};
     const auto entries = ParseNetrc(*text);
     if (!entries) return {};
