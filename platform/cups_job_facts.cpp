@@ -8,17 +8,10 @@ namespace kesta {
 
 JobAnswer AskJob(const CupsLibrary& cups, http_t* http, int job)
 {
-    char uri[HTTP_MAX_URI];
-    if (cups.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                         ("/jobs/" + std::to_string(job)).c_str()) < HTTP_URI_STATUS_OK)
-        return {};
-    ipp_t* request = cups.newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    const std::vector<const char*> wanted{"job-state", "job-printer-state-message", "job-printer-uri",
-                                          "job-name",  "job-originating-user-name", "time-at-creation",
-                                          "job-uuid",  "number-of-documents"};
-    cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                    static_cast<int>(wanted.size()), nullptr, wanted.data());
+    ipp_t* request = AboutRequest(cups, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", "/jobs/" + std::to_string(job),
+                                  {"job-state", "job-printer-state-message", "job-printer-uri", "job-name",
+                                   "job-originating-user-name", "time-at-creation", "job-uuid", "number-of-documents"});
+    if (!request) return {};
     ipp_t* answer = cups.doRequest(http, request, "/");
     if (!answer) return {};
     JobAnswer a;

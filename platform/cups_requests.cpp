@@ -2,8 +2,8 @@
 
 namespace kesta {
 
-ipp_t* AskAbout(const CupsLibrary& cups, http_t* http, ipp_op_t operation, const char* uriName,
-                const std::string& resource, const std::vector<const char*>& wanted)
+ipp_t* AboutRequest(const CupsLibrary& cups, ipp_op_t operation, const char* uriName, const std::string& resource,
+                    const std::vector<const char*>& wanted)
 {
     char uri[HTTP_MAX_URI];
     if (cups.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, resource.c_str()) <
@@ -13,6 +13,14 @@ ipp_t* AskAbout(const CupsLibrary& cups, http_t* http, ipp_op_t operation, const
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                     static_cast<int>(wanted.size()), nullptr, wanted.data());
+    return request;
+}
+
+ipp_t* AskAbout(const CupsLibrary& cups, http_t* http, ipp_op_t operation, const char* uriName,
+                const std::string& resource, const std::vector<const char*>& wanted)
+{
+    ipp_t* request = AboutRequest(cups, operation, uriName, resource, wanted);
+    if (!request) return nullptr;
     ipp_t* answer = cups.doRequest(http, request, "/");
     if (answer && cups.statusCode(answer) > IPP_STATUS_OK_EVENTS_COMPLETE) {
         cups.deleteIpp(answer);
