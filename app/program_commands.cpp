@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "app/program_main.h"
-#include "app/program_printers.h"
+#include "app/kesta_program.h"
+#include "core/log.h"
 #include "editors/ui/frmBoth.h"
 #include "editors/ui/frmHolidays.h"
 #include "editors/ui/frmRestrictions.h"
@@ -23,12 +23,15 @@ namespace kesta {
 
 namespace {
 
+// Each command is handed what it uses of the program it belongs to.
 class RunningCommands : public ProgramCommands {
 public:
+    explicit RunningCommands(KestaProgram& program) : program_(program) {}
+
     void OpenCalendar(WorkingState& s) override { frmWholeCalendar::Open(s); }
     void OpenDailyShifts(WorkingState& s) override { frmViewDay::Open(s); }
     void OpenConstraints(WorkingState& s) override { frmBoth::Open(s); }
-    void OpenPrintSetup(WorkingState& s) override { frmPSetup::Open(s, ThePrinter()); }
+    void OpenPrintSetup(WorkingState& s) override { frmPSetup::Open(s, program_.ThePrinter()); }
     void OpenMonthGrid(WorkingState& s, int mode, int agent) override { frmHolidays::Open(s, mode, agent); }
     void OpenRestrictions(WorkingState& s, int agent) override { frmRestrictions::Open(s, agent); }
 
@@ -38,21 +41,21 @@ public:
         GenerateWithEngine(s, engine, [&s] { frmWholeCalendar::Open(s); });
     }
 
-    void Print(WorkingState& s) override { cmdPrint_Click(s, ThePrinter(), StandardMonthReports()); }
-    void Export(WorkingState& s) override { cmdExport_Click(s); }
+    void Print(WorkingState& s) override { cmdPrint_Click(s, program_.ThePrinter(), StandardMonthReports()); }
+    void Export(WorkingState& s) override { cmdExport_Click(s, program_.Mail()); }
     void PrintDailyShiftsPage(WorkingState& s, const EnableWindowFn& enableWindow) override
     {
-        kesta::PrintDailyShiftsPage(s, ThePrinter(), enableWindow);
+        kesta::PrintDailyShiftsPage(s, program_.ThePrinter(), enableWindow);
     }
     void PrintConstraintsPage(WorkingState& s, const ConstraintLists& shown,
                               const EnableWindowFn& enableWindow) override
     {
-        kesta::PrintConstraintsPage(s, ThePrinter(), shown, enableWindow);
+        kesta::PrintConstraintsPage(s, program_.ThePrinter(), shown, enableWindow);
     }
 
     std::string ResolveRecipient(WorkingState& s, const std::string& typed) override
     {
-        return ResolveMapiRecipient(s, typed);
+        return ResolveMapiRecipient(s, program_.Mail(), typed);
     }
     std::optional<std::size_t> ChooseRecipient(const std::string& typed,
                                                const std::vector<RecipientChoice>& choices) override
@@ -60,28 +63,35 @@ public:
         return frmChooseRecipient::Choose(typed, choices);
     }
 
-    void EndProgram(WorkingState& s) override { ExitProgram(s); }
+    // Print jobs still unanswered are logged as waiting before the log's
+    // closing line, not after it when the application quits; then the event
+    // loop stops, every window goes without its closing handlers, and nothing
+    // more is saved.
+    void EndProgram(WorkingState& s) override
+    {
+        program_.ThePrinter().StopWatchingJobs();
+        CloseLog(s);
+        QCoreApplication::exit(0);
+    }
+
+private:
+    KestaProgram& program_;
 };
 
 // The setup program's set: the wizard ends it at its last question or on
 // Cancel, without the log's closing line, which only the main program writes.
 class SetupCommands final : public RunningCommands {
 public:
+    using RunningCommands::RunningCommands;
     void EndProgram(WorkingState&) override { QCoreApplication::exit(0); }
 };
 
 }  // namespace
 
-ProgramCommands& TheProgramCommands()
+std::unique_ptr<ProgramCommands> MakeProgramCommands(KestaProgram& program, bool setupProgram)
 {
-    static RunningCommands commands;
-    return commands;
-}
-
-ProgramCommands& TheSetupProgramCommands()
-{
-    static SetupCommands commands;
-    return commands;
+    if (setupProgram) return std::make_unique<SetupCommands>(program);
+    return std::make_unique<RunningCommands>(program);
 }
 
 }  // namespace kesta

@@ -1,5 +1,4 @@
 #include "app/program_main.h"
-#include "app/program_commands.h"
 
 #include <QApplication>
 
@@ -8,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/program_printers.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/log.h"
 #include "core/paths.h"
@@ -35,21 +34,6 @@ const char* const kOneInstance = "You may run only one instance of Kesta for Win
 
 }  // namespace
 
-void SetUpProgramCommands(WorkingState& s)
-{
-    InstallProgramCommands(IsWizardName(s.gExeName) ? &TheSetupProgramCommands() : &TheProgramCommands());
-    InstallPrinters(s);
-}
-
-void ExitProgram(WorkingState& s)
-{
-    // Print jobs still unanswered are logged as waiting before the log's
-    // closing line, not after it when the application quits.
-    ThePrinter().StopWatchingJobs();
-    CloseLog(s);
-    QCoreApplication::exit(0);
-}
-
 int Main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -72,7 +56,8 @@ int Main(int argc, char** argv)
     }
     InstallMessageWidthFunction();
 
-    WorkingState& s = CurrentState();
+    // The working state, handed to everything that reads or changes it.
+    WorkingState s;
     s.gExeName = exeName;
     s.gCommandLine = CommandLineFromArgs(argc, argv);
 
@@ -109,7 +94,10 @@ int Main(int argc, char** argv)
         wizardHub.emplace(s);
     else
         mainHub.emplace(s);
-    SetUpProgramCommands(s);
+    // The program: its printers and printer, its print server, its mail
+    // session and its commands, which the windows of every folder reach one
+    // another through, for as long as it runs.
+    KestaProgram program(s);
 
     // 7.-13. The working state read: older data taken over, the machine
     // probed, the log opened, the working file, the display names, the working

@@ -16,7 +16,7 @@
 #include <random>
 #include <string>
 
-#include "app/program_commands.h"
+#include "app/kesta_program.h"
 #include "bench/bench_home.h"
 #include "bench/bench_office.h"
 #include "core/calendar.h"
@@ -126,7 +126,7 @@ void BM_KeyPressToCalendarShown(benchmark::State& state)
     const int agents = static_cast<int>(state.range(1));
     LargestMonth(s, agents);
     kesta::frmMain hub(s);
-    kesta::ProgramCommandsScope commands(&kesta::TheProgramCommands());
+    kesta::KestaProgram program(s);
     hub.ShowHubWindow();
     QApplication::processEvents();
     auto* cmdGenerate = hub.findChild<QPushButton*>("cmdGenerate");

@@ -94,8 +94,8 @@ void SendSixtyMessagesAgainstSmtplib(benchmark::State& state)
     ScriptedPlatform platform;
 
     // One run of the export gives the messages the baseline sends.
-    RunEmailPhase(s);
-    EndMailRun();
+    RunEmailPhase(s, mail.session);
+    mail.session.EndRun();
     const std::string folder = kDataFolder.path() + "/messages";
     std::filesystem::create_directories(folder);
     for (const auto& entry : std::filesystem::directory_iterator(server.folder()))
@@ -110,8 +110,8 @@ void SendSixtyMessagesAgainstSmtplib(benchmark::State& state)
     for (auto _ : state) {
         for (int round = 0; round < ROUNDS; ++round) {
             const auto start = std::chrono::steady_clock::now();
-            RunEmailPhase(s);
-            EndMailRun();
+            RunEmailPhase(s, mail.session);
+            mail.session.EndRun();
             kesta.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             const double baseline = RunSmtplib(server.port(), folder);
             if (baseline <= 0) {

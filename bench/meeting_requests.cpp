@@ -52,8 +52,8 @@ void SendAMonthOfRequests(benchmark::State& state)
     s.gOutlookBody = "Your shift.";
     ScriptedPlatform platform;
     for (auto _ : state) {
-        RunOutlookPhase(s);
-        EndMailRun();
+        RunOutlookPhase(s, mail.session);
+        mail.session.EndRun();
     }
     if (!s.gExportResults.empty()) state.SkipWithError("an invitation was not delivered");
     state.counters["invitations"] = 31.0 * SHIFTS * STAFF;

@@ -45,11 +45,6 @@ bool ProgramCommandsInstalled()
     return Installed() != nullptr;
 }
 
-void InstallProgramCommands(ProgramCommands* commands)
-{
-    Installed() = commands;
-}
-
 ProgramCommands* InstalledProgramCommands()
 {
     return Installed();

@@ -9,9 +9,10 @@
 // reads as it loads (gHolidayFormMode, gVacationAgent, gRestrictionAgent, the
 // hub's engine list) are set by the command from its arguments, never by the
 // caller beforehand. Every member is pure, so a set that leaves one out does
-// not compile. The program's assembly (app/) builds the one set the programs
-// run with and installs it at start; code reaches it through Program(). What
-// lives in one folder never goes through here: it is called directly.
+// not compile. The program object of app/ (app/kesta_program.h) holds the one
+// set the program runs with and installs it for as long as it lives; code
+// reaches it through Program(). What lives in one folder never goes through
+// here: it is called directly.
 //
 // Until a set is installed (logic code and its tests), Program() answers with
 // a quiet set: no window opens, nothing runs, resolves or prints, and every
@@ -99,13 +100,11 @@ public:
 ProgramCommands& Program();
 bool ProgramCommandsInstalled();
 
-// Installs the set the program runs with (nullptr: none), and the one
-// installed now (nullptr when none is).
-void InstallProgramCommands(ProgramCommands* commands);
+// The set installed now (nullptr when none is).
 ProgramCommands* InstalledProgramCommands();
 
 // Installs a set (nullptr: none, so the quiet set answers) for the lifetime
-// of the scope (tests).
+// of the scope: the program object's own set while it lives, or a test's.
 class ProgramCommandsScope {
 public:
     explicit ProgramCommandsScope(ProgramCommands* commands);

@@ -49,10 +49,4 @@ void WorkingState::ClearDayMarks()
     gNotedDayText.Reset();
 }
 
-WorkingState& CurrentState()
-{
-    static WorkingState state;
-    return state;
-}
-
 }  // namespace kesta

@@ -1,6 +1,6 @@
 // The working state: every shared variable of a running program, in one struct.
 //
-// The programs hold one instance (see CurrentState); tests make fresh ones.
+// Each program's main() makes one and hands it on; tests make fresh ones.
 // Functions that compute take the state by reference. Variables keep the names
 // the rest of the program knows them by; the loosely typed values of the old
 // design are typed here:
@@ -143,7 +143,12 @@ struct WorkingState {
 
     // ---- Printing and export state ----
     Table1<std::string> gPrinterFonts;
+    // The start left gPrinterFonts to be filled when first needed.
+    bool gPrinterFontsPending = false;
     std::string gExportResults;
+    // The folder the Calendar Creator file was last saved in during this run
+    // (the export's save dialog starts there); empty before the first save.
+    std::string gExportFolder;
 
     // ---- EnvironmentInfo ----
     std::string gMachineName;
@@ -211,6 +216,9 @@ struct WorkingState {
 
     // ---- Main window state ----
     std::string gFileTitle;
+    // The folder of the last schedule file opened or saved during this run
+    // (the schedule dialogs start there); empty before the first.
+    std::string gScheduleFolder;
     int gSaveCompleted = 0;
     int gDateScrollValue = 0;
 
@@ -237,8 +245,5 @@ struct WorkingState {
     // Weekday (0 = Sunday) of day d of the working month.
     int WeekdayOfDay(int day) const { return ((day + 6 + gFirstWeekday) % 7 + 7) % 7; }
 };
-
-// The one instance of a running program.
-WorkingState& CurrentState();
 
 }  // namespace kesta

@@ -63,12 +63,12 @@ bool ToldWhatIsWrongWithPath(WorkingState& s, const std::string& path,
     return true;
 }
 
-FileDialogRequest ScheduleRequest(const char* title, std::string fileName)
+FileDialogRequest ScheduleRequest(const WorkingState& s, const char* title, std::string fileName)
 {
     FileDialogRequest r;
     r.title = title;
     r.filter = SCHEDULE_FILTER;
-    r.folder = ScheduleDialogFolder();
+    r.folder = ScheduleDialogFolder(s);
     r.fileName = std::move(fileName);
     return r;
 }
@@ -91,24 +91,9 @@ std::string FileTitleOf(const std::string& path)
     return " [" + FileNameFromPath(path) + "]";
 }
 
-namespace {
-
-std::string& ScheduleFolder()
+std::string ScheduleDialogFolder(const WorkingState& s)
 {
-    static std::string folder;
-    return folder;
-}
-
-}  // namespace
-
-void SetScheduleFolder(const std::string& folder)
-{
-    ScheduleFolder() = folder;
-}
-
-std::string ScheduleDialogFolder()
-{
-    const std::string& folder = ScheduleFolder();
+    const std::string& folder = s.gScheduleFolder;
     if (!folder.empty() && FolderExists(folder)) return folder;
     return HomeFolder();
 }
@@ -156,8 +141,9 @@ void FileOpen(WorkingState& s)
     if (!SaveFirstIfWanted(s, s.gDirty == DirtyState::Dirty, OPEN_SCHEDULE_QUESTION, MSG_QUESTION, unused)) return;
 
     SetBusyPointer(false);
-    const auto path = Services().fileDialog ? Services().fileDialog->Open(ScheduleRequest("Open kesta schedule...", ""))
-                                            : std::nullopt;
+    const auto path = Services().fileDialog
+                          ? Services().fileDialog->Open(ScheduleRequest(s, "Open kesta schedule...", ""))
+                          : std::nullopt;
     if (!path || path->empty()) {
         GiveHubBack();
         return;
@@ -174,7 +160,7 @@ bool OpenScheduleFile(WorkingState& s, const std::string& path)
     // A refused or unreadable file changes nothing: no file title, no rewrite
     // of the working file, gDirty as it was, no calendar view.
     if (!LoadSchedule(s, path)) return false;
-    SetScheduleFolder(FolderFromPath(path));
+    s.gScheduleFolder = FolderFromPath(path);
     s.gFileTitle = FileTitleOf(path);
     SaveSchedule(s, "");
     BuildAgentDisplayNames(s);
@@ -323,7 +309,7 @@ bool FileSaveAs(WorkingState& s)
 {
     const auto path =
         Services().fileDialog
-            ? Services().fileDialog->Save(ScheduleRequest("Save kesta schedule as...", ProposedScheduleName(s)))
+            ? Services().fileDialog->Save(ScheduleRequest(s, "Save kesta schedule as...", ProposedScheduleName(s)))
             : std::nullopt;
     if (!path || path->empty()) {
         GiveHubBack();
@@ -351,7 +337,7 @@ bool FileSaveAs(WorkingState& s)
         s.gSaveCompleted = 0;
         return false;
     }
-    SetScheduleFolder(FolderFromPath(name));
+    s.gScheduleFolder = FolderFromPath(name);
     s.gFileTitle = FileTitleOf(*path);
     s.gSaveCompleted = 1;
     run.End();

@@ -37,11 +37,9 @@ std::string WithScheduleExtension(const std::string& name);
 std::string FileTitleOf(const std::string& path);
 
 // The folder the schedule dialogs start in: the folder of the last schedule
-// file opened or saved in this run (the dialog keeps it between uses), else
-// the user's home folder.
-std::string ScheduleDialogFolder();
-// Remembers the folder of a schedule file opened or saved ("" forgets it).
-void SetScheduleFolder(const std::string& folder);
+// file opened or saved in this run (gScheduleFolder, kept between uses),
+// else the user's home folder.
+std::string ScheduleDialogFolder(const WorkingState& s);
 
 // Save As is offered only while there is something to save (gDirty 0 or 1).
 bool SaveAsOffered(const WorkingState& s);

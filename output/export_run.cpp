@@ -21,14 +21,6 @@ namespace {
 
 constexpr int QUESTION_STYLE = MSG_YES_NO + MSG_EXCLAMATION + MSG_DEFAULT_BUTTON2;  // 308
 
-// The folder the Calendar Creator file was saved in last during this run of
-// the program; the save dialog starts there.
-std::string& LastExportFolder()
-{
-    static std::string folder;
-    return folder;
-}
-
 bool Ticked(const WorkingState& s, int box)
 {
     return s.gPrintBoxes[static_cast<std::size_t>(box)] == 1;
@@ -60,12 +52,12 @@ void RunPhase(WorkingState& s, const char* what, Phase&& phase)
 }
 
 // The checks; false when they end the command.
-bool RunChecks(WorkingState& s, const MailProfiles& profiles, std::string& exportPath)
+bool RunChecks(WorkingState& s, MailSession& mail, const MailProfiles& profiles, std::string& exportPath)
 {
     // 1. and 2. Exports the system cannot do are dropped from this run. The
     // mail profile is looked up now, not taken from start-up: the person may
     // have written the profile file while the program ran.
-    LookUpMailProfile(s, profiles);
+    LookUpMailProfile(s, mail, profiles);
     if (s.gMapiProfile.empty() && Ticked(s, EXPORT_BOX_EMAIL)) {
         MsgBox(WrapMessage(NoMailProfileMessage()), MSG_OK_ONLY + MSG_EXCLAMATION);
         Untick(s, EXPORT_BOX_EMAIL);
@@ -95,13 +87,13 @@ bool RunChecks(WorkingState& s, const MailProfiles& profiles, std::string& expor
         FileDialogRequest request;
         request.title = "Export to Calendar Creator format";
         request.filter = "Calendar Creator export files (*.csv);;All files (*.*)";
-        request.folder = LastExportFolder().empty() ? HomeFolder() : LastExportFolder();
+        request.folder = s.gExportFolder.empty() ? HomeFolder() : s.gExportFolder;
         request.fileName = DefaultCalendarCreatorFileName(s);
         request.defaultSuffix = "csv";
         const auto chosen = Services().fileDialog ? Services().fileDialog->Save(request) : std::nullopt;
         if (!chosen || chosen->empty()) return false;
         exportPath = *chosen;
-        LastExportFolder() = FolderFromPath(exportPath);
+        s.gExportFolder = FolderFromPath(exportPath);
         const ShiftList shifts = UnreadableShiftTexts(s);
         if (shifts.count > 0 && !Asks(UnreadableShiftQuestion(shifts, true))) return false;
     }
@@ -110,11 +102,11 @@ bool RunChecks(WorkingState& s, const MailProfiles& profiles, std::string& expor
 
 }  // namespace
 
-void LookUpMailProfile(WorkingState& s, const MailProfiles& profiles)
+void LookUpMailProfile(WorkingState& s, MailSession& mail, const MailProfiles& profiles)
 {
     s.gMapiProfile = profiles.defaultProfile;
     s.gOutlookInstalled = profiles.DefaultCanSend();
-    ForgetOutdatedMapiSession(s, profiles);
+    mail.ForgetOutdated(s, profiles);
 }
 
 std::string NoMailProfileMessage()
@@ -198,7 +190,7 @@ bool CellHoldsAgent(const WorkingState& s, int day, int shift, int slot, int age
     return !name.empty() && s.gSchedule(day, shift, slot) == name;
 }
 
-void cmdExport_Click(WorkingState& s)
+void cmdExport_Click(WorkingState& s, MailSession& mail)
 {
     // 0. Nothing to export: nothing is shown, logged or changed.
     if (!Ticked(s, EXPORT_BOX_EMAIL) && !Ticked(s, EXPORT_BOX_OUTLOOK) && !Ticked(s, EXPORT_BOX_CALENDAR_CREATOR))
@@ -208,7 +200,7 @@ void cmdExport_Click(WorkingState& s)
     // person saves it again while a question is open or a phase runs.
     MailProfiles profiles = ReadMailProfiles();
     std::string exportPath;
-    if (!RunChecks(s, profiles, exportPath)) return;
+    if (!RunChecks(s, mail, profiles, exportPath)) return;
 
     // The run. Its end steps always run, whatever a phase does: the grid and
     // the hub come back as the run ends.
@@ -216,10 +208,10 @@ void cmdExport_Click(WorkingState& s)
     s.gExportResults.clear();
     HubRun run("Exporting the schedule . . .");
     run.BlankLeaveEmpty(s);
-    const MailRun mailRun(std::move(profiles));
+    const MailRun mailRun(mail, std::move(profiles));
 
-    if (Ticked(s, EXPORT_BOX_EMAIL)) RunPhase(s, "e-mail", [&] { RunEmailPhase(s); });
-    if (Ticked(s, EXPORT_BOX_OUTLOOK)) RunPhase(s, "Outlook", [&] { RunOutlookPhase(s); });
+    if (Ticked(s, EXPORT_BOX_EMAIL)) RunPhase(s, "e-mail", [&] { RunEmailPhase(s, mail); });
+    if (Ticked(s, EXPORT_BOX_OUTLOOK)) RunPhase(s, "Outlook", [&] { RunOutlookPhase(s, mail); });
     if (Ticked(s, EXPORT_BOX_CALENDAR_CREATOR))
         RunPhase(s, "Calendar Creator", [&] { RunCalendarCreatorPhase(s, exportPath); });
 }

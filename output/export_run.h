@@ -12,6 +12,7 @@
 #include "core/hub_run.h"  // the 'Leave empty' cells blanked while the exports run
 #include "core/mail_profile.h"
 #include "core/working_state.h"
+#include "output/mail_services.h"
 
 namespace kesta {
 
@@ -22,9 +23,9 @@ inline constexpr int EXPORT_BOX_CALENDAR_CREATOR = 5;
 
 // Takes the mail profile file as it was read for this export into
 // gMapiProfile and gOutlookInstalled (the default profile can send
-// invitations), and drops a mail session that was opened with settings the
-// file no longer holds.
-void LookUpMailProfile(WorkingState& s, const MailProfiles& profiles);
+// invitations), and drops the mail session's sign-on when it was made with
+// settings the file no longer holds.
+void LookUpMailProfile(WorkingState& s, MailSession& mail, const MailProfiles& profiles);
 
 // What the E-mail and the Outlook calendar exports are refused with when the
 // mail profile file gives no profile to send with; both name the file.
@@ -70,6 +71,8 @@ std::string DefaultCalendarCreatorFileName(const WorkingState& s);
 bool CellHoldsAgent(const WorkingState& s, int day, int shift, int slot, int agent);
 
 // The Export button's handler (also run by the File menu's one-format items).
-void cmdExport_Click(WorkingState& s);
+// The messages and invitations go through `mail`; the Calendar Creator file's
+// save dialog starts in gExportFolder, which it sets to the folder chosen.
+void cmdExport_Click(WorkingState& s, MailSession& mail);
 
 }  // namespace kesta

@@ -49,7 +49,7 @@ std::string ScheduleMailBody(const WorkingState& s, int agent)
     return body;
 }
 
-void RunEmailPhase(WorkingState& s)
+void RunEmailPhase(WorkingState& s, MailSession& mail)
 {
     WriteLog(s, "Exporting the schedule to e-mail");
     Hub().ShowProgress("Exporting the schedule to e-mail . . .");
@@ -71,7 +71,7 @@ void RunEmailPhase(WorkingState& s)
         if (!address.empty() && watch.failure()) {
             ReportSendFailure(s, address, NotTriedAfter(*watch.failure()));
         } else if (!address.empty()) {
-            const SmtpResult result = SendMapiMessage(s, address, s.gEmailSubject, ScheduleMailBody(s, agent));
+            const SmtpResult result = mail.SendText(s, address, s.gEmailSubject, ScheduleMailBody(s, agent));
             if (watch.Ends(result)) WriteLog(s, watch.Culprit() + "; no further e-mail messages are tried");
         } else {
             const std::string line = "Failed to send e-mail to " + s.gAgentFirstName(agent) + " " +

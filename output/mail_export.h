@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/working_state.h"
+#include "output/mail_services.h"
 
 namespace kesta {
 
@@ -26,6 +27,7 @@ std::string ScheduleMailBody(const WorkingState& s, int agent);
 // alone. After a failure of the mail server as a whole nothing more is tried:
 // the agent it happened to is reported with its reason, every agent after as
 // not sent (NotTriedAfter). Shows its progress in the hub's status panel.
-void RunEmailPhase(WorkingState& s);
+// The messages go through `mail`.
+void RunEmailPhase(WorkingState& s, MailSession& mail);
 
 }  // namespace kesta

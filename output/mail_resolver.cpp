@@ -72,10 +72,10 @@ RecipientLookup LookUpRecipient(const std::string& typed, const std::vector<Reci
     return lookup;
 }
 
-std::string ResolveMapiRecipient(WorkingState& s, const std::string& name)
+std::string ResolveMapiRecipient(WorkingState& s, MailSession& mail, const std::string& name)
 {
     SetBusyPointer(true);
-    OpenMapiSession(s);
+    mail.Open(s);
     std::string result;
     const std::string typed = [&] {
         const auto b = name.find_first_not_of(" \t");
@@ -84,7 +84,7 @@ std::string ResolveMapiRecipient(WorkingState& s, const std::string& name)
     }();
     if (IsValidMailAddress(typed)) {
         result = typed;
-    } else if (const MailAccount* account = MapiSessionAccount()) {
+    } else if (const MailAccount* account = mail.Account()) {
         std::vector<RecipientChoice> book;
         for (const auto& entry : LoadAddressBook(account->addressBook)) book.push_back({entry.name, entry.address});
         RecipientLookup lookup = LookUpRecipient(typed, book);

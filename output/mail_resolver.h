@@ -4,7 +4,7 @@
 // No Qt here: the window that lets the user choose between several matches is
 // reached through ProgramCommands::ChooseRecipient.
 //
-//   std::string address = ResolveMapiRecipient(state, typedText);
+//   std::string address = ResolveMapiRecipient(state, mail, typedText);
 //   if (!address.empty()) { /* replace the box's text, underline it */ }
 //
 // A valid address resolves to itself. Otherwise the name is looked up in the
@@ -21,12 +21,14 @@
 
 #include "core/program_commands.h"
 #include "core/working_state.h"
+#include "output/mail_services.h"
 
 namespace kesta {
 
 // The address the typed text resolves to, or "" (see above). Shows the busy
-// pointer while it works and signs on to the mail profile first.
-std::string ResolveMapiRecipient(WorkingState& s, const std::string& name);
+// pointer while it works and signs on to the mail profile first, with the
+// session `mail`.
+std::string ResolveMapiRecipient(WorkingState& s, MailSession& mail, const std::string& name);
 
 // What the address book says about a typed text: one address, choices to
 // offer, or neither (nothing found).

@@ -11,34 +11,6 @@ namespace kesta {
 
 namespace {
 
-struct Session {
-    std::optional<MailAccount> account;
-    // The mail profile file as the export running now read it: its sign-ons
-    // go by this reading, not by the file as it is by then.
-    std::optional<MailProfiles> runProfiles;
-    // Shared with a send under way, so that closing the session from the
-    // window messages let through meanwhile cannot pull the connection from
-    // under it.
-    std::shared_ptr<SmtpConnection> connection;
-};
-
-Session& TheSession()
-{
-    static Session session;
-    return session;
-}
-
-struct MailTimeouts {
-    long connectSeconds = 0;
-    long transferSeconds = 0;
-};
-
-MailTimeouts& TheTimeouts()
-{
-    static MailTimeouts timeouts;
-    return timeouts;
-}
-
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
@@ -98,13 +70,12 @@ std::optional<MailAccount> CheckMailProfile(const MailProfile& profile, const st
     return account;
 }
 
-bool OpenMapiSession(WorkingState& s)
+bool MailSession::Open(WorkingState& s)
 {
-    Session& session = TheSession();
-    if (session.account) return true;
+    if (account_) return true;
     WriteLog(s, "Opening MAPI session using default profile");
     // Outside an export the file is read now, once for both tries.
-    const MailProfiles profiles = session.runProfiles ? *session.runProfiles : ReadMailProfiles();
+    const MailProfiles profiles = runProfiles_ ? *runProfiles_ : ReadMailProfiles();
     std::string problem;
     auto account = SignOn(s, profiles, &problem);
     if (!account) account = SignOn(s, profiles, &problem);
@@ -113,56 +84,48 @@ bool OpenMapiSession(WorkingState& s)
         WriteLog(s, "Mail profile: " + WithoutLineBreaks(problem));
         return false;
     }
-    session.account = std::move(account);
+    account_ = std::move(account);
     return true;
 }
 
-const MailAccount* MapiSessionAccount()
+const MailAccount* MailSession::Account() const
 {
-    const Session& session = TheSession();
-    return session.account ? &*session.account : nullptr;
+    return account_ ? &*account_ : nullptr;
 }
 
-void CloseMapiSession()
+void MailSession::Close()
 {
-    Session& session = TheSession();
-    session.connection.reset();
-    session.account.reset();
+    connection_.reset();
+    account_.reset();
 }
 
-void ForgetOutdatedMapiSession(const WorkingState& s, const MailProfiles& profiles)
+void MailSession::ForgetOutdated(const WorkingState& s, const MailProfiles& profiles)
 {
-    const Session& session = TheSession();
-    if (!session.account) return;
+    if (!account_) return;
     const auto profile = profiles.Find(s.gMapiProfile);
-    if (!profile || !(*profile == session.account->profile)) CloseMapiSession();
+    if (!profile || !(*profile == account_->profile)) Close();
 }
 
-void BeginMailRun(MailProfiles profiles)
+void MailSession::BeginRun(MailProfiles profiles)
 {
-    TheSession().runProfiles = std::move(profiles);
+    runProfiles_ = std::move(profiles);
 }
 
-void EndMailRun()
+void MailSession::EndRun()
 {
-    Session& session = TheSession();
-    session.connection.reset();
-    session.runProfiles.reset();
+    connection_.reset();
+    runProfiles_.reset();
 }
 
-namespace {
-
-// Sends through the open session, signing on no further (the caller did).
-SmtpResult SendThroughSession(MailMessage message)
+SmtpResult MailSession::SendSignedOn(MailMessage message)
 {
     SmtpResult result;
-    Session& session = TheSession();
-    if (!session.account) {
+    if (!account_) {
         result.error = SMTP_ERROR_NOT_SIGNED_ON;
         result.description = "no mail profile to send with";
         return result;
     }
-    message.from = session.account->from;
+    message.from = account_->from;
     std::string why;
     const auto text = BuildMailMessage(message, &why);
     if (!text) {
@@ -170,42 +133,34 @@ SmtpResult SendThroughSession(MailMessage message)
         result.description = why;
         return result;
     }
-    if (!session.connection) {
-        SmtpSettings settings = session.account->smtp;
-        const MailTimeouts& timeouts = TheTimeouts();
-        if (timeouts.connectSeconds > 0) settings.connectTimeoutSeconds = timeouts.connectSeconds;
-        if (timeouts.transferSeconds > 0) settings.transferTimeoutSeconds = timeouts.transferSeconds;
-        session.connection = std::make_shared<SmtpConnection>(std::move(settings));
+    if (!connection_) {
+        SmtpSettings settings = account_->smtp;
+        if (timeouts_.connectSeconds > 0) settings.connectTimeoutSeconds = timeouts_.connectSeconds;
+        if (timeouts_.transferSeconds > 0) settings.transferTimeoutSeconds = timeouts_.transferSeconds;
+        connection_ = std::make_shared<SmtpConnection>(std::move(settings));
     }
-    const std::shared_ptr<SmtpConnection> connection = session.connection;
+    const std::shared_ptr<SmtpConnection> connection = connection_;
     return connection->Send(message.from, message.to, *text);
 }
 
-}  // namespace
-
-SmtpResult SendMailMessage(WorkingState& s, MailMessage message)
+SmtpResult MailSession::Send(WorkingState& s, MailMessage message)
 {
-    OpenMapiSession(s);
-    return SendThroughSession(std::move(message));
+    Open(s);
+    return SendSignedOn(std::move(message));
 }
 
-SmtpResult SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject,
-                           const std::string& body)
+SmtpResult MailSession::SendText(WorkingState& s, const std::string& address, const std::string& subject,
+                                 const std::string& body)
 {
-    OpenMapiSession(s);
+    Open(s);
     WriteLog(s, "Sending MAPI message to " + ReportAddress(address));
     MailMessage message;
     message.to = address;
     message.subject = subject;
     message.parts.push_back(MailPart{"text/plain; charset=UTF-8", body});
-    const SmtpResult result = SendThroughSession(std::move(message));
+    const SmtpResult result = SendSignedOn(std::move(message));
     if (!result.ok()) ReportSendFailure(s, address, result);
     return result;
-}
-
-void UseMailTimeouts(long connectSeconds, long transferSeconds)
-{
-    TheTimeouts() = {connectSeconds, transferSeconds};
 }
 
 bool MailServerWatch::Ends(const SmtpResult& result)

@@ -2,15 +2,17 @@
 // profile, sending one message, and the one SMTP connection of an export run.
 //
 // Signing on loads the profile named by gMapiProfile from the mail profile
-// file (core/mail_profile.h) and checks it; the session then lasts as long as
-// the program. The SMTP connection is opened by the first message of a run and
-// closed by EndMailRun, so a run logs in once however many messages it sends.
+// file (core/mail_profile.h) and checks it; the session (MailSession) then
+// lasts as long as the program that keeps it. The SMTP connection is opened by
+// the first message of a run and closed by EndRun, so a run logs in once
+// however many messages it sends.
 //
 // The password never comes from our files: it is the environment variable
 // KESTA40_SMTP_PASSWORD, or else the profile's host in ~/.netrc (libcurl reads
 // it). It is never written to the log, a report or a message.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -40,52 +42,89 @@ struct MailAccount {
 std::optional<MailAccount> CheckMailProfile(const MailProfile& profile, const std::string& profileFile,
                                             std::string* problem = nullptr);
 
-// Signs on unless a session is open: loads and checks the profile gMapiProfile
-// names, once more after a failure. During an export the profile comes from
-// the export's reading of the mail profile file (BeginMailRun), else from the
-// file as it is now. True when a session is open at the end.
-bool OpenMapiSession(WorkingState& s);
-// The account of the open session; nothing when none is open.
-const MailAccount* MapiSessionAccount();
-// Forgets the session and closes its connection (the next use signs on again).
-void CloseMapiSession();
-
-// Closes the session when the profile it was opened with is no longer in the
-// mail profile file as it was read (gMapiProfile names another, or its
-// settings changed), so the next message signs on with what the file says.
-void ForgetOutdatedMapiSession(const WorkingState& s, const MailProfiles& profiles);
-
-// An export's run of messages: its sign-ons go by this reading of the mail
-// profile file until EndMailRun.
-void BeginMailRun(MailProfiles profiles);
-// Closes the run's SMTP connection and forgets the run's reading of the
-// file; the session stays signed on.
-void EndMailRun();
-
-// BeginMailRun for the life of a scope, and EndMailRun however it is left.
-class MailRun {
-public:
-    explicit MailRun(MailProfiles profiles) { BeginMailRun(std::move(profiles)); }
-    ~MailRun() { EndMailRun(); }
-    MailRun(const MailRun&) = delete;
-    MailRun& operator=(const MailRun&) = delete;
+// The timeouts of the SMTP connections a session opens, in seconds; 0 keeps
+// SmtpSettings' own.
+struct MailTimeouts {
+    long connectSeconds = 0;
+    long transferSeconds = 0;
 };
 
-// Sends one message through the session's connection: From is the session's
-// address, the message goes to message.to alone. Signs on first when needed.
-// Nothing is sent when an address is not valid.
-SmtpResult SendMailMessage(WorkingState& s, MailMessage message);
+// The program's mail session: the account it signed on with, the reading of
+// the mail profile file an export's run of messages goes by, and the one SMTP
+// connection of that run. The program keeps one for as long as it runs and
+// hands it to what sends; a test makes its own, with the timeouts it needs.
+class MailSession {
+public:
+    explicit MailSession(MailTimeouts timeouts = {}) : timeouts_(timeouts) {}
+    MailSession(const MailSession&) = delete;
+    MailSession& operator=(const MailSession&) = delete;
 
-// Sends one plain-text message. A failure adds one line to gExportResults,
-// "Failed to send e-mail to <address>  (<description>)", and one to the log
-// (ReportSendFailure); the result tells the caller whether to go on trying.
-SmtpResult SendMapiMessage(WorkingState& s, const std::string& address, const std::string& subject,
-                           const std::string& body);
+    // The timeouts of the connections opened from now on.
+    void SetTimeouts(MailTimeouts timeouts) { timeouts_ = timeouts; }
 
-// The timeouts of the SMTP connections opened from now on; SmtpSettings'
-// own when both are 0. For the tests that hold a reply past the timeout
-// without waiting a minute for it.
-void UseMailTimeouts(long connectSeconds, long transferSeconds);
+    // Signs on unless the session is open: loads and checks the profile
+    // gMapiProfile names, once more after a failure. During an export the
+    // profile comes from the export's reading of the mail profile file
+    // (BeginRun), else from the file as it is now. True when the session is
+    // open at the end.
+    bool Open(WorkingState& s);
+    // The account of the open session; nothing when none is open.
+    const MailAccount* Account() const;
+    // Forgets the account and closes the connection (the next use signs on
+    // again).
+    void Close();
+
+    // Closes the session when the profile it was opened with is no longer in
+    // the mail profile file as it was read (gMapiProfile names another, or
+    // its settings changed), so the next message signs on with what the file
+    // says.
+    void ForgetOutdated(const WorkingState& s, const MailProfiles& profiles);
+
+    // An export's run of messages: its sign-ons go by this reading of the
+    // mail profile file until EndRun.
+    void BeginRun(MailProfiles profiles);
+    // Closes the run's SMTP connection and forgets the run's reading of the
+    // file; the session stays signed on.
+    void EndRun();
+
+    // Sends one message through the session's connection: From is the
+    // session's address, the message goes to message.to alone. Signs on
+    // first when needed. Nothing is sent when an address is not valid.
+    SmtpResult Send(WorkingState& s, MailMessage message);
+
+    // Sends one plain-text message. A failure adds one line to
+    // gExportResults, "Failed to send e-mail to <address>  (<description>)",
+    // and one to the log (ReportSendFailure); the result tells the caller
+    // whether to go on trying.
+    SmtpResult SendText(WorkingState& s, const std::string& address, const std::string& subject,
+                        const std::string& body);
+
+private:
+    // Sends through the open session, signing on no further (the caller did).
+    SmtpResult SendSignedOn(MailMessage message);
+
+    MailTimeouts timeouts_;
+    std::optional<MailAccount> account_;
+    // The mail profile file as the export running now read it: its sign-ons
+    // go by this reading, not by the file as it is by then.
+    std::optional<MailProfiles> runProfiles_;
+    // Shared with a send under way, so that closing the session from the
+    // window messages let through meanwhile cannot pull the connection from
+    // under it.
+    std::shared_ptr<SmtpConnection> connection_;
+};
+
+// BeginRun for the life of a scope, and EndRun however it is left.
+class MailRun {
+public:
+    MailRun(MailSession& mail, MailProfiles profiles) : mail_(mail) { mail_.BeginRun(std::move(profiles)); }
+    ~MailRun() { mail_.EndRun(); }
+    MailRun(const MailRun&) = delete;
+    MailRun& operator=(const MailRun&) = delete;
+
+private:
+    MailSession& mail_;
+};
 
 // What a phase learns of the mail server from the messages it sends: whether
 // to try the next one, and why not once the server has failed as a whole.

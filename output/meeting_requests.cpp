@@ -30,6 +30,9 @@ constexpr const char* ACTIVITY = "Exporting the schedule to Microsoft Outlook";
 // for the same timeout or refusal, once for every slot of the month. A
 // request the server refuses fails that one request.
 struct PhaseState {
+    explicit PhaseState(MailSession& session) : mail(session) {}
+
+    MailSession& mail;
     std::vector<bool> agents;
     std::set<std::pair<int, int>> shifts;  // weekday, shift
     MailServerWatch server;
@@ -82,12 +85,12 @@ void ExportHeldSlot(WorkingState& s, PhaseState& phase, int agent, int day, int 
     }
     const std::optional<SmtpResult>& serverFailure = phase.server.failure();
     if (!phase.sequence && !serverFailure)
-        if (const MailAccount* account = MapiSessionAccount())
+        if (const MailAccount* account = phase.mail.Account())
             phase.sequence = TakeInvitationSequence(s, account->from);
     const bool tried = !serverFailure;
-    const SmtpResult result = serverFailure
-                                  ? NotTriedAfter(*serverFailure)
-                                  : SendShiftAppointment(s, agent, day, shift, *clock, phase.sequence.value_or(0));
+    const SmtpResult result =
+        serverFailure ? NotTriedAfter(*serverFailure)
+                      : SendShiftAppointment(s, phase.mail, agent, day, shift, *clock, phase.sequence.value_or(0));
     PhaseState::AgentFates& fates = phase.agent;
     ++fates.requests;
     if (result.ok())
@@ -169,12 +172,13 @@ int TakeInvitationSequence(const WorkingState& s, const std::string& sender)
     return sequence;
 }
 
-SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, int shift, const ShiftClock& clock, int sequence)
+SmtpResult SendShiftAppointment(WorkingState& s, MailSession& mail, int agent, int day, int shift,
+                                const ShiftClock& clock, int sequence)
 {
     SmtpResult result;
     // No signing on here: a profile that cannot sign on would be tried (and
     // logged) again for every slot of the month.
-    const MailAccount* account = MapiSessionAccount();
+    const MailAccount* account = mail.Account();
     if (!account) {
         result.error = SMTP_ERROR_NOT_SIGNED_ON;
         result.description = "no mail profile to send with";
@@ -203,10 +207,10 @@ SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, int shift, 
     message.subject = s.gOutlookSubject;
     message.parts.push_back(MailPart{"text/plain; charset=UTF-8", s.gOutlookBody});
     message.parts.push_back(MailPart{"text/calendar; charset=UTF-8; method=REQUEST", BuildInvitation(invitation)});
-    return SendMailMessage(s, std::move(message));
+    return mail.Send(s, std::move(message));
 }
 
-void RunOutlookPhase(WorkingState& s)
+void RunOutlookPhase(WorkingState& s, MailSession& mail)
 {
     WriteLog(s, ACTIVITY);
     Hub().ShowProgress(std::string(ACTIVITY) + " . . .");
@@ -216,9 +220,9 @@ void RunOutlookPhase(WorkingState& s)
     s.gExportResults.clear();
     const int agents = std::max(0, s.gAgentCount);
     const double total = static_cast<double>(MonthCellCount(s)) * agents;
-    OpenMapiSession(s);
+    mail.Open(s);
 
-    PhaseState phase;
+    PhaseState phase(mail);
     phase.agents.assign(static_cast<std::size_t>(agents) + 1, false);
     long long done = 1;
     for (int agent = 1; agent <= agents; ++agent) {

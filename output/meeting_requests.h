@@ -14,6 +14,7 @@
 
 #include "core/working_state.h"
 #include "output/icalendar.h"
+#include "output/mail_services.h"
 #include "platform/smtp_transport.h"
 
 namespace kesta {
@@ -26,9 +27,10 @@ int MonthCellCount(const WorkingState& s);
 // month: ORGANIZER the session's From, ATTENDEE the agent's address, subject
 // gOutlookSubject, text gOutlookBody, the UID of that agent, day and shift
 // (ShiftInvitationUid) with this SEQUENCE. Needs an open mail session
-// (OpenMapiSession); sends nothing without one, nor when the address is not
+// (MailSession::Open); sends nothing without one, nor when the address is not
 // valid.
-SmtpResult SendShiftAppointment(WorkingState& s, int agent, int day, int shift, const ShiftClock& clock, int sequence);
+SmtpResult SendShiftAppointment(WorkingState& s, MailSession& mail, int agent, int day, int shift,
+                                const ShiftClock& clock, int sequence);
 
 // The SEQUENCE for sending the working month's invitations from this sender
 // once more: 0 the first time, then one higher on every call. Counted in the
@@ -39,7 +41,8 @@ int TakeInvitationSequence(const WorkingState& s, const std::string& sender);
 // The phase: progress in the hub's status panel, failures collected in
 // gExportResults and offered at the end. An agent of several requests who
 // did not get them all is told, whichever failed first, how many of how many
-// were sent, how many may have arrived and how many were not tried.
-void RunOutlookPhase(WorkingState& s);
+// were sent, how many may have arrived and how many were not tried. The
+// invitations go through `mail`.
+void RunOutlookPhase(WorkingState& s, MailSession& mail);
 
 }  // namespace kesta

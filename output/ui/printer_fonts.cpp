@@ -5,22 +5,15 @@
 
 namespace kesta {
 
-namespace {
-
-// The state whose font list the start left to be filled.
-WorkingState* fontsPending = nullptr;
-
-}  // namespace
-
 void LoadPrinterFonts(WorkingState& s)
 {
-    fontsPending = &s;
+    s.gPrinterFontsPending = true;
 }
 
 void LoadPendingPrinterFonts(WorkingState& s, const Printer& printer)
 {
-    if (fontsPending != &s) return;
-    fontsPending = nullptr;
+    if (!s.gPrinterFontsPending) return;
+    s.gPrinterFontsPending = false;
     LoadPrinterFonts(s, printer);
 }
 

@@ -31,11 +31,12 @@ struct CalendarCreatorRun {
     std::string Run(const std::string& path)
     {
         platform.files.QueuePath(path);
-        cmdExport_Click(s);
+        cmdExport_Click(s, mail);
         return ReadAll(path);
     }
     TempDir dir;
     WorkingState s;
+    MailSession mail;
     ScriptedPlatform platform;
     ExportHub hub;
     HubScope hubScope{hub};

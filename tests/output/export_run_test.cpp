@@ -49,6 +49,7 @@ struct ExportRun {
     TempDir config;
     test::ScopedEnv xdg{"XDG_CONFIG_HOME", config.path()};
     WorkingState s;
+    MailSession mail;
     ScriptedPlatform platform;
     ExportHub hub;
     HubScope hubScope{hub};
@@ -63,7 +64,7 @@ TEST(ExportChecks, NothingTickedDoesNothing)
 {
     ExportRun run({1, 1, 1, 0, 0, 0});
     const auto before = run.s.gSchedule;
-    cmdExport_Click(run.s);
+    cmdExport_Click(run.s, run.mail);
     EXPECT_TRUE(run.platform.messages.asked.empty());
     EXPECT_TRUE(run.platform.files.requests.empty());
     EXPECT_TRUE(run.hub.calls.empty());
@@ -76,7 +77,7 @@ TEST(ExportChecks, NoProfileUnticksEmailAndTheRunStillStartsAndEnds)
     ExportRun run({0, 0, 0, 1, 0, 0}, "");
     // What start-up found does not count: the file is read when Export runs.
     run.s.gMapiProfile = "Office";
-    cmdExport_Click(run.s);
+    cmdExport_Click(run.s, run.mail);
     ASSERT_EQ(run.platform.messages.asked.size(), 1u);
     EXPECT_EQ(run.platform.messages.asked[0].text,
               WrapMessage("No mail profile could be found.  Please set up your e-mail account in " + run.config.path() +
@@ -95,7 +96,7 @@ TEST(ExportChecks, AProfileThatCannotSendUnticksOutlook)
     // invitation can go out with it.
     ExportRun run({0, 0, 0, 0, 1, 0}, "[Profiles]\r\nDefaultProfile=Office\r\n\r\n[Office]\r\nFrom=a@example.com\r\n");
     run.s.gOutlookInstalled = true;
-    cmdExport_Click(run.s);
+    cmdExport_Click(run.s, run.mail);
     ASSERT_EQ(run.platform.messages.asked.size(), 1u);
     EXPECT_EQ(run.platform.messages.asked[0].text,
               WrapMessage("Meeting requests need a mail profile with an SMTP URL and a From address.  Please set up "
@@ -149,7 +150,7 @@ TEST(ExportChecks, AddressQuestionsSingularAndPlural)
         for (std::size_t i = 0; i + 1 < c.texts.size(); ++i) run.platform.messages.QueueAnswer(ANSWER_YES);
         run.platform.messages.QueueAnswer(ANSWER_NO);
         if (!c.texts.empty()) {
-            cmdExport_Click(run.s);
+            cmdExport_Click(run.s, run.mail);
             std::vector<std::string> asked;
             for (const auto& m : run.platform.messages.asked) {
                 asked.push_back(m.text);
@@ -182,7 +183,7 @@ TEST(ExportChecks, ShiftQuestionsAndTheFileDialog)
         run.platform.files.QueuePath(path);
         run.s.gShiftCount.Set(1, 2);
         run.s.gShiftText.Set(std::string("Lates"), 2, 1);
-        cmdExport_Click(run.s);
+        cmdExport_Click(run.s, run.mail);
         ASSERT_EQ(run.platform.messages.asked.size(), 2u);
         const std::string list = "\r\n     Monday, Mornings\r\n     Tuesday, Lates";
         EXPECT_EQ(run.platform.messages.asked[0].text,
@@ -205,7 +206,7 @@ TEST(ExportChecks, ShiftQuestionsAndTheFileDialog)
         ExportRun run({0, 0, 0, 0, 1, 0});
         for (int a = 1; a <= 3; ++a) run.s.gAgentEmail.Set("a" + std::to_string(a) + "@x.example", a);
         run.platform.messages.QueueAnswer(ANSWER_NO);
-        cmdExport_Click(run.s);
+        cmdExport_Click(run.s, run.mail);
         ASSERT_EQ(run.platform.messages.asked.size(), 1u);
         EXPECT_EQ(run.platform.messages.asked[0].text,
                   outlookOne + "\r\n\r\n     Monday, Mornings\r\n\r\nAre you sure you want to continue?");
@@ -214,7 +215,7 @@ TEST(ExportChecks, ShiftQuestionsAndTheFileDialog)
         SCOPED_TRACE("a cancelled dialog ends the command silently; the next dialog starts in the last folder");
         ExportRun run({0, 0, 0, 0, 0, 1});
         run.platform.files.QueuePath(std::nullopt);
-        cmdExport_Click(run.s);
+        cmdExport_Click(run.s, run.mail);
         EXPECT_TRUE(run.platform.messages.asked.empty());
         EXPECT_EQ(run.Log(), "");
         ASSERT_EQ(run.platform.files.requests.size(), 1u);
@@ -222,9 +223,9 @@ TEST(ExportChecks, ShiftQuestionsAndTheFileDialog)
 
         run.s.gShiftText.Set(std::string("8am-noon"), 1, 1);
         run.platform.files.QueuePath(run.dir.File("first.csv"));
-        cmdExport_Click(run.s);
+        cmdExport_Click(run.s, run.mail);
         run.platform.files.QueuePath(std::nullopt);
-        cmdExport_Click(run.s);
+        cmdExport_Click(run.s, run.mail);
         EXPECT_EQ(run.platform.files.requests.back().folder, run.dir.path());
     }
 }
@@ -240,7 +241,7 @@ TEST(ExportRun, GridComesBackAsItWas)
     const auto before = run.s.gSchedule;
 
     run.platform.files.QueuePath(run.dir.File("grid.csv"));
-    cmdExport_Click(run.s);
+    cmdExport_Click(run.s, run.mail);
     EXPECT_TRUE(run.s.gSchedule == before);
     EXPECT_EQ(run.s.gSchedule(8, 1, 0), LEAVE_EMPTY);
     EXPECT_EQ(run.s.gSchedule(9, 1, 0), "          ");
@@ -281,7 +282,7 @@ TEST(ExportRun, AnAgentWithoutADisplayNameHoldsNoCell)
     const std::string path = mail.dataFolder() + "/march.csv";
     platform.files.QueuePath(path);
     for (int answer : {ANSWER_YES, ANSWER_YES, ANSWER_NO, ANSWER_NO}) platform.messages.QueueAnswer(answer);
-    cmdExport_Click(s);
+    cmdExport_Click(s, mail.session);
 
     // Only the e-mail, with the lead-in and no duty line.
     int toPaul = 0;
@@ -321,7 +322,7 @@ TEST(ExportRun, MailSetUpWhileTheProgramRunsIsUsedByTheNextExport)
     HubScope hubScope(hub);
 
     s.gPrintBoxes = {0, 0, 0, 1, 1, 0};
-    cmdExport_Click(s);
+    cmdExport_Click(s, mail.session);
     const std::string file = mail.configFolder() + "/kesta40/mail.ini";
     ASSERT_EQ(platform.messages.asked.size(), 2u);
     EXPECT_EQ(platform.messages.asked[0].text, WrapMessage(NoMailProfileMessage()));
@@ -338,7 +339,7 @@ TEST(ExportRun, MailSetUpWhileTheProgramRunsIsUsedByTheNextExport)
     test::WriteAll(MailProfileFile(), profileFile);
     platform.messages.asked.clear();
     s.gPrintBoxes = {0, 0, 0, 1, 1, 0};
-    cmdExport_Click(s);
+    cmdExport_Click(s, mail.session);
     EXPECT_TRUE(platform.messages.asked.empty());
     EXPECT_EQ(s.gExportResults, "");
     EXPECT_EQ(server.Messages().size(), 13u);
@@ -392,7 +393,7 @@ TEST(ExportRun, AProfileFileSavedDuringAnExportIsNotMixedIn)
             0);
         for (int i = 0; i < 3; ++i) platform.messages.QueueAnswer(ANSWER_YES);
         s.gPrintBoxes = c.boxes;
-        cmdExport_Click(s);
+        cmdExport_Click(s, mail.session);
         SetAnswerWait(nullptr, 0);
 
         ASSERT_GE(open, c.savedAt);
@@ -406,7 +407,7 @@ TEST(ExportRun, AProfileFileSavedDuringAnExportIsNotMixedIn)
         // The next export goes by the file as it is now.
         for (int i = 0; i < 3; ++i) platform.messages.QueueAnswer(ANSWER_YES);
         s.gPrintBoxes = c.boxes;
-        cmdExport_Click(s);
+        cmdExport_Click(s, mail.session);
         EXPECT_EQ(s.gMapiProfile, "Home");
         EXPECT_EQ(before.Messages().size(), sentBefore + c.messages);
         const auto later = after.Messages();

@@ -122,7 +122,7 @@ TEST(Resolver, FindsNamesInExportedAddressBooks)
         SCOPED_TRACE(std::string(c.file) + ": " + c.typed);
         test::MailFixture mail("smtp://127.0.0.1:1", "manager@example.com", "Address Book=" + Fixture(c.file) + "\r\n");
         chooserSaw.clear();
-        EXPECT_EQ(ResolveMapiRecipient(mail.state, c.typed), c.address);
+        EXPECT_EQ(ResolveMapiRecipient(mail.state, mail.session, c.typed), c.address);
         EXPECT_EQ(chooserSaw.empty() ? std::string() : chooserSaw.front(), c.chooser);
     }
 }

@@ -44,6 +44,7 @@ struct EmailRun {
         s().gEmailBody = "You have been assigned the following shifts for the month of March 2024:";
     }
     WorkingState& s() { return mail.state; }
+    MailSession& session() { return mail.session; }
     MailFixture mail;
     ScriptedPlatform platform;
     ExportHub hub;
@@ -92,7 +93,7 @@ TEST(EmailExport, OneDeliveredMessageAndTwoReportLines)
     run.s().gSchedule.Set(std::string(LEAVE_EMPTY), 2, 1, 0);  // blank while the run is on: matches nobody
     run.platform.messages.QueueAnswer(ANSWER_YES);             // go on without Paul Smith
     run.platform.messages.QueueAnswer(ANSWER_YES);             // show the results
-    cmdExport_Click(run.s());
+    cmdExport_Click(run.s(), run.session());
 
     const auto mails = server.Messages();
     ASSERT_EQ(mails.size(), 1u);
@@ -144,7 +145,7 @@ TEST(EmailExport, EveryAgentGetsOnlyTheirOwnMessage)
     ASSERT_TRUE(server.running());
     EmailRun run(server.url());
     run.s().gAgentEmail.Set(std::string("paul.smith@example.com"), 2);
-    cmdExport_Click(run.s());
+    cmdExport_Click(run.s(), run.session());
     const auto mails = server.Messages();
     ASSERT_EQ(mails.size(), 3u);
     const std::string addresses[] = {"john.smith@example.com", "paul.smith@example.com", "ann.jones@example.com"};
@@ -170,7 +171,7 @@ TEST(EmailExport, ServerDownReportsEveryAgentOnceAndTheHubComesBack)
     EmailRun run("smtp://127.0.0.1:" + std::to_string(port));
     run.platform.messages.QueueAnswer(ANSWER_YES);
     run.platform.messages.QueueAnswer(ANSWER_NO);
-    cmdExport_Click(run.s());
+    cmdExport_Click(run.s(), run.session());
     const std::string report = run.s().gExportResults;
     for (const char* who : {"john.smith@example.com  (", "Paul Smith  (No e-mail", "ann.jones@example.com  ("}) {
         const auto at = report.find(who);
@@ -200,8 +201,8 @@ TEST(EmailExport, ASilentServerIsWaitedForOnceAndEveryAgentReportedOnce)
         if (a != 30) s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
     }
     run.platform.messages.QueueAnswer(ANSWER_YES);  // show the results
-    RunEmailPhase(s);
-    EndMailRun();
+    RunEmailPhase(s, run.session());
+    run.session().EndRun();
     server.Stop();
 
     EXPECT_FALSE(server.deadlinePassed());
@@ -305,8 +306,8 @@ TEST(EmailExport, ARefusedMessageFailsItsAgentAloneAndAFailedSessionEndsThePhase
         test::ScopedEnv password(SMTP_PASSWORD_VARIABLE, "wrong");
         run.s().gAgentEmail.Set(std::string("paul.smith@example.com"), 2);
         run.platform.messages.QueueAnswer(ANSWER_NO);  // results not shown
-        RunEmailPhase(run.s());
-        EndMailRun();
+        RunEmailPhase(run.s(), run.session());
+        run.session().EndRun();
 
         EXPECT_EQ(server.Recipients(), c.received);
         test::ExpectReportLines(run.s().gExportResults, c.lines);
@@ -360,11 +361,11 @@ TEST(EmailExport, WithoutTheMailLibraryTheReasonIsToldOnce)
         run.platform.messages.QueueAnswer(ANSWER_NO);  // results not shown
         run.platform.messages.QueueAnswer(ANSWER_NO);
         UseCurlLibraryName(c.library);
-        RunEmailPhase(run.s());
+        RunEmailPhase(run.s(), run.session());
         const std::string email = run.s().gExportResults;
-        RunOutlookPhase(run.s());
+        RunOutlookPhase(run.s(), run.session());
         const std::string outlook = run.s().gExportResults;
-        EndMailRun();
+        run.session().EndRun();
         UseCurlLibraryName(CURL_LIBRARY);
 
         EXPECT_EQ(server.Connections(), 0);
@@ -407,8 +408,8 @@ TEST(EmailExport, AServerThatDoesNotSpeakSmtpIsToldSo)
         ASSERT_TRUE(server.running());
         EmailRun run(server.url());
         run.platform.messages.QueueAnswer(ANSWER_NO);  // results not shown
-        RunEmailPhase(run.s());
-        EndMailRun();
+        RunEmailPhase(run.s(), run.session());
+        run.session().EndRun();
 
         const std::string why =
             "the server at " + server.url() + " does not speak SMTP: it answered \"" + greeting + "\"";

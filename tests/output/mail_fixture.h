@@ -1,5 +1,6 @@
 // Shared set-up of the mail tests: a mail profile file in a temporary config
-// folder, a log in a temporary data folder, and a fresh mail session.
+// folder, a log in a temporary data folder, and a mail session of the test's
+// own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,9 +28,7 @@ public:
                                         "\r\nFrom=" + from + "\r\n" + extraLines);
         state.gMapiProfile = GetDefaultMapiProfile();
         state.gLogFile = home_.File("Kesta40.log");
-        CloseMapiSession();
     }
-    ~MailFixture() { CloseMapiSession(); }
 
     std::string Log() const { return ReadAll(state.gLogFile); }
     const std::string& configFolder() const { return config_.path(); }
@@ -38,6 +37,9 @@ public:
     const std::string& userHome() const { return userHome_.path(); }
 
     WorkingState state;
+    // The session the test sends through; SetTimeouts for a test that holds a
+    // reply past the timeout.
+    MailSession session;
 
 private:
     TempDir config_;

@@ -74,26 +74,26 @@ TEST(MailProfileCheck, AddressBookPaths)
 TEST(MailSession, SignOnLogsOnceAndRetriesQuietly)
 {
     MailFixture mail("smtp://127.0.0.1:1");
-    EXPECT_TRUE(OpenMapiSession(mail.state));
-    EXPECT_TRUE(OpenMapiSession(mail.state));  // open already: no second line
+    EXPECT_TRUE(mail.session.Open(mail.state));
+    EXPECT_TRUE(mail.session.Open(mail.state));  // open already: no second line
     const std::string log = mail.Log();
     EXPECT_EQ(log.find("Opening MAPI session using default profile"),
               log.rfind("Opening MAPI session using default profile"));
     EXPECT_EQ(log.find("Unable"), std::string::npos);
-    ASSERT_NE(MapiSessionAccount(), nullptr);
-    EXPECT_EQ(MapiSessionAccount()->from, "manager@example.com");
+    ASSERT_NE(mail.session.Account(), nullptr);
+    EXPECT_EQ(mail.session.Account()->from, "manager@example.com");
 
-    CloseMapiSession();
+    mail.session.Close();
     mail.state.gMapiProfile = "Gone";
-    EXPECT_FALSE(OpenMapiSession(mail.state));
+    EXPECT_FALSE(mail.session.Open(mail.state));
     EXPECT_NE(mail.Log().find("Unable to open MAPI session using default profile"), std::string::npos);
-    EXPECT_EQ(MapiSessionAccount(), nullptr);
+    EXPECT_EQ(mail.session.Account(), nullptr);
 }
 
 TEST(MailSession, ABrokenProfileFailsEachMessageOnceWithOneSignOnTry)
 {
     MailFixture mail("smtp://127.0.0.1:1", "not an address");
-    SendMapiMessage(mail.state, "anna@example.com", "S", "B");
+    mail.session.SendText(mail.state, "anna@example.com", "S", "B");
     EXPECT_EQ(mail.state.gExportResults,
               "\r\nFailed to send e-mail to anna@example.com  (no mail profile to send with)");
     const std::string log = mail.Log();
@@ -109,10 +109,10 @@ TEST(MailSession, SendsThroughOneConnectionAndReportsRefusals)
     ASSERT_TRUE(server.running());
     MailFixture mail(server.url());
 
-    SendMapiMessage(mail.state, "anna@example.com", "Subject one", "\r\nBody one\r\n");
-    SendMapiMessage(mail.state, "refused@example.com", "Subject two", "Body two");
-    SendMapiMessage(mail.state, "ben@example.com", "Subject three", "Body three");
-    EndMailRun();
+    mail.session.SendText(mail.state, "anna@example.com", "Subject one", "\r\nBody one\r\n");
+    mail.session.SendText(mail.state, "refused@example.com", "Subject two", "Body two");
+    mail.session.SendText(mail.state, "ben@example.com", "Subject three", "Body three");
+    mail.session.EndRun();
 
     const auto mails = server.Messages();
     ASSERT_EQ(mails.size(), 2u);
@@ -139,8 +139,9 @@ TEST(MailSession, ManyMessagesOneLogin)
     MailTestServer server;
     ASSERT_TRUE(server.running());
     MailFixture mail(server.url());
-    for (int i = 0; i < 5; ++i) SendMapiMessage(mail.state, "agent" + std::to_string(i) + "@example.com", "S", "B");
-    EndMailRun();
+    for (int i = 0; i < 5; ++i)
+        mail.session.SendText(mail.state, "agent" + std::to_string(i) + "@example.com", "S", "B");
+    mail.session.EndRun();
     const auto mails = server.Messages();
     ASSERT_EQ(mails.size(), 5u);
     for (const auto& m : mails) EXPECT_EQ(m.connection, 1);
@@ -152,8 +153,8 @@ TEST(MailSession, InvalidAddressIsAnOrdinaryFailure)
     MailTestServer server;
     ASSERT_TRUE(server.running());
     MailFixture mail(server.url());
-    SendMapiMessage(mail.state, "anna@example.com\r\nBcc: eve@example.com", "S", "B");
-    EndMailRun();
+    mail.session.SendText(mail.state, "anna@example.com\r\nBcc: eve@example.com", "S", "B");
+    mail.session.EndRun();
     EXPECT_TRUE(server.Messages().empty());
     EXPECT_EQ(mail.state.gExportResults,
               "\r\nFailed to send e-mail to anna@example.com  Bcc: eve@example.com  "
@@ -169,9 +170,9 @@ TEST(MailSession, ServerDownGivesOneLinePerMessage)
         port = server.port();
     }
     MailFixture mail("smtp://127.0.0.1:" + std::to_string(port));
-    SendMapiMessage(mail.state, "anna@example.com", "S", "B");
-    SendMapiMessage(mail.state, "ben@example.com", "S", "B");
-    EndMailRun();
+    mail.session.SendText(mail.state, "anna@example.com", "S", "B");
+    mail.session.SendText(mail.state, "ben@example.com", "S", "B");
+    mail.session.EndRun();
     const std::string report = mail.state.gExportResults;
     EXPECT_EQ(report.rfind("\r\nFailed to send e-mail to anna@example.com  (", 0), 0u) << report;
     const auto second = report.find("\r\nFailed to send e-mail to ben@example.com  (");
@@ -226,11 +227,10 @@ TEST(MailSession, AMessageWhoseFateIsUnknownIsNotSentAgainAndTheNextGoesOnANewCo
         MailTestServer server(c.server);
         ASSERT_TRUE(server.running());
         MailFixture mail(server.url());
-        UseMailTimeouts(0, c.transferTimeout);
-        const SmtpResult first = SendMapiMessage(mail.state, anna, "S", c.annaBody);
-        const SmtpResult second = SendMapiMessage(mail.state, ben, "S", "B");
-        EndMailRun();
-        UseMailTimeouts(0, 0);
+        mail.session.SetTimeouts({0, c.transferTimeout});
+        const SmtpResult first = mail.session.SendText(mail.state, anna, "S", c.annaBody);
+        const SmtpResult second = mail.session.SendText(mail.state, ben, "S", "B");
+        mail.session.EndRun();
 
         std::vector<std::pair<std::string, int>> held;
         for (const auto& m : server.Messages()) held.push_back({m.recipients.at(0), m.connection});
@@ -265,8 +265,8 @@ TEST(MailSession, PasswordComesFromTheEnvironmentOrNetrcAndIsNeverWritten)
                      "machine 127.0.0.1 login manager password \"s3cret \\\"Pa55\\\" word\"\n");
         else
             env.emplace(SMTP_PASSWORD_VARIABLE, password);
-        SendMapiMessage(mail.state, "anna@example.com", "S", "B");
-        EndMailRun();
+        mail.session.SendText(mail.state, "anna@example.com", "S", "B");
+        mail.session.EndRun();
         EXPECT_EQ(mail.state.gExportResults, "");
         EXPECT_FALSE(mail.Log().empty());
         // Nothing the program wrote holds the password: not the log, not the
@@ -289,8 +289,8 @@ TEST(MailSession, WrongPasswordIsReported)
     ASSERT_TRUE(server.running());
     MailFixture mail(server.url(), "manager@example.com", "User=manager\r\n");
     ScopedEnv env(SMTP_PASSWORD_VARIABLE, "wrong");
-    SendMapiMessage(mail.state, "anna@example.com", "S", "B");
-    EndMailRun();
+    mail.session.SendText(mail.state, "anna@example.com", "S", "B");
+    mail.session.EndRun();
     EXPECT_TRUE(server.Messages().empty());
     EXPECT_NE(mail.state.gExportResults.find("Failed to send e-mail to anna@example.com  ("), std::string::npos);
     EXPECT_NE(mail.Log().find("with error 67 ("), std::string::npos) << mail.Log();
@@ -305,8 +305,8 @@ TEST(MailSession, ARelayOnThisMachineWithItsOwnCertificateIsUsedOverStartTls)
     for (const char* host : {"127.0.0.1", "localhost"}) {
         SCOPED_TRACE(host);
         MailFixture mail("smtp://" + std::string(host) + ":" + std::to_string(server.port()));
-        SendMapiMessage(mail.state, "anna@example.com", "S", "B");
-        EndMailRun();
+        mail.session.SendText(mail.state, "anna@example.com", "S", "B");
+        mail.session.EndRun();
         EXPECT_EQ(mail.state.gExportResults, "");
     }
     const auto mails = server.Messages();
@@ -409,7 +409,7 @@ TEST(Resolver, ResolvesThroughTheProfileAndTheChooser)
         SCOPED_TRACE(c.typed);
         asked.clear();
         answer = c.choose;
-        EXPECT_EQ(ResolveMapiRecipient(mail.state, c.typed), c.result);
+        EXPECT_EQ(ResolveMapiRecipient(mail.state, mail.session, c.typed), c.result);
         EXPECT_EQ(asked.empty() ? std::string() : asked.front(), c.chooserSaw);
         EXPECT_FALSE(platform.busy.IsBusy());
     }
@@ -423,8 +423,8 @@ TEST(Resolver, WithoutProfileOnlyAddressesResolve)
     MailFixture mail("smtp://127.0.0.1:1");
     mail.state.gMapiProfile.clear();
     ScriptedPlatform platform;
-    EXPECT_EQ(ResolveMapiRecipient(mail.state, "pat@example.org"), "pat@example.org");
-    EXPECT_EQ(ResolveMapiRecipient(mail.state, "Anna Smith"), "");
+    EXPECT_EQ(ResolveMapiRecipient(mail.state, mail.session, "pat@example.org"), "pat@example.org");
+    EXPECT_EQ(ResolveMapiRecipient(mail.state, mail.session, "Anna Smith"), "");
     EXPECT_NE(mail.Log().find("Unable to open MAPI session using default profile"), std::string::npos);
 }
 

@@ -40,6 +40,7 @@ struct BothMailPhases {
         // Then each phase's results question: shown.
     }
     WorkingState& s() { return mail.state; }
+    MailSession& session() { return mail.session; }
 
     test::TempHome home;  // a settings store of its own: every run starts at SEQUENCE 0
     test::ScopedTimeZone zone{"America/New_York"};
@@ -83,16 +84,17 @@ struct RunOutcome {
     std::string log;
 };
 
-// Runs the Export command against the server. With waitForIdleClose, the
-// person reads each results box until the server has closed the connection
-// left open for being idle.
-RunOutcome ExportTo(const MailTestServer& server, bool waitForIdleClose)
+// Runs the Export command against the server, through a session with these
+// timeouts. With waitForIdleClose, the person reads each results box until
+// the server has closed the connection left open for being idle.
+RunOutcome ExportTo(const MailTestServer& server, bool waitForIdleClose, MailTimeouts timeouts = {})
 {
     RunOutcome outcome;
     BothMailPhases run(server.url());
+    run.session().SetTimeouts(timeouts);
     if (waitForIdleClose)
         SetAnswerWait([&server](int) { EXPECT_TRUE(server.WaitUntilNoConnectionIsOpen(std::chrono::seconds(60))); }, 1);
-    cmdExport_Click(run.s());
+    cmdExport_Click(run.s(), run.session());
     SetAnswerWait(nullptr, 0);
     for (const auto& m : server.Messages()) outcome.received.push_back(Comparable(m));
     for (const auto& a : run.platform.messages.asked) {
@@ -246,9 +248,7 @@ TEST(MailSessionEnd, AMessageWhoseFateIsUnknownIsToldSoAndThePhaseGoesOn)
         SCOPED_TRACE(c.what);
         MailTestServer server(c.server);
         ASSERT_TRUE(server.running());
-        UseMailTimeouts(0, c.transferTimeout);
-        const RunOutcome outcome = ExportTo(server, false);
-        UseMailTimeouts(0, 0);
+        const RunOutcome outcome = ExportTo(server, false, {0, c.transferTimeout});
 
         std::vector<std::string> held = clean.received;
         for (auto at = c.notHeld.rbegin(); at != c.notHeld.rend(); ++at) held.erase(held.begin() + *at);

@@ -42,6 +42,7 @@ struct MeetingRun {
         s().gOutlookBody = "Your shift, as planned; see you there.";
     }
     WorkingState& s() { return mail.state; }
+    MailSession& session() { return mail.session; }
     // Takes an agent out of every cell they hold.
     void Unassign(const std::string& name)
     {
@@ -78,7 +79,7 @@ TEST(MeetingRequests, OneValidRequestPerHeldSlot)
     run.s().gSchedule.Set(std::string("Jones"), 30, 1, 0);
     run.platform.messages.QueueAnswer(ANSWER_YES);  // go on despite "Mornings"
     run.platform.messages.QueueAnswer(ANSWER_YES);  // show the results
-    cmdExport_Click(run.s());
+    cmdExport_Click(run.s(), run.session());
 
     using Slot = std::tuple<std::string, std::string, std::string>;  // recipient, start, end
     const std::multiset<Slot> expected = {
@@ -160,7 +161,7 @@ TEST(MeetingRequests, AddressesThatContainEachOtherAreBothReported)
     run.platform.messages.QueueAnswer(ANSWER_YES);  // go on without Ann Jones
     run.platform.messages.QueueAnswer(ANSWER_YES);  // go on despite "Mornings"
     run.platform.messages.QueueAnswer(ANSWER_NO);   // results not wanted
-    cmdExport_Click(run.s());
+    cmdExport_Click(run.s(), run.session());
 
     EXPECT_TRUE(server.Messages().empty());
     const std::string report = run.s().gExportResults;
@@ -223,7 +224,7 @@ TEST(MeetingRequests, FailuresAreReportedOnceAndOnlyForHeldSlots)
         run.s().gAgentEmail.Set(std::string(), 3);
         run.Unassign("Jones");
         run.platform.messages.QueueAnswer(ANSWER_NO);
-        RunOutlookPhase(run.s());
+        RunOutlookPhase(run.s(), run.session());
 
         const std::string& report = run.s().gExportResults;
         const auto lines = test::ReportLines(report);
@@ -253,8 +254,8 @@ TEST(MeetingRequests, AServerThatRefusesTheLoginIsTriedOnce)
     ScopedEnv password(SMTP_PASSWORD_VARIABLE, "wrong");
     run.Unassign("Jones");
     run.platform.messages.QueueAnswer(ANSWER_NO);
-    RunOutlookPhase(run.s());
-    EndMailRun();
+    RunOutlookPhase(run.s(), run.session());
+    run.session().EndRun();
 
     // Seven held slots, one login refused, and each agent reported once with
     // it, after the line that says nothing could be sent.
@@ -356,8 +357,8 @@ TEST(MeetingRequests, ARefusedRequestFailsItsAgentAloneAndAFailedSessionEndsTheP
         MeetingRun run(server.url(), c.server.user.empty() ? "" : "User=" + c.server.user + "\r\n");
         ScopedEnv password(SMTP_PASSWORD_VARIABLE, "wrong");
         run.platform.messages.QueueAnswer(ANSWER_NO);  // results not shown
-        RunOutlookPhase(run.s());
-        EndMailRun();
+        RunOutlookPhase(run.s(), run.session());
+        run.session().EndRun();
 
         EXPECT_EQ(server.Recipients(), c.received);
         test::ExpectReportLines(run.s().gExportResults, c.lines);
@@ -380,12 +381,12 @@ TEST(MeetingRequests, AShiftInTheSkippedHourKeepsItsLength)
     MailTestServer server;
     ASSERT_TRUE(server.running());
     MeetingRun run(server.url());
-    ASSERT_TRUE(OpenMapiSession(run.s()));
+    ASSERT_TRUE(run.session().Open(run.s()));
     const auto clock = ReadShiftClock("2:30am-3:30am");
     ASSERT_TRUE(clock);
     // Sunday 10 March 2024, when New York's clocks go from 2:00 to 3:00.
-    EXPECT_TRUE(SendShiftAppointment(run.s(), 1, 10, 1, *clock, 0).ok());
-    EndMailRun();
+    EXPECT_TRUE(SendShiftAppointment(run.s(), run.session(), 1, 10, 1, *clock, 0).ok());
+    run.session().EndRun();
     const auto mails = server.Messages();
     ASSERT_EQ(mails.size(), 1u);
     const auto parts = test::MultipartParts(mails[0].data);
@@ -410,8 +411,8 @@ TEST(MeetingRequests, AMonthSentAgainUpdatesItsInvitations)
     auto send = [&] {
         const std::size_t before = server.Messages().size();
         run.platform.messages.QueueAnswer(ANSWER_NO);  // Monday's "Mornings" is reported; not shown
-        RunOutlookPhase(run.s());
-        EndMailRun();
+        RunOutlookPhase(run.s(), run.session());
+        run.session().EndRun();
         std::map<Slot, Sent> sent;
         const auto mails = server.Messages();
         for (std::size_t i = before; i < mails.size(); ++i) {
@@ -475,7 +476,7 @@ TEST(MeetingRequests, NoAgentsNoRequestsNoReport)
     ASSERT_TRUE(server.running());
     MeetingRun run(server.url());
     run.s().gAgentCount = 0;
-    RunOutlookPhase(run.s());
+    RunOutlookPhase(run.s(), run.session());
     EXPECT_TRUE(server.Messages().empty());
     EXPECT_TRUE(run.s().gExportResults.empty());
     EXPECT_TRUE(run.platform.messages.asked.empty());

@@ -75,8 +75,8 @@ protected:
     ScriptedPlatform platform;
     // No program commands: the hub greys its commands, the editors their
     // Print buttons, and nothing resolves, unless a test installs a set: the
-    // recording one (test::FakeCommands) or the running one
-    // (SetUpProgramCommands).
+    // recording one (test::FakeCommands) or the running one, by making the
+    // program object (KestaProgram, app/kesta_program.h) with its state.
     ProgramCommandsScope noCommands{nullptr};
     TempHome home;
     WorkingState s;

@@ -10,9 +10,10 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <optional>
 #include <string>
 
-#include "app/program_main.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/schedule_file.h"
 #include "generation/generate_command.h"
@@ -38,7 +39,7 @@ protected:
         s.gCurrentMonth = 7;
         s.gCurrentYear = 2001;
         ComputeMonthLayout(s);
-        SetUpProgramCommands(s);
+        program.emplace(s);
     }
 
     // The user's own pick in the engine list, by the keyboard.
@@ -50,6 +51,9 @@ protected:
             QTest::keyClick(w.cmbGenerate, w.cmbGenerate->currentIndex() < engine ? Qt::Key_Down : Qt::Key_Up);
         ASSERT_EQ(w.cmbGenerate->currentIndex(), engine);
     }
+
+    // The running program, its commands in force.
+    std::optional<KestaProgram> program;
 };
 
 TEST_F(EngineChoiceTest, AnOpenedFileShowsItsEngineInTheListTheViewAndGenerate)

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program_printers.h"
 #include "editors/ui/frmBoth.h"
 #include "editors/ui/frmDay.h"
 #include "editors/ui/frmHolidays.h"
@@ -24,8 +23,10 @@
 #include "mainwindow/ui/frmCredit.h"
 #include "mainwindow/ui/frmHelp.h"
 #include "mainwindow/ui/frmMain.h"
+#include "output/printer.h"
 #include "output/ui/frmChooseRecipient.h"
 #include "output/ui/frmPSetup.h"
+#include "platform/print_device.h"
 #include "platform/ui/window_kit.h"
 #include "tests/support/hub_fixture.h"
 #include "wizard/ui/frmDay.h"
@@ -70,6 +71,8 @@ TEST_F(FixedWindowsTest, NoWindowThatKeepsItsSizeOffersMaximise)
         std::function<QWidget*()> make;
         bool minimize;  // the minimise button each window keeps
     };
+    PrintDevices printers;
+    Printer printer{printers};
     const std::vector<Case> cases = {
         {"Kesta40 main window", [this] { return new frmMain(s); }, true},
         {"wizard window", [this] { return new wizard::frmMain(s); }, false},
@@ -81,7 +84,7 @@ TEST_F(FixedWindowsTest, NoWindowThatKeepsItsSizeOffersMaximise)
         {"shift editor", [this] { return new frmDay(s, nullptr, {}); }, false},
         {"calendar view", [this] { return new frmWholeCalendar(s); }, false},
         {"day editor", [this] { return new frmIndividualDay(s); }, false},
-        {"fonts and printer", [this] { return new frmPSetup(s, ThePrinter()); }, true},
+        {"fonts and printer", [&] { return new frmPSetup(s, printer); }, true},
         {"recipient choice", [] { return new frmChooseRecipient("pat", {}); }, false},
         {"about box", [this] { return new frmAbout(s); }, false},
         {"splash window", [this] { return new frmCredit(s); }, false},

@@ -10,9 +10,10 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <optional>
 #include <string>
 
-#include "app/program_main.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "mainwindow/ui/frmMain.h"
 #include "platform/ui/qt_services.h"
@@ -39,7 +40,7 @@ protected:
         s.gCurrentYear = 2027;
         ComputeMonthLayout(s);
         test::AddAgents(s, 2);
-        SetUpProgramCommands(s);
+        program.emplace(s);
     }
 
 private:
@@ -52,6 +53,10 @@ private:
     QtEventPump pump_;
     PlatformServices realPump_;
     ServicesScope pumpScope_;
+
+protected:
+    // The running program, its commands in force.
+    std::optional<KestaProgram> program;
 };
 
 TEST_F(HubHandoverTest, EachWindowOpensOverAGreyedHubAndGivesItBack)

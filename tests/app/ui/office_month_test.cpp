@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_main.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/program_commands.h"
 #include "core/schedule_file.h"
@@ -85,7 +85,7 @@ TEST(OfficeMonth, BuiltGeneratedCorrectedAndSavedThroughTheWindows)
     s.gVersionRevision = VERSION_REVISION;
     ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
     hub.ShowHubWindow();
 
     // Three agents.

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/program_commands.h"
-#include "app/program_main.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/log.h"
 #include "core/program_commands.h"
@@ -16,7 +16,10 @@
 #include "generation/ui/frmWholeCalendar.h"
 #include "mainwindow/file_commands.h"
 #include "mainwindow/ui/frmMain.h"
+#include "output/print_setup.h"
+#include "platform/recording_print_device.h"
 #include "platform/scripted_services.h"
+#include "tests/support/fake_commands.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/temp_dir.h"
 
@@ -46,8 +49,8 @@ TEST(ProgramMain, StartUpInstallsTheProgramsCommands)
     WorkingState s = StateIn(dir);
     ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    SetUpProgramCommands(s);
-    EXPECT_EQ(InstalledProgramCommands(), &TheProgramCommands());
+    KestaProgram program(s);
+    EXPECT_EQ(InstalledProgramCommands(), &program.Commands());
     hub.ShowHubWindow();
     for (const char* name : {"vscDate", "cmdViewEdit", "mnuFNew", "mnuFOpen", "mnuFExit", "mnuEShifts", "mnuEFonts",
                              "mnuGSmartRandom", "mnuHDump"})
@@ -62,7 +65,7 @@ TEST(ProgramMain, ClosingTheMainWindowSavesAndEndsTheLog)
     WorkingState s = StateIn(dir);
     ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
     hub.ShowHubWindow();
     EXPECT_TRUE(hub.close());
     const std::string log = test::ReadAll(s.gLogFile);
@@ -82,12 +85,41 @@ TEST(ProgramMain, TheSetupProgramEndsWithoutTheLogsClosingLine)
     WorkingState s = StateIn(dir);
     s.gExeName = "KESTA40SETUP";
     ProgramCommandsScope commands(nullptr);
-    SetUpProgramCommands(s);
-    EXPECT_EQ(InstalledProgramCommands(), &TheSetupProgramCommands());
+    KestaProgram program(s);
+    EXPECT_EQ(InstalledProgramCommands(), &program.Commands());
     WriteLog(s, "Cancelling setup");
     const std::string before = test::ReadAll(s.gLogFile);
     Program().EndProgram(s);
     EXPECT_EQ(test::ReadAll(s.gLogFile), before);
+}
+
+// Each program object is a program of its own: the printer one chose and its
+// page set-up are not the next one's, and when it goes the commands that were
+// in force before it are again. Nothing of it outlives it.
+TEST(ProgramMain, EachProgramObjectOwnsItsPartsAndGivesBackTheCommandsItReplaced)
+{
+    ScriptedPlatform platform;
+    test::TempDir dir;
+    WorkingState s = StateIn(dir);
+    test::FakeCommands before;
+    const std::vector<std::string> fonts{"Arial"};
+    {
+        KestaProgram first(s);
+        EXPECT_EQ(InstalledProgramCommands(), &first.Commands());
+        first.Printers().Install({std::make_shared<RecordingPrintDevice>("Front desk", fonts),
+                                  std::make_shared<RecordingPrintDevice>("Annex", fonts)},
+                                 0);
+        ChoosePrinter(first.Printers(), "Annex");
+        first.ThePrinter().SetOrientation(ORIENTATION_LANDSCAPE);
+        EXPECT_EQ(first.ThePrinter().DeviceName(), "Annex");
+    }
+    EXPECT_EQ(InstalledProgramCommands(), &before);
+
+    KestaProgram second(s);
+    EXPECT_EQ(InstalledProgramCommands(), &second.Commands());
+    EXPECT_EQ(second.ThePrinter().Orientation(), ORIENTATION_PORTRAIT);
+    second.Printers().Install({std::make_shared<RecordingPrintDevice>("Front desk", fonts)}, 0);
+    EXPECT_EQ(second.ThePrinter().DeviceName(), "Front desk");
 }
 
 TEST(ProgramMain, RefusedScheduleGivesTheMainWindowBackUnchanged)
@@ -97,7 +129,7 @@ TEST(ProgramMain, RefusedScheduleGivesTheMainWindowBackUnchanged)
     WorkingState s = StateIn(dir);
     ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
     hub.ShowHubWindow();
     test::WriteAll(dir.File("other.kst"), "[Settings]\r\nVersion=4.1.0\r\nCurrent Month=3\r\nCurrent Year=2005\r\n");
 
@@ -135,7 +167,7 @@ TEST(ProgramMain, OpenedScheduleShowsItsMonthInTheCalendarView)
     ComputeMonthLayout(s);
     ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
     hub.ShowHubWindow();
     const std::string kst = dir.File("july 2001.kst");
     test::WriteAll(kst, test::ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst"));
@@ -181,7 +213,7 @@ TEST(ProgramMain, CaptionsAndLogNameTheOpenedFileAsItIs)
     WorkingState s = StateIn(dir);
     ProgramCommandsScope commands(nullptr);
     frmMain hub(s);
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
     hub.ShowHubWindow();
     const std::string fixture = test::ReadAll(std::string(KESTA_FIXTURES) + "/july2001.kst");
     const std::string first = dir.File("july 2001.kst"), second = dir.File("ann's plan.KST");

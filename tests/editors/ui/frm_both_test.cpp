@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_commands.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "core/schedule_file.h"
@@ -176,7 +176,8 @@ TEST_F(FrmBothTest, CancelAfterClearAllErasesNothing)
 
 TEST_F(FrmBothTest, TheProgramsCommandOpensIt)
 {
-    TheProgramCommands().OpenConstraints(s);
+    KestaProgram program(s);
+    program.Commands().OpenConstraints(s);
     frmBoth* w = test::ShownWindow<frmBoth>();
     ASSERT_TRUE(w);
     test::ClickButton(w, "cmdCancel");

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/program_commands.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "core/schedule_file.h"
@@ -399,14 +399,15 @@ TEST_F(FrmHolidaysTest, AHolidayMarkedAfterGeneratingOffersToClearItsShifts)
 // the mode and, for vacation days, the agent the grid loads.
 TEST_F(FrmHolidaysTest, TheProgramsCommandOpensItInTheModeForTheAgent)
 {
-    TheProgramCommands().OpenMonthGrid(s, HOLIDAY_MODE_HOLIDAYS, 0);
+    KestaProgram program(s);
+    program.Commands().OpenMonthGrid(s, HOLIDAY_MODE_HOLIDAYS, 0);
     frmHolidays* w = test::ShownWindow<frmHolidays>();
     ASSERT_TRUE(w);
     EXPECT_EQ(s.gHolidayFormMode, HOLIDAY_MODE_HOLIDAYS);
     EXPECT_EQ(s.gVacationAgent, 1);
     test::ClickButton(w, "cmdCancel");
 
-    TheProgramCommands().OpenMonthGrid(s, HOLIDAY_MODE_VACATIONS, 2);
+    program.Commands().OpenMonthGrid(s, HOLIDAY_MODE_VACATIONS, 2);
     w = test::ShownWindow<frmHolidays>();
     ASSERT_TRUE(w);
     EXPECT_EQ(s.gHolidayFormMode, HOLIDAY_MODE_VACATIONS);

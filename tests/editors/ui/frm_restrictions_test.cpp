@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/program_commands.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "core/schedule_file.h"
@@ -193,7 +193,8 @@ TEST_F(FrmRestrictionsTest, ARestrictionMadeHereReachesTheEngines)
 
 TEST_F(FrmRestrictionsTest, TheProgramsCommandOpensItForTheAgent)
 {
-    TheProgramCommands().OpenRestrictions(s, 3);
+    KestaProgram program(s);
+    program.Commands().OpenRestrictions(s, 3);
     frmRestrictions* w = test::ShownWindow<frmRestrictions>();
     ASSERT_TRUE(w);
     EXPECT_EQ(s.gRestrictionAgent, 3);

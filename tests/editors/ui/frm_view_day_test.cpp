@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/program_commands.h"
+#include "app/kesta_program.h"
 #include "core/schedule_file.h"
 #include "editors/shift_editor.h"
 #include "editors/ui/frmViewDay.h"
@@ -193,7 +193,8 @@ TEST_F(FrmViewDayTest, ScreenshotWhilePrinting)
 
 TEST_F(FrmViewDayTest, TheProgramsDailyShiftsCommandOpensTheOverview)
 {
-    TheProgramCommands().OpenDailyShifts(s);
+    KestaProgram program(s);
+    program.Commands().OpenDailyShifts(s);
     EXPECT_NE(Shown("frmViewDay"), nullptr);
     EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
 }

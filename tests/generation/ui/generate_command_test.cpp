@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
-#include "app/program_commands.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/text_utils.h"
 #include "generation/capacity.h"
@@ -31,7 +31,11 @@ protected:
     }
 
     // The Generate button: the engine the hub's list shows.
-    void GenerateButton() { TheProgramCommands().Generate(s, hub.EngineChoice()); }
+    void GenerateButton()
+    {
+        KestaProgram program(s);
+        program.Commands().Generate(s, hub.EngineChoice());
+    }
 
     // `agents` agents and every weekday `shifts` shifts of `perShift` agents.
     void Staff(int agents, int shifts, int perShift)
@@ -203,7 +207,8 @@ TEST_F(GenerateCommandTest, SerialMenuItemsChooseAndRunTheirEngine)
         int base = 3;
         c.run(expected, base);
 
-        TheProgramCommands().Generate(s, c.engine);
+        KestaProgram program(s);
+        program.Commands().Generate(s, c.engine);
         EXPECT_EQ(hub.EngineChoice(), c.engine);
         EXPECT_EQ(s.gSchedulingEngine, c.engine);
         EXPECT_EQ(s.gLastBaseAgent, 3);

@@ -36,11 +36,7 @@ const std::string kJuly2001 = std::string(KESTA_FIXTURES) + "/july2001.kst";
 
 class FileCommandsTest : public test::HubFixture {
 protected:
-    FileCommandsTest()
-    {
-        SetScheduleFolder("");
-        Fill();
-    }
+    FileCommandsTest() { Fill(); }
 
     // Two agents with a vacation day, a restriction, a holiday, a schedule
     // and titles, in the given unsaved-changes state.

@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "app/program_commands.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/schedule_file.h"
 #include "core/text_utils.h"
@@ -157,7 +157,7 @@ TEST_F(UnsavedWorkTest, AFullDisk)
 // before the changes are lost.
 TEST_F(UnsavedWorkTest, AMonthGridCancelKeepsTheChangesTheWorkingFileLacks)
 {
-    ProgramCommandsScope running(&TheProgramCommands());
+    KestaProgram running(s);
     ComputeMonthLayout(s);
     test::AddAgents(s, 1);
     ASSERT_TRUE(SaveSchedule(s, ""));

@@ -40,7 +40,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/program_printers.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "output/print_run.h"
 #include "output/print_setup.h"
@@ -435,7 +435,6 @@ protected:
         // A job is followed until the server settles it; on a busy machine
         // that may take longer than the program's own short watch.
         Services().eventPump = &pump;
-        ThePrinter().SetJobWatch(1200, 50);
         s.gCurrentMonth = 3;
         s.gCurrentYear = 2027;
         ComputeMonthLayout(s);
@@ -444,11 +443,20 @@ protected:
         s.gCalendarCopies = "1";
         s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
     }
-    ~CupsPrintTest() override
+
+    // The program as it starts, its printers read from the server when first
+    // needed. A job is followed until the server settles it (`polls`
+    // questions, `pollMs` apart); on a busy machine that may take longer than
+    // the program's own short watch.
+    KestaProgram& Start(int polls = 1200, int pollMs = 50)
     {
-        ThePrinter().SetLog(nullptr);
-        ThePrinter().SetJobWatch(DEFAULT_JOB_WATCH_POLLS, DEFAULT_JOB_WATCH_POLL_MS);
+        program.reset();
+        program.emplace(s);
+        program->ThePrinter().SetJobWatch(polls, pollMs);
+        return *program;
     }
+    PrintDevices& Printers() { return program->Printers(); }
+    Printer& ThePrinter() { return program->ThePrinter(); }
 
     // Makes the named member of the installed collection current.
     bool Choose(const std::string& name)
@@ -466,6 +474,7 @@ protected:
 
     SleepingPump pump;
     PrivateCupsServer cups;
+    std::optional<KestaProgram> program;
 };
 
 TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinted)
@@ -476,8 +485,7 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
 
     // The program's own collection, read from the server: both queues, the
     // server's default current, and the PDF printer after them.
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start();
     std::vector<std::string> names;
     for (const auto& m : Printers().Members()) names.push_back(m->DeviceName());
     std::sort(names.begin(), names.end() - 1);
@@ -537,9 +545,9 @@ std::vector<std::string> Entries(const QComboBox* list)
 
 // The printer list of Fonts & printer setup as it opens: its entries and the
 // selected one. The dialog is closed again with Cancel.
-std::pair<std::vector<std::string>, std::string> PrinterSetupList(WorkingState& s)
+std::pair<std::vector<std::string>, std::string> PrinterSetupList(WorkingState& s, Printer& printer)
 {
-    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
+    frmPSetup* w = frmPSetup::Open(s, printer);
     const auto* list = w->findChild<QComboBox*>("cmbPrinters");
     std::pair<std::vector<std::string>, std::string> shown{Entries(list), list->currentText().toStdString()};
     w->cmdCancel_Click();
@@ -566,8 +574,7 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
     for (const char* down : {"stopped", "gone"}) {
         SCOPED_TRACE(down);
         // The first print of a session, the server down at that moment.
-        PrintDevicesScope fresh(Printers(), {}, 0);
-        InstallPrinters(s);
+        Start();
         platform.messages.asked.clear();
         const std::size_t logStart = Log().size();
         if (std::string(down) == "stopped")
@@ -584,7 +591,7 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
         EXPECT_TRUE(pdf.Empty());
 
         // Named as it is: there and silent, or not there.
-        const auto [entries, selected] = PrinterSetupList(s);
+        const auto [entries, selected] = PrinterSetupList(s, ThePrinter());
         EXPECT_EQ(selected, std::string(down) == "stopped" ? SILENT_PRINTER_ENTRY : UNREACHABLE_PRINTER_ENTRY);
         EXPECT_THAT(entries, ::testing::Contains(PdfPrinterEntry(pdf.Folder(), pdf.dir.path())));
         if (std::string(down) == "gone") break;
@@ -615,9 +622,8 @@ TEST_F(CupsPrintTest, PrinterSetupWhileTheServerHangsSaysItDoesNotAnswer)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     PdfHome pdf;
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
-    EXPECT_EQ(PrinterSetupList(s).second, "ok");
+    Start();
+    EXPECT_EQ(PrinterSetupList(s, ThePrinter()).second, "ok");
 
     cups.Stop();
     frmPSetup* w = frmPSetup::Open(s, ThePrinter());
@@ -630,7 +636,7 @@ TEST_F(CupsPrintTest, PrinterSetupWhileTheServerHangsSaysItDoesNotAnswer)
     EXPECT_EQ(ThePrinter().DeviceName(), "ok");
 
     cups.Continue();
-    EXPECT_EQ(PrinterSetupList(s).second, "ok");
+    EXPECT_EQ(PrinterSetupList(s, ThePrinter()).second, "ok");
 }
 
 // The person who chose the PDF printer in Fonts & printer setup gets PDF
@@ -640,8 +646,7 @@ TEST_F(CupsPrintTest, ThePdfPrinterChosenInTheSetupIsUsedWhileTheServerIsDown)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     PdfHome pdf;
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start();
     ChoosePrinter(Printers(), PDF_PRINTER_NAME);
     cups.Stop();
     cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
@@ -657,13 +662,12 @@ TEST_F(CupsPrintTest, AQueueAddedWhileTheProgramRunsShowsUpInThePrinterSetup)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     PdfHome pdf;
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
-    const auto [before, selectedBefore] = PrinterSetupList(s);
+    Start();
+    const auto [before, selectedBefore] = PrinterSetupList(s, ThePrinter());
     EXPECT_EQ(selectedBefore, "ok");
     EXPECT_THAT(before, ::testing::Not(::testing::Contains("annex")));
     ASSERT_TRUE(cups.AddQueue("annex")) << cups.Log();
-    const auto [after, selectedAfter] = PrinterSetupList(s);
+    const auto [after, selectedAfter] = PrinterSetupList(s, ThePrinter());
     EXPECT_THAT(after, ::testing::Contains("annex"));
     EXPECT_EQ(selectedAfter, "ok");
 }
@@ -688,8 +692,7 @@ TEST_F(CupsPrintTest, AServerThatStopsWhileThePrintersAreListedNeverHoldsUpTheWi
     PdfHome pdf;
     QtEventPump loop;
     Services().eventPump = &loop;
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start();
 
     std::string error;
     CupsLibrary* table = CupsTableForTests(error);
@@ -743,8 +746,7 @@ TEST_F(CupsPrintTest, WithNoPrintServerTheReportsGoToPdfFilesAndThePersonIsToldW
             test::WriteAll(pdf.dir.File(".cups/client.conf"), "ServerName " + nowhere + "\n");
         }
         PrivateCupsServer::ForgetServer();
-        PrintDevicesScope fresh(Printers(), {}, 0);
-        InstallPrinters(s);
+        Start();
         platform.messages.asked.clear();
         const std::size_t logStart = Log().size();
 
@@ -808,8 +810,7 @@ TEST_F(CupsPrintTest, Screenshots)
     PictureMessageBox box(shots);
     Services().messageBox = &box;
     {
-        PrintDevicesScope fresh(Printers(), {}, 0);
-        InstallPrinters(s);
+        Start();
         cups.Stop();
         frmPSetup* w = frmPSetup::Open(s, ThePrinter());
         w->grab().save(QString::fromUtf8(shots) + "/kesta_printer_setup_server_down.png");
@@ -819,8 +820,7 @@ TEST_F(CupsPrintTest, Screenshots)
     }
     test::ScopedEnv nowhere("CUPS_SERVER", pdf.dir.File("no-such.sock"));
     PrivateCupsServer::ForgetServer();
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start();
     frmPSetup* w = frmPSetup::Open(s, ThePrinter());
     w->grab().save(QString::fromUtf8(shots) + "/kesta_printer_setup_no_server.png");
     w->cmdCancel_Click();
@@ -840,8 +840,7 @@ TEST_F(CupsPrintTest, EachJobIsToldAsTheServerSettlesIt)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start();
 
     struct Case {
         std::string queue;
@@ -898,11 +897,8 @@ TEST_F(CupsPrintTest, AServerThatHangsHoldsUpNeitherTheWindowNorTheClose)
     test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
     QtEventPump loop;
     Services().eventPump = &loop;
-    ThePrinter().SetJobWatch(DEFAULT_JOB_WATCH_POLLS, DEFAULT_JOB_WATCH_POLL_MS);
     s.gCalendarCopies = "3";
-    std::optional<PrintDevicesScope> printers;
-    printers.emplace(Printers(), std::vector<std::shared_ptr<PrintDevice>>{}, 0);
-    InstallPrinters(s);
+    Start(DEFAULT_JOB_WATCH_POLLS, DEFAULT_JOB_WATCH_POLL_MS);
     ASSERT_TRUE(Choose("slow"));
     cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     ASSERT_EQ(cups.Jobs("slow").size(), 3u) << cups.Log();
@@ -923,7 +919,7 @@ TEST_F(CupsPrintTest, AServerThatHangsHoldsUpNeitherTheWindowNorTheClose)
     // and the printers go without waiting on the server.
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
     start = std::chrono::steady_clock::now();
-    printers.reset();
+    program.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, bound);
 
     const std::string log = Log();
@@ -945,8 +941,7 @@ TEST_F(CupsPrintTest, AServerHungBeforeThePrintHoldsItUpOnlyAFewSecondsAndPrints
     ASSERT_TRUE(cups.Up()) << cups.Log();
     test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
     s.gCalendarCopies = "3";
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start();
     ASSERT_TRUE(Choose("ok"));
     cups.Stop();
 
@@ -1008,8 +1003,7 @@ TEST_F(CupsPrintTest, AServerThatIsNotRunningIsNamedAsSuch)
     if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     ASSERT_TRUE(cups.Up()) << cups.Log();
     test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start();
     ASSERT_TRUE(Choose("ok"));
     cups.End();
 
@@ -1061,8 +1055,7 @@ TEST_F(CupsPrintTest, TheQueuesPaperIsTheOneThePrintDialogsRead)
     }
     // The job asks for the driver's paper by its name, and for none where
     // the queue names none.
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start();
     for (const auto& [queue, media] : {std::pair<std::string, std::string>{"a4", "A4"}, {"ok", ""}}) {
         SCOPED_TRACE(queue);
         ASSERT_TRUE(Choose(queue));
@@ -1215,9 +1208,7 @@ TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moment);
-        std::optional<PrintDevicesScope> printers;
-        printers.emplace(Printers(), std::vector<std::shared_ptr<PrintDevice>>{}, 0);
-        InstallPrinters(s);
+        Start();
         ASSERT_TRUE(Choose("ok"));
         const std::size_t jobsBefore = cups.Jobs("ok").size();
         const std::size_t logStart = Log().size();
@@ -1262,7 +1253,7 @@ TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAn
             EXPECT_EQ(settled.title, "Full calendar");
         }
         // The next case starts with a print server of its own.
-        printers.reset();
+        program.reset();
     }
     EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
 }
@@ -1297,9 +1288,7 @@ TEST_F(CupsPrintTest, AJobWhoseHandOffWasNotAnsweredIsLookedForAtTheNextPrint)
     test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
     QtEventPump loop;
     Services().eventPump = &loop;
-    ThePrinter().SetJobWatch(1, 50);
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start(1, 50);
     ASSERT_TRUE(Choose("ok"));
     {
         // Counted from before the print, so that a question asked as soon as
@@ -1435,9 +1424,7 @@ TEST_F(CupsPrintTest, AServerStartedAgainOnItsSpoolNeverHasTheNextPrintsJobsTake
     test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
     QtEventPump loop;
     Services().eventPump = &loop;
-    ThePrinter().SetJobWatch(1, 50);
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start(1, 50);
     ASSERT_TRUE(Choose("ok"));
     {
         const CupsHook hook(&CupsLibrary::getResponse, &KillAtSendDocumentAnswer, cups.Pid());
@@ -1481,8 +1468,7 @@ TEST_F(CupsPrintTest, AJobFollowedIsNeverTakenForAnotherProgramsJobThatGetsItsNu
     // The watch asks again only while the test lets the event loop run.
     QtEventPump loop;
     Services().eventPump = &loop;
-    PrintDevicesScope fresh(Printers(), {}, 0);
-    InstallPrinters(s);
+    Start();
     ASSERT_TRUE(Choose("slow"));
     cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
     const int number = SentAs(Log(), "Full calendar", "slow");
@@ -1529,23 +1515,28 @@ TEST(CupsPrintEnd, TheEndOfAProgramThatPrinted)
     if (!go) GTEST_SKIP() << "run by AProgramEndsAtOnceWhileThePrintServerHangs";
     QtEventPump loop;
     Services().eventPump = &loop;
-    InstallQtPrinters(Printers(), std::make_shared<CupsPrintServer>(), std::getenv("TMPDIR"));
-    const auto& members = Printers().Members();
-    for (std::size_t i = 0; i < members.size(); ++i)
-        if (members[i]->DeviceName() == "slow") Printers().MakeCurrent(static_cast<int>(i));
-    Printer& p = ThePrinter();
-    p.SetLog([](const std::string& line) { std::fprintf(stderr, "LOG %s\n", line.c_str()); });
-    p.SetDocumentName("Tearsheet");
-    PrintAt(p, 1, 1, "Front desk");
-    p.EndDoc();
-    std::fprintf(stderr, "HANDED OVER\n");
-    while (!std::filesystem::exists(go)) QTest::qWait(20);
-    // The watch asks on: its next question meets the hung server.
-    QTest::qWait(500);
-    // As Kesta40's exit: the jobs still unanswered are logged, then it ends.
-    p.StopWatchingJobs();
-    std::fprintf(stderr, "ENDING\n");
-    std::fflush(stderr);
+    {
+        WorkingState s;
+        KestaProgram program(s);
+        PrintDevices& printers = program.Printers();
+        const auto& members = printers.Members();
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i]->DeviceName() == "slow") printers.MakeCurrent(static_cast<int>(i));
+        Printer& p = program.ThePrinter();
+        p.SetLog([](const std::string& line) { std::fprintf(stderr, "LOG %s\n", line.c_str()); });
+        p.SetDocumentName("Tearsheet");
+        PrintAt(p, 1, 1, "Front desk");
+        p.EndDoc();
+        std::fprintf(stderr, "HANDED OVER\n");
+        while (!std::filesystem::exists(go)) QTest::qWait(20);
+        // The watch asks on: its next question meets the hung server.
+        QTest::qWait(500);
+        // As Kesta40's exit: the jobs still unanswered are logged, then it
+        // ends, and the program object goes with its printers.
+        p.StopWatchingJobs();
+        std::fprintf(stderr, "ENDING\n");
+        std::fflush(stderr);
+    }
     std::exit(0);
 }
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/program_main.h"
+#include "app/kesta_program.h"
 #include "core/program_commands.h"
 #include "core/text_utils.h"
 #include "mainwindow/ui/frmMain.h"
@@ -85,7 +85,7 @@ TEST_F(ExportWindowsTest, ChooserTakesOnlyWhatTheUserPicks)
 
 TEST_F(ExportWindowsTest, TheProgramsCommandsRunExportAndTheChooser)
 {
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
 
     // Export with Calendar Creator ticked writes the file where the user says.
     test::SmallMonth(s);
@@ -105,7 +105,7 @@ TEST_F(ExportWindowsTest, TheProgramsCommandsRunExportAndTheChooser)
         w->lstRecipients->setCurrentRow(1);
         QTest::mouseClick(w->cmdOK, Qt::LeftButton);
     });
-    EXPECT_EQ(ResolveMapiRecipient(mail.state, "lee"), "lee@home.example");
+    EXPECT_EQ(ResolveMapiRecipient(mail.state, mail.session, "lee"), "lee@home.example");
 }
 
 TEST_F(ExportWindowsTest, Screenshots)
@@ -131,7 +131,7 @@ TEST_F(ExportWindowsTest, ScreenshotOfTheHubDuringARun)
     frmMain w(s);
     w.show();
     w.EnableMainWindow();
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
     // The panel as a phase shows it while it runs.
     w.DisableMainWindow();
     w.ShowStatus("Exporting the schedule . . .");
@@ -211,7 +211,7 @@ TEST_F(ExportWindowsTest, OutlookCalendarMenuSendsTheMeetingRequests)
     test::MailFixture mail(server.url());
     MailMonth(s, mail, {1, 0, 0, 1, 0, 1});
     for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
     WatchedHub watched(s);
     frmMain& w = watched.w;
     const PanelWatchingMessageBox& box = watched.box;
@@ -242,7 +242,7 @@ TEST_F(ExportWindowsTest, EachPhaseShowsOnlyItsOwnStatusLine)
     MailMonth(s, mail, {0, 0, 0, 1, 1, 1});
     s.gAgentEmail.Set(std::string("agent1@example.com"), 1);
     s.gAgentEmail.Set(std::string("agent2@example.com"), 2);  // Jones has none
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
     WatchedHub watched(s);
     const PanelWatchingMessageBox& box = watched.box;
     platform.files.QueuePath(home.File("march.csv"));
@@ -291,7 +291,7 @@ TEST_F(ExportWindowsTest, TheHubKeepsRunningWhileAStalledServerIsWaitedFor)
     MailMonth(s, mail, {0, 0, 0, 1, 1, 0});
     for (int a = 1; a <= 3; ++a) s.gAgentEmail.Set("agent" + std::to_string(a) + "@example.com", a);
     s.gShiftText.Set(std::string("8am-noon"), 1, 1);  // no question before the run
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
     QtEventPump pump;
     PlatformServices withPump = Services();
     withPump.eventPump = &pump;

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "app/program_printers.h"
 #include "core/schedule_file.h"
 #include "output/csv_calendar_creator.h"
 #include "output/printer.h"
@@ -78,8 +77,9 @@ TEST_F(FileModesTest, NewFilesFollowTheUmaskAndReplacedOnesKeepTheirMode)
          }},
         {"PDF", false,
          [](WorkingState&, const std::string& folder) {
-             PrintDevicesScope printers(Printers(), {std::make_shared<PdfPrintDevice>(folder)}, 0);
-             Printer p{Printers()};
+             PrintDevices printers;
+             printers.Install({std::make_shared<PdfPrintDevice>(folder)}, 0);
+             Printer p{printers};
              p.SetDocumentName("Full calendar");
              p.Print("January");
              p.EndDoc();

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_main.h"
-#include "app/program_printers.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/program_commands.h"
 #include "core/text_file.h"
@@ -50,7 +49,7 @@ class FrmPSetupTest : public test::HubFixture {
 protected:
     FrmPSetupTest()
     {
-        LoadPrinterFonts(s, Printer(Printers()));
+        LoadPrinterFonts(s, Printer(program.Printers()));
         s.gCalendarTitle = "March 2027 Kesta Schedule";
         s.gCalendarNotes = "Call in sick before 7am";
         s.gCalendarFont = "Times New Roman";
@@ -71,7 +70,6 @@ protected:
     ~FrmPSetupTest() override
     {
         if (frmPSetup* d = OpenDialog()) d->cmdCancel_Click();
-        ThePrinter().SetLog(nullptr);
     }
 
     template <class T>
@@ -86,13 +84,17 @@ protected:
         "Front desk", std::vector<std::string>{"Times New Roman", "Arial", "Courier New"});
     std::shared_ptr<FolderDevice> pdf =
         std::make_shared<FolderDevice>("PDF file", std::vector<std::string>{"Times New Roman", "Arial", "Courier New"});
-    PrintDevicesScope printers{Printers(), {office, pdf}, 1};
+    // The program whose printer the dialog sets up; its commands are in force
+    // only where a test puts them.
+    KestaProgram program{s};
+    ProgramCommandsScope quiet{nullptr};
+    PrintDevicesScope printers{program.Printers(), {office, pdf}, 1};
     test::RecordingHub hub;
 };
 
 TEST_F(FrmPSetupTest, OpeningShowsTheSettingsAndReplacesAFontThePrinterLacks)
 {
-    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
+    frmPSetup* w = frmPSetup::Open(s, program.ThePrinter());
     ASSERT_TRUE(w->isVisible());
     EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
     EXPECT_FALSE(w->windowFlags() & Qt::WindowCloseButtonHint);
@@ -120,7 +122,7 @@ TEST_F(FrmPSetupTest, OpeningShowsTheSettingsAndReplacesAFontThePrinterLacks)
 
 TEST_F(FrmPSetupTest, OkStoresWhatTheControlsHoldAndSaves)
 {
-    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
+    frmPSetup* w = frmPSetup::Open(s, program.ThePrinter());
     auto* title = Find<QLineEdit>(w, "txtCalendarTitle");
     title->clear();
     QTest::keyClicks(title, "New title");
@@ -151,7 +153,7 @@ TEST_F(FrmPSetupTest, OkStoresWhatTheControlsHoldAndSaves)
 
 TEST_F(FrmPSetupTest, CancelStoresNothingButTheReplacedFontStays)
 {
-    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
+    frmPSetup* w = frmPSetup::Open(s, program.ThePrinter());
     Find<QLineEdit>(w, "txtCalendarTitle")->setText("Not kept");
     Find<QComboBox>(w, "cmbTearsheetFontsize")->setCurrentIndex(20);
     QTest::keyClick(Find<QLineEdit>(w, "txtCalendarTitle"), Qt::Key_Escape);
@@ -165,19 +167,19 @@ TEST_F(FrmPSetupTest, CancelStoresNothingButTheReplacedFontStays)
 
 TEST_F(FrmPSetupTest, AChosenPrinterIsCurrentAtOnceAndNeverStored)
 {
-    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
+    frmPSetup* w = frmPSetup::Open(s, program.ThePrinter());
     auto* printersList = Find<QComboBox>(w, "cmbPrinters");
     printersList->setCurrentIndex(0);
-    EXPECT_EQ(Printers().Current(), office);
+    EXPECT_EQ(program.Printers().Current(), office);
     // The PDF printer's entry names its folder; choosing it chooses the printer.
     printersList->setCurrentIndex(1);
-    EXPECT_EQ(Printers().Current(), pdf);
+    EXPECT_EQ(program.Printers().Current(), pdf);
     printersList->setCurrentIndex(0);
     QTest::mouseClick(Find<QPushButton>(w, "cmdCancel"), Qt::LeftButton);
-    EXPECT_EQ(Printers().Current(), office);
+    EXPECT_EQ(program.Printers().Current(), office);
 
     // The next print goes to it; the working file never names it.
-    SetUpProgramCommands(s);
+    ProgramCommandsScope running(&program.Commands());
     s.gCurrentMonth = 3;
     s.gCurrentYear = 2027;
     ComputeMonthLayout(s);
@@ -195,7 +197,7 @@ TEST_F(FrmPSetupTest, AChosenPrinterIsCurrentAtOnceAndNeverStored)
 
 TEST_F(FrmPSetupTest, TheProgramsCommandOpensTheDialog)
 {
-    SetUpProgramCommands(s);
+    ProgramCommandsScope running(&program.Commands());
     Program().OpenPrintSetup(s);
     ASSERT_NE(OpenDialog(), nullptr);
     EXPECT_EQ(hub.calls, (std::vector<std::string>{"disable", "hide"}));
@@ -204,7 +206,7 @@ TEST_F(FrmPSetupTest, TheProgramsCommandOpensTheDialog)
 
 TEST_F(FrmPSetupTest, ChoosingACalendarFontOrSizeMarksTheScheduleChanged)
 {
-    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
+    frmPSetup* w = frmPSetup::Open(s, program.ThePrinter());
     EXPECT_EQ(s.gDirty, DirtyState::None) << "opening alone changes nothing";
     w->cmbTearsheetFontsize_Change();
     EXPECT_EQ(s.gDirty, DirtyState::Dirty);

@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program_printers.h"
 #include "output/full_calendar.h"
 #include "output/printer.h"
 #include "platform/ui/pdf_print_device.h"
@@ -157,6 +156,8 @@ private:
 
 class FullCalendarPdfTest : public test::HubFixture {
 protected:
+    // The printers the test prints on.
+    PrintDevices devices;
     // A box of words, in points from the paper's top-left corner.
     struct Box {
         double xMin, yMin, xMax, yMax;
@@ -176,8 +177,8 @@ protected:
     void CheckMonth(const std::shared_ptr<QtPrintDevice>& device, const std::string& pdfs, const std::string& paper)
     {
         SCOPED_TRACE(paper);
-        PrintDevicesScope printers{Printers(), {device}, 0};
-        Printer p{Printers()};
+        PrintDevicesScope printers{devices, {device}, 0};
+        Printer p{devices};
         PrintFullCalendar(s, p);
 
         std::vector<std::string> files;

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program_printers.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "output/print_run.h"
@@ -134,6 +133,8 @@ public:
 
 class PrintRunPdfTest : public test::HubFixture {
 protected:
+    // The printers the test prints on.
+    PrintDevices devices;
     PrintRunPdfTest()
     {
         if (const char* keep = std::getenv("KESTA_PDF_DIR")) folder = keep;
@@ -170,16 +171,16 @@ TEST_F(PrintRunPdfTest, EachReportOfARunIsOneFileItsPagesInOrderNamedForTheRunsS
     // file each.
     const std::string single = home.File("single");
     {
-        PrintDevicesScope printers{Printers(), {std::make_shared<PdfPrintDevice>(single)}, 0};
-        Printer p{Printers()};
+        PrintDevicesScope printers{devices, {std::make_shared<PdfPrintDevice>(single)}, 0};
+        Printer p{devices};
         PrintTearsheet(s, p);
     }
     const int sheets = static_cast<int>(FilesIn(single).size());
     ASSERT_GT(sheets, 2) << "the month must fill several sheets";
 
-    PrintDevicesScope printers{Printers(), {std::make_shared<PdfPrintDevice>(folder)}, 0};
+    PrintDevicesScope printers{devices, {std::make_shared<PdfPrintDevice>(folder)}, 0};
     s.gPrintBoxes = {1, 0, 1, 0, 0, 0};
-    Printer p{Printers()};
+    Printer p{devices};
     std::vector<std::string> log;
     p.SetLog([&log](const std::string& line) { log.push_back(line); });
     cmdPrint_Click(s, p, StandardMonthReports());
@@ -245,8 +246,8 @@ TEST_F(PrintRunPdfTest, AFileNotWrittenWholeIsRemovedAndToldNeverLoggedAsPrinted
         std::filesystem::create_directories(folder);
         small.Fill(free);
 
-        PrintDevicesScope printers{Printers(), {std::make_shared<PdfPrintDevice>(folder)}, 0};
-        Printer p{Printers()};
+        PrintDevicesScope printers{devices, {std::make_shared<PdfPrintDevice>(folder)}, 0};
+        Printer p{devices};
         std::vector<std::string> log;
         std::vector<std::vector<PrintFailure>> told;
         p.SetLog([&log](const std::string& line) { log.push_back(line); });
@@ -311,8 +312,8 @@ TEST_F(PrintRunPdfTest, ADiskWithNoRoomForAnotherFileIsToldAsSuchAndNamesNoFile)
         small.FillFiles(folder, left);
         const std::vector<std::string> before = FilesIn(folder);
 
-        PrintDevicesScope printers{Printers(), {std::make_shared<PdfPrintDevice>(folder)}, 0};
-        Printer p{Printers()};
+        PrintDevicesScope printers{devices, {std::make_shared<PdfPrintDevice>(folder)}, 0};
+        Printer p{devices};
         std::vector<std::string> log;
         std::vector<PrintFailure> told;
         p.SetLog([&log](const std::string& line) { log.push_back(line); });

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program_printers.h"
 #include "output/print_setup.h"
 #include "output/printer.h"
 #include "output/ui/frmPSetup.h"
@@ -39,13 +38,13 @@ std::vector<std::string> All(const Table1<std::string>& t)
 
 class PrinterFontsTest : public test::HubFixture {
 protected:
-    ~PrinterFontsTest() override { ThePrinter().SetLog(nullptr); }
-
     std::shared_ptr<CountingFonts> office =
         std::make_shared<CountingFonts>("Front desk", std::vector<std::string>{"Times New Roman", " ", "Arial"});
     std::shared_ptr<CountingFonts> other =
         std::make_shared<CountingFonts>("Back office", std::vector<std::string>{"Courier New"});
-    PrintDevicesScope printers{Printers(), {office, other}, 0};
+    PrintDevices printers;
+    PrintDevicesScope scope{printers, {office, other}, 0};
+    Printer printer{printers};
     test::RecordingHub hub;
 };
 
@@ -56,18 +55,18 @@ TEST_F(PrinterFontsTest, TheStartLeavesTheFontsToTheDialogWhichReadsThemOnce)
 
     // What the start used to fill in, read from the same printer.
     WorkingState expected;
-    LoadPrinterFonts(expected, ThePrinter());
+    LoadPrinterFonts(expected, printer);
     office->asked = 0;
 
-    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
+    frmPSetup* w = frmPSetup::Open(s, printer);
     EXPECT_EQ(All(s.gPrinterFonts), All(expected.gPrinterFonts));
     EXPECT_EQ(All(s.gPrinterFonts), (std::vector<std::string>{"Times New Roman", "Arial", "", ""}));
     EXPECT_EQ(w->findChild<QComboBox*>("cmbCalendarFont")->count(), 2);
     w->cmdCancel_Click();
 
     // Read once: a printer chosen later does not change the list.
-    Printers().MakeCurrent(1);
-    frmPSetup* again = frmPSetup::Open(s, ThePrinter());
+    printers.MakeCurrent(1);
+    frmPSetup* again = frmPSetup::Open(s, printer);
     EXPECT_EQ(All(s.gPrinterFonts), All(expected.gPrinterFonts));
     EXPECT_EQ(other->asked, 1) << "its font count only";
     again->cmdCancel_Click();

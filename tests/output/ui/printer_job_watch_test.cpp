@@ -9,13 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "app/program_printers.h"
 #include "output/printer.h"
 #include "platform/recording_print_device.h"
 #include "platform/ui/qt_services.h"
 
 namespace kesta {
 namespace {
+
+// The printers collection of these tests, one recording device at a time.
+PrintDevices& Printers()
+{
+    static PrintDevices devices;
+    return devices;
+}
 
 struct WatchedPrinter {
     std::shared_ptr<RecordingPrintDevice> device = std::make_shared<RecordingPrintDevice>();

@@ -16,13 +16,13 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/program_main.h"
-#include "app/program_printers.h"
+#include "app/kesta_program.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "editors/constraints_list.h"
@@ -73,7 +73,6 @@ protected:
         ComputeMonthLayout(s);
         s.gCalendarFont = "Times New Roman";
     }
-    ~ReportsPdfTest() override { ThePrinter().SetLog(nullptr); }
 
     // Twelve agents, three shifts of two on weekdays and one on Saturdays, a
     // holiday and a noted day, a SmartRandom month and one slot left empty.
@@ -150,7 +149,14 @@ protected:
 
     std::string folder = Folder(home);
     std::shared_ptr<PdfPrintDevice> pdf = std::make_shared<PdfPrintDevice>(folder);
-    PrintDevicesScope printers{Printers(), {pdf}, 0};
+
+    // The running program, printing on the PDF printer.
+    void StartProgram()
+    {
+        program.emplace(s);
+        program->Printers().Install({pdf}, 0);
+    }
+    std::optional<KestaProgram> program;
 };
 
 TEST_F(ReportsPdfTest, AGeneratedMonthPrintsItsThreeReports)
@@ -158,12 +164,12 @@ TEST_F(ReportsPdfTest, AGeneratedMonthPrintsItsThreeReports)
     GeneratedMonth();
     s.gPrintBoxes = {1, 1, 1, 0, 0, 0};
     frmMain hub(s);
-    SetUpProgramCommands(s);
+    StartProgram();
     hub.ShowHubWindow();
     ASSERT_TRUE(hub.cmdPrint->isEnabled());
-    const int orientation = ThePrinter().Orientation();
+    const int orientation = program->ThePrinter().Orientation();
     QTest::mouseClick(hub.cmdPrint, Qt::LeftButton);
-    EXPECT_EQ(ThePrinter().Orientation(), orientation);
+    EXPECT_EQ(program->ThePrinter().Orientation(), orientation);
     EXPECT_EQ(s.gSchedule(2, 1, 1), LEAVE_EMPTY);
 
     // Full calendar: every agent is named and every word stays in its cell.
@@ -242,7 +248,7 @@ TEST_F(ReportsPdfTest, TheFileMenusOneReportCommandsPrintThatReportAlone)
     GeneratedMonth();
     s.gPrintBoxes = {1, 0, 0, 1, 0, 0};
     frmMain hub(s);
-    SetUpProgramCommands(s);
+    StartProgram();
     hub.ShowHubWindow();
     for (const char* item : {"mnuFPGrid", "mnuFPTearsheet"}) {
         auto* action = hub.findChild<QAction*>(item);
@@ -270,15 +276,15 @@ TEST_F(ReportsPdfTest, TheDailyShiftsPagePrintsFromTheOverview)
     s.gShiftCount.Set(1, 5);
     s.gShiftText.Set(std::string("9am-5pm"), 5, 1);
     s.gShiftStaff.Set(3, 5, 1);
-    SetUpProgramCommands(s);
+    StartProgram();
     frmViewDay* w = frmViewDay::Open(s);
-    ThePrinter().SetOrientation(ORIENTATION_LANDSCAPE);
+    program->ThePrinter().SetOrientation(ORIENTATION_LANDSCAPE);
     auto* print = w->findChild<QPushButton*>("cmdPrint");
     ASSERT_TRUE(print->isEnabled());
     QTest::mouseClick(print, Qt::LeftButton);
     EXPECT_TRUE(print->isEnabled());
     EXPECT_TRUE(w->findChild<QPushButton*>("cmdOK")->isEnabled());
-    EXPECT_EQ(ThePrinter().Orientation(), ORIENTATION_LANDSCAPE);
+    EXPECT_EQ(program->ThePrinter().Orientation(), ORIENTATION_LANDSCAPE);
 
     const std::vector<std::string> lines = LayoutLines(Pdf("Daily shifts and times"));
     ASSERT_GE(lines.size(), 5u);
@@ -329,7 +335,7 @@ TEST_F(ReportsPdfTest, TheConstraintsPagePrintsTheListsAsShown)
     for (int d : {3, 4, 5, 9}) s.gVacation.Set(1, d, 1);
     s.gHolidayFlag.Set(1, 17);
     s.gHolidayName.Set(std::string("St. Patrick's Day"), 17);
-    SetUpProgramCommands(s);
+    StartProgram();
     frmBoth* w = frmBoth::Open(s);
     auto* print = w->findChild<QPushButton*>("cmdPrint");
     ASSERT_TRUE(print->isEnabled());

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program_printers.h"
 #include "core/calendar.h"
 #include "core/display_names.h"
 #include "output/printer.h"
@@ -33,9 +32,11 @@ using test::Shell;
 
 class TearsheetPdfTest : public test::HubFixture {
 protected:
+    // The printers the test prints on.
+    PrintDevices devices;
     std::string folder = std::getenv("KESTA_PDF_DIR") ? std::getenv("KESTA_PDF_DIR") : home.File("pdf");
     std::shared_ptr<PdfPrintDevice> pdf = std::make_shared<PdfPrintDevice>(folder);
-    PrintDevicesScope printers{Printers(), {pdf}, 0};
+    PrintDevicesScope printers{devices, {pdf}, 0};
 };
 
 // Two agents on both shifts of every day, one with a long name, at 12 points:
@@ -65,7 +66,7 @@ TEST_F(TearsheetPdfTest, ABusyMonthPrintsEveryDutyOnItsPagesUnderItsName)
     s.gTearsheetFont = "Times New Roman";
     s.gTearsheetFontsize = "12";
 
-    Printer p{Printers()};
+    Printer p{devices};
     PrintTearsheet(s, p);
 
     const PaperArea area = pdf->Area(ORIENTATION_PORTRAIT);

@@ -19,8 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "app/program_main.h"
-#include "app/program_printers.h"
+#include "app/kesta_program.h"
 #include "core/schedule_file.h"
 #include "core/text_file.h"
 #include "mainwindow/ui/frmMain.h"
@@ -87,10 +86,11 @@ TEST_F(PdfPrinterOnTheDesktopTest, AnA4DesktopGetsA4PagesWithEveryWordOnThem)
 {
     const test::ScopedEnv a4("PAPERSIZE", "a4");
     const std::shared_ptr<PdfPrintDevice> pdf = DesktopPdfPrinter(folder);
-    PrintDevicesScope printers{Printers(), {pdf}, 0};
+    PrintDevices printers;
+    PrintDevicesScope scope{printers, {pdf}, 0};
     test::FillBusyMonth(s);
     test::CalendarSettings(s, "January 2027 Front Desk", "Swap shifts only with the office manager's consent");
-    Printer p{Printers()};
+    Printer p{printers};
     PrintFullCalendar(s, p);
     p.SetDocumentName("Probe");
     SetPrinterOrientation(p, ORIENTATION_PORTRAIT);
@@ -138,9 +138,9 @@ TEST_F(PdfPrinterOnTheDesktopTest, UnderAFileSizeLimitInAChild)
     s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
     const std::string ini = "[Agents]\r\n1=Old|File|\r\n";
     test::WriteAll(s.gIniFile, ini);
-    PrintDevicesScope printers{Printers(), {std::make_shared<PdfPrintDevice>(pdfs)}, 0};
     frmMain hub(s);
-    SetUpProgramCommands(s);
+    KestaProgram program(s);
+    PrintDevicesScope printers{program.Printers(), {std::make_shared<PdfPrintDevice>(pdfs)}, 0};
     hub.ShowHubWindow();
 
     struct rlimit limit {};

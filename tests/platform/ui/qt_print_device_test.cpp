@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/program_printers.h"
 #include "output/printer.h"
 #include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
@@ -63,8 +62,9 @@ struct PdfPrinterTest : ::testing::Test {
     test::TempDir dir;
     std::string folder = dir.path() + "/Documents/Kesta";  // made by the first document
     std::shared_ptr<PdfPrintDevice> pdf = std::make_shared<PdfPrintDevice>(folder);
-    PrintDevicesScope scope{Printers(), {pdf}, 0};
-    Printer p{Printers()};
+    PrintDevices printers;
+    PrintDevicesScope scope{printers, {pdf}, 0};
+    Printer p{printers};
     std::vector<std::string> log;
     PdfPrinterTest()
     {
