@@ -495,7 +495,8 @@ struct SmtpConnection::Impl {
     bool sending = false;
     SmtpSettings settings;
     const CurlApi* curl = nullptr;
-    std::string noLibrary;  // why libcurl cannot be loaded
+    std::string noLibrary;      // why libcurl cannot be loaded
+    bool libraryFound = false;  // it is there all the same
     CURL* handle = nullptr;
     // What the handle's trace and reply callbacks are pointed at between
     // transfers: libcurl says QUIT through the handle when its connection
@@ -530,7 +531,7 @@ struct SmtpConnection::Impl {
 SmtpConnection::SmtpConnection(SmtpSettings settings) : impl_(std::make_unique<Impl>())
 {
     impl_->settings = std::move(settings);
-    impl_->curl = Curl(impl_->noLibrary);
+    impl_->curl = Curl(impl_->noLibrary, &impl_->libraryFound);
 }
 
 SmtpConnection::~SmtpConnection()
@@ -705,6 +706,7 @@ SmtpResult SmtpConnection::Send(const std::string& envelopeFrom, const std::stri
     if (!impl_->curl) {
         result.error = SMTP_ERROR_NO_LIBRARY;
         result.description = impl_->noLibrary;
+        result.libraryFound = impl_->libraryFound;
         return result;
     }
     const std::string host = SmtpUrlHost(impl_->settings.url);

@@ -73,6 +73,9 @@ struct SmtpResult {
     // The message's end went out and no answer came (a timeout or a broken
     // connection): the server may have taken it. It was not sent again.
     bool mayHaveArrived = false;
+    // SMTP_ERROR_NO_LIBRARY: the library is there, but lacks a function or
+    // could not be set up.
+    bool libraryFound = false;
     bool ok() const { return error == 0; }
 };
 
