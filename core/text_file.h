@@ -71,7 +71,9 @@ std::string WriteErrorReason(int error);
 // -f) then fails with EFBIG, told as every failed write is ("the file would
 // be larger than this account may write"), where the signal it raises would
 // end the process by default, without a word and with the person's unsaved
-// work. Each program calls it first thing; it holds for the whole process.
+// work. Each program calls it first thing; it holds for the whole process,
+// and for it alone: a program it starts gets the signal at its default
+// (StartDetachedProgram, platform/program_launcher.h).
 void IgnoreFileSizeSignal();
 
 // Makes a new file named `prefix` and six random letters or digits, never
