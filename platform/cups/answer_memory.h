@@ -11,13 +11,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/cups_library.h"
-#include "platform/cups_queue.h"
-#include "platform/cups_timings.h"
+#include "platform/cups/library.h"
+#include "platform/cups/queue.h"
+#include "platform/cups/timings.h"
 
 namespace kesta {
 
-class CupsServerMemory {
+class CupsAnswerMemory {
 public:
     // The server libcups is set to, by name and port.
     static std::string Key(const CupsLibrary& cups);
@@ -41,6 +41,6 @@ private:
 // Whether the server answers a question about the destination's queue, asked
 // on a connection of its own with a wait of a few seconds, unless `memory`
 // knows already; what it found is remembered.
-CupsServerAnswer ProbeCupsServer(const std::string& destination, const CupsTimings& timings, CupsServerMemory& memory);
+CupsServerAnswer ProbeCupsServer(const std::string& destination, const CupsTimings& timings, CupsAnswerMemory& memory);
 
 }  // namespace kesta

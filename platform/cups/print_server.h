@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/cups_queue.h"
-#include "platform/cups_server.h"
-#include "platform/cups_timings.h"
+#include "platform/cups/printer_list.h"
+#include "platform/cups/queue.h"
+#include "platform/cups/timings.h"
 #include "platform/print_device.h"
 
 namespace kesta {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cups_library.h"
+#include "platform/cups/library.h"
 
 namespace kesta {
 

@@ -1,4 +1,4 @@
-#include "platform/cups_print_server.h"
+#include "platform/cups/print_server.h"
 
 #include <fcntl.h>
 
@@ -6,12 +6,12 @@
 #include <optional>
 #include <utility>
 
-#include "platform/cups_connection.h"
-#include "platform/cups_hand_off.h"
-#include "platform/cups_job_watch.h"
-#include "platform/cups_paper.h"
-#include "platform/cups_requests.h"
-#include "platform/cups_server_answers.h"
+#include "platform/cups/answer_memory.h"
+#include "platform/cups/connection.h"
+#include "platform/cups/hand_off.h"
+#include "platform/cups/job_watch.h"
+#include "platform/cups/paper.h"
+#include "platform/cups/requests.h"
 #include "platform/worker.h"
 
 namespace kesta {
@@ -68,7 +68,7 @@ CupsPaper CupsPrintServer::Paper(const std::string& destination)
     CupsPaper unanswered;
     unanswered.answer = CupsServerAnswer::Unreachable;
     if (!cups) return unanswered;
-    const std::string key = CupsServerMemory::Key(*cups);
+    const std::string key = CupsAnswerMemory::Key(*cups);
     const auto found = state_->memory.Found(key, state_->timings.silentMemorySeconds);
     if (found && *found != CupsServerAnswer::Answers) {
         unanswered.answer = *found;
@@ -109,7 +109,7 @@ DocumentResult CupsPrintServer::Submit(const std::string& destination, const std
             return HandOffJob(*state, fd, documentName, options, ours);
         });
     // Given up on, the server may have the job, and is silent.
-    if (!handedOff) state_->memory.Remember(CupsServerMemory::Key(*cups), CupsServerAnswer::Silent);
+    if (!handedOff) state_->memory.Remember(CupsAnswerMemory::Key(*cups), CupsServerAnswer::Silent);
     const HandOff h = handedOff.value_or(HandOff{HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, 0});
     switch (h.end) {
         case HandOff::End::Taken: {

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/cups_handed_off_jobs.h"
-#include "platform/cups_queue.h"
-#include "platform/cups_server_answers.h"
-#include "platform/cups_timings.h"
+#include "platform/cups/answer_memory.h"
+#include "platform/cups/handed_off_jobs.h"
+#include "platform/cups/queue.h"
+#include "platform/cups/timings.h"
 
 namespace kesta {
 
@@ -25,7 +25,7 @@ struct HandOff {
 // so that it outlives the server when the program ends under it.
 struct CupsServerState {
     CupsTimings timings;
-    CupsServerMemory memory;
+    CupsAnswerMemory memory;
     HandedOffJobs jobs;
 };
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/cups_library.h"
-#include "platform/cups_queue.h"
+#include "platform/cups/library.h"
+#include "platform/cups/queue.h"
 
 namespace kesta {
 namespace {

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "platform/cups_queue.h"
-#include "platform/cups_server_answers.h"
-#include "platform/cups_timings.h"
+#include "platform/cups/answer_memory.h"
+#include "platform/cups/queue.h"
+#include "platform/cups/timings.h"
 
 namespace kesta {
 
 // Asks the server for the destination's paper on a connection of the
 // program's own, a few seconds at most; a server that does not answer is
 // remembered as silent.
-CupsPaper AskPaper(const std::string& destination, const CupsTimings& timings, CupsServerMemory& memory);
+CupsPaper AskPaper(const std::string& destination, const CupsTimings& timings, CupsAnswerMemory& memory);
 
 }  // namespace kesta

@@ -1,9 +1,9 @@
-#include "platform/cups_handed_off_jobs.h"
+#include "platform/cups/handed_off_jobs.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/cups_requests.h"
+#include "platform/cups/requests.h"
 
 namespace kesta {
 

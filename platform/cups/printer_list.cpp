@@ -1,4 +1,4 @@
-#include "platform/cups_server.h"
+#include "platform/cups/printer_list.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cups_connection.h"
-#include "platform/cups_library.h"
-#include "platform/cups_queue.h"
+#include "platform/cups/connection.h"
+#include "platform/cups/library.h"
+#include "platform/cups/queue.h"
 
 namespace kesta {
 

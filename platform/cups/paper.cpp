@@ -1,23 +1,23 @@
-#include "platform/cups_paper.h"
+#include "platform/cups/paper.h"
 
 #include <unistd.h>
 
 #include <ctime>
 
-#include "platform/cups_connection.h"
+#include "platform/cups/connection.h"
 
 namespace kesta {
 
 // The default marked, then the options of the destination (the server's
 // defaults, the user's own).
-CupsPaper AskPaper(const std::string& destination, const CupsTimings& timings, CupsServerMemory& memory)
+CupsPaper AskPaper(const std::string& destination, const CupsTimings& timings, CupsAnswerMemory& memory)
 {
     CupsPaper paper;
     std::string error;
     const CupsLibrary* cups = Cups(error);
     paper.answer = cups ? ProbeCupsServer(destination, timings, memory) : CupsServerAnswer::Unreachable;
     if (paper.answer != CupsServerAnswer::Answers) return paper;
-    const std::string key = CupsServerMemory::Key(*cups);
+    const std::string key = CupsAnswerMemory::Key(*cups);
     const CupsConnection conn(*cups, timings.tickSeconds, timings.paperSeconds, nullptr, nullptr,
                               timings.probeConnectMs);
     if (!conn.http()) {

@@ -1,8 +1,8 @@
-#include "platform/cups_job_facts.h"
+#include "platform/cups/job_facts.h"
 
 #include <vector>
 
-#include "platform/cups_requests.h"
+#include "platform/cups/requests.h"
 
 namespace kesta {
 

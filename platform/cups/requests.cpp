@@ -1,4 +1,4 @@
-#include "platform/cups_requests.h"
+#include "platform/cups/requests.h"
 
 namespace kesta {
 

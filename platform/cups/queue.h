@@ -1,7 +1,7 @@
 // What the program says of the print server and its queues: whether the
 // server answers, the paper a queue prints on, the options a job is sent
 // with, and the words for a server that cannot take a job. The server itself
-// is platform/cups_print_server.h.
+// is platform/cups/print_server.h.
 #pragma once
 
 #include <string>

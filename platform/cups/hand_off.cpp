@@ -1,12 +1,12 @@
-#include "platform/cups_hand_off.h"
+#include "platform/cups/hand_off.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 
-#include "platform/cups_connection.h"
-#include "platform/cups_requests.h"
+#include "platform/cups/connection.h"
+#include "platform/cups/requests.h"
 
 namespace kesta {
 
@@ -174,7 +174,7 @@ HandOff HandOffJob(CupsServerState& server, int fd, const std::string& documentN
     // A server that took a request and never answered is silent: the
     // documents after this one are not held up by it.
     if (h.end == HandOff::End::Unsure && conn.TimedOut())
-        server.memory.Remember(CupsServerMemory::Key(*cups), CupsServerAnswer::Silent);
+        server.memory.Remember(CupsAnswerMemory::Key(*cups), CupsServerAnswer::Silent);
     return h;
 }
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cups_timings.h"
+#include "platform/cups/timings.h"
 
 namespace kesta {
 
