@@ -1,6 +1,7 @@
 #include "platform/cups/answer_memory.h"
 
 #include "platform/cups/connection.h"
+#include "platform/cups/printer_list.h"
 #include "platform/cups/requests.h"
 
 namespace kesta {
@@ -66,10 +67,9 @@ CupsServerAnswer ProbeCupsServer(const std::string& destination, const CupsTimin
         memory.Remember(key, answer);
         return answer;
     }
-    const std::string queue = destination.substr(0, destination.find('/'));
     // Any answer will do, an error too: the server is there to be asked.
-    if (ipp_t* q = AskAbout(*cups, conn.http(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/" + queue,
-                            {"printer-state"}))
+    if (ipp_t* q = AskAbout(*cups, conn.http(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                            QueueResource(QueueOf(destination)), {"printer-state"}))
         cups->deleteIpp(q);
     const CupsServerAnswer answer = conn.TimedOut() ? CupsServerAnswer::Silent : CupsServerAnswer::Answers;
     memory.Remember(key, answer);

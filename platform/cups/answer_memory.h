@@ -1,8 +1,9 @@
-// Whether the print server answers, and what it was found to be a moment
-// ago. A server found silent (or not there) is taken as such for a short
-// while without being asked again, so that the documents of one print are
-// not each held up by it; one that answered within a print is not asked
-// again before each of its documents. Each Print asks afresh.
+// The question whether the print server answers, and the memory of what it
+// was found to be a moment ago. A server found silent (or not there) is
+// taken as such for a short while without being asked again, so that the
+// documents of one print are not each held up by it; one that answered within
+// a print is not asked again before each of its documents. Each Print asks
+// afresh.
 #pragma once
 
 #include <chrono>
@@ -12,7 +13,7 @@
 #include <string>
 
 #include "platform/cups/library.h"
-#include "platform/cups/queue.h"
+#include "platform/cups/server_answer.h"
 #include "platform/cups/timings.h"
 
 namespace kesta {

@@ -4,7 +4,9 @@
 
 #include <ctime>
 
+#include "platform/cups/answer_memory.h"
 #include "platform/cups/connection.h"
+#include "platform/cups/printer_list.h"
 
 namespace kesta {
 
@@ -24,9 +26,8 @@ CupsPaper AskPaper(const std::string& destination, const CupsTimings& timings, C
         paper.answer = CupsServerAnswer::Unreachable;
         return paper;
     }
-    const std::size_t slash = destination.find('/');
-    const std::string queue = destination.substr(0, slash);
-    const std::string instance = slash == std::string::npos ? std::string() : destination.substr(slash + 1);
+    const std::string queue = QueueOf(destination);
+    const std::string instance = InstanceOf(destination);
     cups_dest_t* dest = cups->getNamedDest(conn.http(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
     if (dest) {
         paper.known = true;

@@ -9,6 +9,10 @@
 
 namespace kesta {
 
+// Where a queue's requests go, "/printers/queue": the path of its printer's
+// URI on the server.
+std::string QueueResource(const std::string& queue);
+
 // A question about one object (a printer's URI, a job's) that asks for the
 // `wanted` attributes, from `user` when one is named (the server tells a
 // job's name and owner to its owner only); null when the resource makes no

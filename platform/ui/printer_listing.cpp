@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/cups/printer_list.h"
+#include "platform/cups/server_answer.h"
 #include "platform/ui/cups_print_device.h"
 #include "platform/ui/pdf_print_device.h"
 #include "platform/worker.h"

@@ -20,7 +20,7 @@
 set -u
 cd "$1" || exit 2
 fail=0
-CUPS_FACE=" platform/cups/print_server.h platform/cups/timings.h platform/cups/printer_list.h "
+CUPS_FACE=" platform/cups/print_server.h platform/cups/timings.h platform/cups/printer_list.h platform/cups/server_answer.h "
 report() {
     echo "$1: $2"
     fail=1

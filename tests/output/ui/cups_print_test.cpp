@@ -47,7 +47,7 @@
 #include "output/ui/frmPSetup.h"
 #include "platform/cups/library.h"
 #include "platform/cups/print_server.h"
-#include "platform/cups/queue.h"
+#include "platform/cups/server_answer.h"
 #include "platform/cups/timings.h"
 #include "platform/print_device.h"
 #include "platform/ui/cups_print_device.h"

@@ -1,4 +1,4 @@
-#include "platform/cups/queue.h"
+#include "platform/cups/job_options.h"
 
 namespace kesta {
 
