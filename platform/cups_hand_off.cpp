@@ -75,7 +75,7 @@ HandOff CreateJob(const CupsLibrary& cups, const CupsConnection& conn, CupsServe
         if (conn.TimedOut()) return {HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, 0};
         return {HandOff::End::Refused, RefusalReason(cups, conn.http(), HTTP_STATUS_OK), 0};
     }
-    const JobAnswer facts = AskJob(cups, conn.http(), job);
+    const JobAnswer facts = AskJob(cups, conn.http(), job, ours.user);
     const bool known = facts.said == JobAnswer::Said::Facts;
     ours.Made(job, known ? std::optional<JobFacts>(facts.facts) : std::nullopt);
     if (known) server.jobs.Claim(job, facts.facts.created);

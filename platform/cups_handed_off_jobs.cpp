@@ -27,7 +27,8 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, Hande
         cups.deleteIpp(answer);
         return cups.lastError() == IPP_STATUS_ERROR_NOT_FOUND ? 0 : -1;
     }
-    // Each job's attributes stand together, its id first.
+    // Each job's attributes stand together, in the order the server chose
+    // (CUPS gives the id last), the jobs apart by a separator.
     int id = 0;
     std::string name;
     long long made = 0;
@@ -46,7 +47,6 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, Hande
         }
         const std::string attr = n;
         if (attr == "job-id") {
-            close();
             id = cups.getInteger(a, 0);
         } else if (attr == "job-name") {
             const char* v = cups.getString(a, 0, nullptr);
@@ -61,7 +61,7 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, Hande
     for (const auto& [job, created] : found) {
         if (!jobs.Claim(job, created)) continue;
         // Known from now on as the job it is.
-        const JobAnswer a = AskJob(cups, http, job);
+        const JobAnswer a = AskJob(cups, http, job, lost.user);
         lost.Made(job, a.said == JobAnswer::Said::Facts ? std::optional<JobFacts>(a.facts) : std::nullopt);
         return job;
     }
@@ -84,7 +84,7 @@ JobStatus HandedOffJobStatus(const CupsLibrary& cups, http_t* http, HandedOffJob
         status.where = where;
         return status;
     };
-    const JobAnswer a = AskJob(cups, http, job);
+    const JobAnswer a = AskJob(cups, http, job, ours.user);
     if (a.said == JobAnswer::Said::Nothing) return {JobProgress::Going, {}};
     if (a.said == JobAnswer::Said::NoSuchJob || !ours.Is(a.facts)) return at({JobProgress::Gone, JOB_GONE});
     const JobFacts& f = a.facts;

@@ -6,11 +6,12 @@
 
 namespace kesta {
 
-JobAnswer AskJob(const CupsLibrary& cups, http_t* http, int job)
+JobAnswer AskJob(const CupsLibrary& cups, http_t* http, int job, const std::string& user)
 {
     ipp_t* request = AboutRequest(cups, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", "/jobs/" + std::to_string(job),
                                   {"job-state", "job-printer-state-message", "job-printer-uri", "job-name",
-                                   "job-originating-user-name", "time-at-creation", "job-uuid", "number-of-documents"});
+                                   "job-originating-user-name", "time-at-creation", "job-uuid", "number-of-documents"},
+                                  user);
     if (!request) return {};
     ipp_t* answer = cups.doRequest(http, request, "/");
     if (!answer) return {};

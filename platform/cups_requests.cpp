@@ -3,7 +3,7 @@
 namespace kesta {
 
 ipp_t* AboutRequest(const CupsLibrary& cups, ipp_op_t operation, const char* uriName, const std::string& resource,
-                    const std::vector<const char*>& wanted)
+                    const std::vector<const char*>& wanted, const std::string& user)
 {
     char uri[HTTP_MAX_URI];
     if (cups.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, resource.c_str()) <
@@ -11,6 +11,8 @@ ipp_t* AboutRequest(const CupsLibrary& cups, ipp_op_t operation, const char* uri
         return nullptr;
     ipp_t* request = cups.newRequest(operation);
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
+    if (!user.empty())
+        cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user.c_str());
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                     static_cast<int>(wanted.size()), nullptr, wanted.data());
     return request;

@@ -10,9 +10,11 @@
 namespace kesta {
 
 // A question about one object (a printer's URI, a job's) that asks for the
-// `wanted` attributes; null when the resource makes no URI.
+// `wanted` attributes, from `user` when one is named (the server tells a
+// job's name and owner to its owner only); null when the resource makes no
+// URI.
 ipp_t* AboutRequest(const CupsLibrary& cups, ipp_op_t operation, const char* uriName, const std::string& resource,
-                    const std::vector<const char*>& wanted);
+                    const std::vector<const char*>& wanted, const std::string& user = {});
 // Asks the server about one object (a printer's URI, a job's); null when it
 // cannot be asked or answers with an error.
 ipp_t* AskAbout(const CupsLibrary& cups, http_t* http, ipp_op_t operation, const char* uriName,
