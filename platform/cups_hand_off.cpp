@@ -82,9 +82,10 @@ HandOff CreateJob(const CupsLibrary& cups, const CupsConnection& conn, CupsServe
     return {HandOff::End::Taken, {}, job};
 }
 
-// Send-Document: the document from `fd`, as the last of job `job`.
+// Send-Document: the document from `fd`, as the last of job `job`. `whole`
+// tells whether every byte of it was written to the connection.
 HandOff SendDocument(const CupsLibrary& cups, const CupsConnection& conn, const CupsTimings& timings, int fd,
-                     const std::string& documentName, const HandedOffJob& ours, int job)
+                     const std::string& documentName, const HandedOffJob& ours, int job, bool& whole)
 {
     const std::string resource = "/printers/" + ours.queue;
     ipp_t* send = QueueRequest(cups, IPP_OP_SEND_DOCUMENT, ours.queue, ours.user);
@@ -95,15 +96,20 @@ HandOff SendDocument(const CupsLibrary& cups, const CupsConnection& conn, const 
     http_status_t status = cups.sendRequest(conn.http(), send, resource.c_str(), CUPS_LENGTH_VARIABLE);
     cups.deleteIpp(send);
     char buffer[32768];
+    whole = false;
     while (status == HTTP_STATUS_CONTINUE) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
+        whole = got == 0;
         if (got <= 0) break;
         status = cups.writeRequestData(conn.http(), buffer, static_cast<std::size_t>(got));
     }
     // A server that refuses the document while it is being written (413, no
-    // room) answers and closes: its answer is read even so.
-    ipp_t* sent = status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_ERROR
+    // room) answers and closes: its answer is read even so. One that fell
+    // silent while it was written is not waited on again for an answer (nor
+    // sent the document's end, which would hand it a document cut short).
+    const bool silent = !whole && conn.TimedOut();
+    ipp_t* sent = !silent && (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_ERROR)
                       ? cups.getResponse(conn.http(), resource.c_str())
                       : nullptr;
     const bool taken = sent && cups.statusCode(sent) <= IPP_STATUS_OK_EVENTS_COMPLETE;
@@ -131,10 +137,18 @@ HandOff SendDocument(const CupsLibrary& cups, const CupsConnection& conn, const 
 HandOff HandOffJob(CupsServerState& server, int fd, const std::string& documentName, const CupsJobOptions& options,
                    const std::shared_ptr<HandedOffJob>& ours)
 {
+    // However it ends, `ours` learns whether the document went whole.
+    bool whole = false;
     struct Closer {
         int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+        HandedOffJob& ours;
+        const bool& whole;
+        ~Closer()
+        {
+            ::close(fd);
+            ours.HandOffEnded(whole);
+        }
+    } closer{fd, *ours, whole};
     std::string error;
     const CupsLibrary* cups = Cups(error);
     if (!cups) return {HandOff::End::Refused, error, 0};
@@ -148,7 +162,8 @@ HandOff HandOffJob(CupsServerState& server, int fd, const std::string& documentN
     // libcups would say only what connecting said ("No such file or directory").
     if (!conn.http()) return {HandOff::End::Refused, CUPS_NOT_RUNNING, 0};
     HandOff h = CreateJob(*cups, conn, server, options, *ours);
-    if (h.end == HandOff::End::Taken) h = SendDocument(*cups, conn, server.timings, fd, documentName, *ours, h.job);
+    if (h.end == HandOff::End::Taken)
+        h = SendDocument(*cups, conn, server.timings, fd, documentName, *ours, h.job, whole);
     // A server that took a request and never answered is silent: the
     // documents after this one are not held up by it.
     if (h.end == HandOff::End::Unsure && conn.TimedOut())

@@ -30,7 +30,8 @@ struct CupsServerState {
 };
 
 // Hands the document in `fd` (closed here) to `ours`'s queue. `ours` learns
-// the job's number and facts as soon as they are known.
+// the job's number and facts as soon as they are known, and at the end
+// whether the document was written whole.
 HandOff HandOffJob(CupsServerState& server, int fd, const std::string& documentName, const CupsJobOptions& options,
                    const std::shared_ptr<HandedOffJob>& ours);
 

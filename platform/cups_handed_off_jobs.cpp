@@ -88,9 +88,34 @@ JobStatus HandedOffJobStatus(const CupsLibrary& cups, http_t* http, HandedOffJob
     if (a.said == JobAnswer::Said::Nothing) return {JobProgress::Going, {}};
     if (a.said == JobAnswer::Said::NoSuchJob || !ours.Is(a.facts)) return at({JobProgress::Gone, JOB_GONE});
     const JobFacts& f = a.facts;
-    if (unsure && f.documents <= 0 && (f.state == IPP_JSTATE_PENDING || f.state == IPP_JSTATE_HELD)) {
-        CancelJob(cups, http, ours.queue, ours.user, job);
-        return at({JobProgress::Failed, "the job reached the print server without its pages and was cancelled"});
+    const auto withoutPages = [](const JobFacts& facts) {
+        return facts.documents <= 0 && (facts.state == IPP_JSTATE_PENDING || facts.state == IPP_JSTATE_HELD);
+    };
+    if (unsure && withoutPages(f)) {
+        // A document written whole may still wait, unread, on the hand-off's
+        // connection: the server serves its clients in turn, and one stopped
+        // and started again answers a new question before it has read what
+        // waited for it. Nothing the server says tells that it has read it,
+        // so such a job is never taken as without its pages: it may still
+        // print, and is asked about again. A server keeps a job that waits
+        // for its document only so long (MultipleOperationTimeout), and then
+        // ends it: the job is told as the server settles it.
+        if (ours.PagesMayStillCome()) return at({JobProgress::Going, {}});
+        const CancelAnswer cancel = CancelJob(cups, http, ours.queue, ours.user, job);
+        if (cancel.said == CancelAnswer::Said::Cancelled)
+            return at({JobProgress::Failed, "the job reached the print server without its pages and was cancelled"});
+        // Not answered: asked again at the next question.
+        if (cancel.said == CancelAnswer::Said::Nothing) return at({JobProgress::Going, {}});
+        // Refused: what the server has now is what is told.
+        const JobAnswer now = AskJob(cups, http, job, ours.user);
+        if (now.said == JobAnswer::Said::Nothing) return at({JobProgress::Going, {}});
+        if (now.said == JobAnswer::Said::NoSuchJob || !ours.Is(now.facts)) return at({JobProgress::Gone, JOB_GONE});
+        if (withoutPages(now.facts))
+            return at({JobProgress::Failed,
+                       WithMessage("the job reached the print server without its pages, and the print server "
+                                   "did not cancel it",
+                                   cancel.reason)});
+        return at(JobStateOf(cups, http, now.facts));
     }
     return at(JobStateOf(cups, http, f));
 }

@@ -66,12 +66,20 @@ ipp_t* QueueRequest(const CupsLibrary& cups, ipp_op_t operation, const std::stri
     return request;
 }
 
-void CancelJob(const CupsLibrary& cups, http_t* http, const std::string& queue, const std::string& user, int job)
+CancelAnswer CancelJob(const CupsLibrary& cups, http_t* http, const std::string& queue, const std::string& user,
+                       int job)
 {
     ipp_t* request = QueueRequest(cups, IPP_OP_CANCEL_JOB, queue, user);
-    if (!request) return;
+    if (!request) return {CancelAnswer::Said::Refused, "the printer's name cannot be used"};
     cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    if (ipp_t* answer = cups.doRequest(http, request, ("/printers/" + queue).c_str())) cups.deleteIpp(answer);
+    ipp_t* answer = cups.doRequest(http, request, ("/printers/" + queue).c_str());
+    // Without the server's answer, what became of the job is not known.
+    if (!answer) return {};
+    const ipp_status_t status = cups.statusCode(answer);
+    cups.deleteIpp(answer);
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE) return {CancelAnswer::Said::Cancelled, {}};
+    const char* why = cups.lastErrorString();
+    return {CancelAnswer::Said::Refused, why && *why ? why : ""};
 }
 
 }  // namespace kesta

@@ -35,7 +35,19 @@ std::string JobName(const std::string& queue, int job);
 // name makes no URI.
 ipp_t* QueueRequest(const CupsLibrary& cups, ipp_op_t operation, const std::string& queue, const std::string& user);
 
-// Cancels the user's job `job`, asked on `http`.
-void CancelJob(const CupsLibrary& cups, http_t* http, const std::string& queue, const std::string& user, int job);
+// What the server answered to a cancel.
+struct CancelAnswer {
+    enum class Said {
+        Nothing,    // no answer: the job may or may not be cancelled
+        Cancelled,  // it cancelled the job
+        Refused,    // it did not (the job printed already, say), for `reason`
+    } said = Said::Nothing;
+    std::string reason;
+};
+
+// Cancels the user's job `job`, asked on `http`, and says what the server
+// answered.
+CancelAnswer CancelJob(const CupsLibrary& cups, http_t* http, const std::string& queue, const std::string& user,
+                       int job);
 
 }  // namespace kesta
