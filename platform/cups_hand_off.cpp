@@ -162,8 +162,15 @@ HandOff HandOffJob(CupsServerState& server, int fd, const std::string& documentN
     // libcups would say only what connecting said ("No such file or directory").
     if (!conn.http()) return {HandOff::End::Refused, CUPS_NOT_RUNNING, 0};
     HandOff h = CreateJob(*cups, conn, server, options, *ours);
-    if (h.end == HandOff::End::Taken)
+    if (h.end == HandOff::End::Taken && conn.TimedOut()) {
+        // The job made, the question about it went unanswered: the server
+        // has fallen silent, and is not waited on again for this document,
+        // which is not sent. The job stays without its pages, and is the job
+        // watch's to cancel once the server answers again.
+        h = {HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, h.job};
+    } else if (h.end == HandOff::End::Taken) {
         h = SendDocument(*cups, conn, server.timings, fd, documentName, *ours, h.job, whole);
+    }
     // A server that took a request and never answered is silent: the
     // documents after this one are not held up by it.
     if (h.end == HandOff::End::Unsure && conn.TimedOut())

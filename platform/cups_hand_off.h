@@ -31,7 +31,10 @@ struct CupsServerState {
 
 // Hands the document in `fd` (closed here) to `ours`'s queue. `ours` learns
 // the job's number and facts as soon as they are known, and at the end
-// whether the document was written whole.
+// whether the document was written whole. A server found silent within the
+// hand-off is not waited on again within it: once the question about the job
+// it made goes unanswered, the document is not sent, and the hand-off is in
+// doubt (the job watch cancels the job once the server answers again).
 HandOff HandOffJob(CupsServerState& server, int fd, const std::string& documentName, const CupsJobOptions& options,
                    const std::shared_ptr<HandedOffJob>& ours);
 

@@ -459,6 +459,15 @@ void StopAtCreateJob(ipp_t* request, int n, cups_option_t* options, ipp_tag_t gr
     StopServerOnce();
     originals.encodeOptions(request, n, options, group);
 }
+// Right after the server has answered Create-Job: the job is made.
+ipp_t* StopAfterCreateJob(http_t* http, ipp_t* request, const char* resource)
+{
+    static const auto operation = test::CupsFunction<decltype(&ippGetOperation)>("ippGetOperation");
+    const bool create = operation(request) == IPP_OP_CREATE_JOB;
+    ipp_t* answer = originals.doRequest(http, request, resource);
+    if (create) StopServerOnce();
+    return answer;
+}
 // Once the document has been sent, before its answer is read.
 ipp_t* StopAtSendDocumentAnswer(http_t* http, const char* resource)
 {
@@ -808,6 +817,50 @@ TEST_F(CupsPrintTest, AHandOffToAServerThatHangsIsRefusedWithinAFewSeconds)
     }
     EXPECT_EQ(server.Ask("ok"), CupsServerAnswer::Silent);
     cups.Continue();
+}
+
+// A server that stops right after it made the job: the question about the
+// job goes unanswered, and the hand-off waits on the silent server no more
+// (the document is not sent to it), so the person hears of it after one
+// wait, not two. Once the server runs again, the job it made without the
+// document, which can never come now, is cancelled, and told so because the
+// server said so.
+TEST_F(CupsPrintTest, AServerSilentOnceTheJobIsMadeIsWaitedOnOnceAndTheEmptyJobIsCancelled)
+{
+    // A wait that stands well apart from the rest of the hand-off on a busy
+    // machine: one of them is about 4 seconds, two 8.
+    timings.submitSilenceSeconds = 4;
+    CupsPrintServer server(timings);
+    const std::string file = cups.JobFolder() + "/job.pdf";
+    test::WriteAll(file, "%PDF-1.4\n%%EOF\n");
+    DocumentResult r;
+    {
+        const CupsHook hook(&CupsLibrary::doRequest, &StopAfterCreateJob, cups.Pid());
+        const auto start = std::chrono::steady_clock::now();
+        r = server.Submit("ok", file, "Full calendar", {});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
+        EXPECT_TRUE(hookStopped);
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.unsure);
+    EXPECT_EQ(r.error, CUPS_HAND_OFF_UNANSWERED);
+    ASSERT_NE(r.job, 0);
+
+    cups.Continue();
+    JobStatus told;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            told = server.FollowJob(r.job);
+            return told.progress != JobProgress::Going;
+        },
+        30s))
+        << cups.Log();
+    EXPECT_EQ(told.progress, JobProgress::Failed);
+    EXPECT_EQ(told.reason, "the job reached the print server without its pages and was cancelled");
+    const auto jobs = cups.Jobs("ok");
+    ASSERT_EQ(jobs.size(), 1u) << cups.Log();
+    EXPECT_EQ(told.where, "printer ok (job ok-" + std::to_string(jobs[0].id) + ")");
+    EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
 }
 
 // A server that has gone is named as such, not by what connecting to it said.
