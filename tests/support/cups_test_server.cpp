@@ -86,6 +86,7 @@ void* CupsSymbol(const char* name)
 
 void StopProcess(pid_t pid)
 {
+    if (pid <= 0) return;
     ::kill(pid, SIGSTOP);
     const std::string path = "/proc/" + std::to_string(pid) + "/stat";
     for (int i = 0; i < 5000; ++i) {
@@ -212,7 +213,9 @@ PrivateCupsServer::~PrivateCupsServer()
         server_.reset();
         SetServer(nullptr);
     }
-    if (pid_ <= 0) return;
+    // A scheduler ended and reaped already is signalled no more: its number
+    // may be another process's by now.
+    if (pid_ <= 0 || exited_) return;
     ::kill(pid_, SIGCONT);  // a stopped scheduler would not see the SIGTERM
     ::kill(pid_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -226,6 +229,7 @@ PrivateCupsServer::~PrivateCupsServer()
 
 void PrivateCupsServer::End()
 {
+    if (pid_ <= 0 || exited_) return;
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
     exited_ = true;
@@ -233,6 +237,7 @@ void PrivateCupsServer::End()
 
 void PrivateCupsServer::Kill()
 {
+    if (pid_ <= 0 || exited_) return;
     ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
     exited_ = true;
@@ -313,19 +318,19 @@ std::vector<std::string> PrivateCupsServer::JobAttributes(int job) const
 
 bool PrivateCupsServer::Running()
 {
-    if (exited_) return false;
+    if (exited_ || pid_ <= 0) return false;
     if (::waitpid(pid_, nullptr, WNOHANG) == pid_) exited_ = true;
     return !exited_;
 }
 
 void PrivateCupsServer::Stop() const
 {
-    StopProcess(pid_);
+    if (!exited_) StopProcess(pid_);
 }
 
 void PrivateCupsServer::Continue() const
 {
-    ::kill(pid_, SIGCONT);
+    if (pid_ > 0 && !exited_) ::kill(pid_, SIGCONT);
 }
 
 void PrivateCupsServer::ForgetServer()

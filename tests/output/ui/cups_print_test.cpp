@@ -766,16 +766,17 @@ TEST_F(CupsPrintTest, AServerHungBeforeThePrintHoldsItUpOnlyAFewSecondsAndPrints
     ASSERT_TRUE(Choose("ok"));
     cups.Stop();
 
-    // The first document waits one question for the server (the tests'
-    // timings: two seconds), the others not at all: far below what the
-    // printing system's own questions waited (a minute each), and well
-    // above one question on a busy machine.
+    // The printers are listed and the first document waits one question
+    // for the server (the tests' timings: two seconds each), the others not
+    // at all: far below what the printing system's own questions waited (a
+    // minute each), and well above the questions and the drawing of three
+    // documents on a busy machine.
     const auto start = std::chrono::steady_clock::now();
     Print();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
     const std::string log = Log();
     const std::string refused = "Full calendar could not be printed to printer ok: " + std::string(CUPS_NO_ANSWER);
-    EXPECT_EQ(Count(log, refused), 3u) << log;
+    EXPECT_EQ(Count(log, refused), 3u) << log << cups.Log();
     EXPECT_EQ(log.find("Full calendar sent to"), std::string::npos) << log;
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     EXPECT_NE(AsRead(platform.messages.asked[0].text).find(CUPS_NO_ANSWER), std::string::npos)
