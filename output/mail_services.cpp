@@ -223,7 +223,8 @@ bool MailServerWatch::Ends(const SmtpResult& result)
 
 std::string MailServerWatch::Culprit() const
 {
-    if (failure_ && failure_->error == SMTP_ERROR_NO_LIBRARY) return "The mail library is missing";
+    if (failure_ && failure_->error == SMTP_ERROR_NO_LIBRARY)
+        return failure_->libraryFound ? "The mail library cannot be used" : "The mail library is missing";
     if (failure_ && failure_->error == SMTP_ERROR_NOT_SIGNED_ON) return "The mail profile cannot be used";
     return "The mail server cannot be used";
 }

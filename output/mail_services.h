@@ -98,8 +98,9 @@ public:
     bool Ends(const SmtpResult& result);
     // The failure that ended the phase; nothing while messages go on.
     const std::optional<SmtpResult>& failure() const { return failure_; }
-    // "The mail library is missing", "The mail profile cannot be used" or
-    // "The mail server cannot be used", by what failed.
+    // "The mail library is missing" (not there at all), "The mail library
+    // cannot be used" (there, but too old or not set up), "The mail profile
+    // cannot be used" or "The mail server cannot be used", by what failed.
     std::string Culprit() const;
     // The line a phase's results start with once the phase has ended:
     // "No <what> could be sent: <why>", with "further" before <what> when a

@@ -49,9 +49,9 @@ OptionalLibrary<CurlApi>& TheLibrary()
 
 }  // namespace
 
-const CurlApi* Curl(std::string& problem)
+const CurlApi* Curl(std::string& problem, bool* found)
 {
-    return TheLibrary().Get(problem);
+    return TheLibrary().Get(problem, found);
 }
 
 void UseCurlLibraryName(const std::string& name)

@@ -37,9 +37,10 @@ struct CurlApi {
 
 // The loaded and initialised library; loaded on the first call, from any
 // thread. Nothing when it cannot be loaded or lacks a function, with the
-// reason (in our words, naming the library) in `problem`. A library that
-// failed to load is not tried again.
-const CurlApi* Curl(std::string& problem);
+// reason (in our words, naming the library) in `problem`, and in *found
+// whether the library is there at all (one that is lacks a function or could
+// not be set up). A library that failed to load is not tried again.
+const CurlApi* Curl(std::string& problem, bool* found = nullptr);
 
 // The library name Curl loads from now on, for the tests that check what a
 // person is told when it is missing. A table handed out stays valid: no

@@ -67,12 +67,15 @@ struct LibraryTable {
     bool (*setUp)(const std::string& name, Table& table, std::string& problem) = nullptr;
 };
 
-// Opens the library and fills the table; false with the reason in `problem`.
-// A library that opened whole stays loaded.
+// Opens the library and fills the table; false with the reason in `problem`,
+// and in *opened whether the library opened at all (one that did then lacks
+// a function or failed its set-up). A library that opened whole stays loaded.
 template <typename Table>
-bool LoadLibraryTable(const std::string& name, const LibraryTable<Table>& kind, Table& table, std::string& problem)
+bool LoadLibraryTable(const std::string& name, const LibraryTable<Table>& kind, Table& table, std::string& problem,
+                      bool* opened = nullptr)
 {
     LibraryLoad load(name);
+    if (opened) *opened = load.Opened();
     if (!load.Opened()) {
         problem = kind.notLoaded(name, load.OpenError());
         return false;
@@ -95,8 +98,9 @@ class OptionalLibrary {
 public:
     OptionalLibrary(std::string name, LibraryTable<Table> kind) : kind_(kind), name_(std::move(name)) {}
 
-    // The table, or null with the reason in `problem`.
-    Table* Get(std::string& problem)
+    // The table, or null with the reason in `problem`, and in *opened
+    // whether the library opened at all (see LoadLibraryTable).
+    Table* Get(std::string& problem, bool* opened = nullptr)
     {
         Entry* entry = nullptr;
         std::string name;
@@ -109,8 +113,9 @@ public:
         }
         std::call_once(entry->once, [&] {
             entry->table.emplace();
-            if (!LoadLibraryTable(name, kind_, *entry->table, entry->problem)) entry->table.reset();
+            if (!LoadLibraryTable(name, kind_, *entry->table, entry->problem, &entry->opened)) entry->table.reset();
         });
+        if (opened) *opened = entry->opened;
         if (!entry->table) {
             problem = entry->problem;
             return nullptr;
@@ -131,6 +136,7 @@ private:
         std::once_flag once;
         std::optional<Table> table;
         std::string problem;
+        bool opened = false;
     };
     LibraryTable<Table> kind_;
     std::mutex mutex_;

@@ -190,6 +190,10 @@ const char* RefusedWhat(SmtpStage stage)
     return "the message";
 }
 
+// What a failure's description adds when the message's end went out and no
+// SMTP answer came: what became of that one message.
+constexpr std::string_view NOT_SENT_AGAIN = " after the end of the message; it was not sent again";
+
 // A failure in our words. Where the server refused, its reply follows (its
 // code and reason as it sent them); where the connection broke, how far the
 // message had got. libcurl's own texts are for its developers, not for the
@@ -202,7 +206,7 @@ std::string FailureDescription(CURLcode code, const Conversation& talk, long rep
     // in time would send the person looking for a network fault.
     if (talk.notSmtp)
         return "the server at " + server + " does not speak SMTP: it answered \"" + *talk.notSmtp + "\"" +
-               (endSent ? " after the end of the message; it was not sent again" : "");
+               (endSent ? std::string(NOT_SENT_AGAIN) : std::string());
     const bool refused =
         talk.answered && replyCode >= 400 && replyCode < 600 && talk.lastLine.rfind(std::to_string(replyCode), 0) == 0;
     // A 421 once the server has greeted ends the session; it says nothing
@@ -215,7 +219,7 @@ std::string FailureDescription(CURLcode code, const Conversation& talk, long rep
     if (endSent)
         return std::string(code == CURLE_OPERATION_TIMEDOUT ? "the server did not answer in time"
                                                             : "the connection broke") +
-               " after the end of the message; it was not sent again";
+               std::string(NOT_SENT_AGAIN);
     switch (code) {
         case CURLE_UNSUPPORTED_PROTOCOL:
         case CURLE_URL_MALFORMAT:
@@ -495,7 +499,8 @@ struct SmtpConnection::Impl {
     bool sending = false;
     SmtpSettings settings;
     const CurlApi* curl = nullptr;
-    std::string noLibrary;  // why libcurl cannot be loaded
+    std::string noLibrary;      // why libcurl cannot be loaded
+    bool libraryFound = false;  // it is there all the same
     CURL* handle = nullptr;
     // What the handle's trace and reply callbacks are pointed at between
     // transfers: libcurl says QUIT through the handle when its connection
@@ -530,7 +535,7 @@ struct SmtpConnection::Impl {
 SmtpConnection::SmtpConnection(SmtpSettings settings) : impl_(std::make_unique<Impl>())
 {
     impl_->settings = std::move(settings);
-    impl_->curl = Curl(impl_->noLibrary);
+    impl_->curl = Curl(impl_->noLibrary, &impl_->libraryFound);
 }
 
 SmtpConnection::~SmtpConnection()
@@ -575,7 +580,12 @@ std::string ServerFailureReason(const SmtpResult& serverFailure)
     if (serverFailure.error >= 1000) return serverFailure.description;
     if (serverFailure.connectionBroke) return "the connection to the server broke";
     if (serverFailure.error == CURLE_OPERATION_TIMEDOUT) return "the server did not answer in time";
-    return serverFailure.description;
+    // What became of the message that met the failure is told on its own
+    // line; the messages never tried learn only what the server did.
+    const std::string& description = serverFailure.description;
+    if (serverFailure.mayHaveArrived && description.ends_with(NOT_SENT_AGAIN))
+        return description.substr(0, description.size() - NOT_SENT_AGAIN.size());
+    return description;
 }
 
 std::string MessageFailureReason(const SmtpResult& result)
@@ -705,6 +715,7 @@ SmtpResult SmtpConnection::Send(const std::string& envelopeFrom, const std::stri
     if (!impl_->curl) {
         result.error = SMTP_ERROR_NO_LIBRARY;
         result.description = impl_->noLibrary;
+        result.libraryFound = impl_->libraryFound;
         return result;
     }
     const std::string host = SmtpUrlHost(impl_->settings.url);

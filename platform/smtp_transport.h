@@ -70,9 +70,13 @@ struct SmtpResult {
     bool answered = false;         // the server replied to the last command (or greeted, before any)
     bool connectionBroke = false;  // the connection failed where a reply was due
     bool sentAgain = false;        // the first try met an ended session; this is the second's result
-    // The message's end went out and no answer came (a timeout or a broken
-    // connection): the server may have taken it. It was not sent again.
+    // The message's end went out and no SMTP answer came (a timeout, a broken
+    // connection, a line that is not SMTP): the server may have taken it. It
+    // was not sent again.
     bool mayHaveArrived = false;
+    // SMTP_ERROR_NO_LIBRARY: the library is there, but lacks a function or
+    // could not be set up.
+    bool libraryFound = false;
     bool ok() const { return error == 0; }
 };
 
@@ -90,7 +94,9 @@ bool IsMessageRefusal(const SmtpResult& result);
 bool IsServerFailure(const SmtpResult& result);
 // Why such a failure fails every message, told so that it fits a message
 // that never went ("the connection to the server broke", "the server did not
-// answer in time"); the failure's own description for the rest.
+// answer in time", what a server that does not speak SMTP said, without what
+// became of the message it said it to); the failure's own description for
+// the rest.
 std::string ServerFailureReason(const SmtpResult& serverFailure);
 // What a message not tried after such a failure is reported with: "not
 // sent: " and ServerFailureReason; what any message would fail with alike

@@ -4,7 +4,7 @@
 # programs with warnings as errors too, and runs the whole suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTA_WERROR=ON -DKESTA_SANITIZE=ON -DKESTA_TESTS=ON -DKESTA_FUZZ=ON >/dev/null
 cmake --build build/test

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,8 @@ namespace {
 using test::TempDir;
 using test::WriteAll;
 
-const std::string kStartScript = std::string(KESTA_FIXTURES) + "/../../scripts/start.sh";
+const std::string kScripts = std::string(KESTA_FIXTURES) + "/../../scripts";
+const std::string kStartScript = kScripts + "/start.sh";
 
 // A built program that prints its name and each argument on a line.
 void WriteStandIn(const TempDir& programs, const std::string& name)
@@ -91,6 +95,65 @@ TEST(StartScript, TheWizardWhileTheDataFolderHoldsNoWorkingFileElseKesta40)
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output, c.started);
     }
+}
+
+// The run command (scripts/run.sh) in a copy of the project whose package
+// check and cmake are stand-ins that note each call: it installs and builds
+// only while a file of the project is newer than the last build that ended
+// well, and otherwise starts the built program at once.
+TEST(RunScript, InstallsAndBuildsOnlyWhenAFileChangedSinceTheLastBuild)
+{
+    namespace fs = std::filesystem;
+    TempDir root;
+    TempDir home;
+    WriteAll(home.File("Kesta40.ini"), "[Settings]\r\n");
+    const std::string calls = home.File("calls");
+    const auto standIn = [&](const std::string& path, const std::string& body) {
+        MakeFolders(path.substr(0, path.rfind('/')));
+        WriteAll(path, "#!/bin/sh\n" + body);
+        ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
+    };
+    MakeFolders(root.File("scripts"));
+    fs::copy_file(kScripts + "/run.sh", root.File("scripts/run.sh"));
+    fs::copy_file(kStartScript, root.File("scripts/start.sh"));
+    standIn(root.File("scripts/install-deps.sh"), "echo install-deps \"$@\" >>" + calls + "\n");
+    standIn(root.File("bin/cmake"), "echo cmake \"$1\" >>" + calls + "\n");
+    standIn(root.File("build/release/app/Kesta40"), "echo Kesta40 \"$@\"\n");
+    standIn(root.File("build/release/app/Kesta40Setup"), "echo Kesta40Setup\n");
+    const std::string source = root.File("core/calendar.cpp");
+    MakeFolders(root.File("core"));
+    WriteAll(source, "// a source\n");
+
+    const auto run = [&] {
+        fs::remove(calls);
+        const test::ProgramRun r = test::RunProgram({"/usr/bin/env", "KESTA40_HOME=" + home.path(),
+                                                     "PATH=" + root.File("bin") + ":/usr/bin:/bin", "/bin/bash",
+                                                     root.File("scripts/run.sh"), "May 2027.kst"});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output, "Kesta40 May 2027.kst\n");
+        std::ifstream in(calls);
+        std::stringstream noted;
+        noted << in.rdbuf();
+        return noted.str();
+    };
+    const auto age = [](const std::string& path, int seconds) {
+        fs::last_write_time(path, fs::file_time_type::clock::now() + std::chrono::seconds(seconds));
+    };
+
+    // Never built: packages, configure, build.
+    EXPECT_EQ(run(), "install-deps run\ncmake -S\ncmake --build\n");
+    // Built, nothing changed since: the program at once.
+    age(source, -60);
+    EXPECT_EQ(run(), "");
+    // A file changed: packages and build (the build folder is configured).
+    WriteAll(root.File("build/release/build.ninja"), "");
+    age(source, 60);
+    EXPECT_EQ(run(), "install-deps run\ncmake --build\n");
+    age(source, -60);
+    EXPECT_EQ(run(), "");
+    // A program gone from the build folder: built again.
+    fs::remove(root.File("build/release/app/Kesta40Setup"));
+    EXPECT_EQ(run().substr(0, 17), "install-deps run\n");
 }
 
 }  // namespace

@@ -332,22 +332,27 @@ namespace {
 
 // A mail library that cannot be used is told once, where the results start,
 // with all the person needs to mend it; every agent's own line says only that
-// the library cannot be used. In the log too the reason stands once a phase.
+// the library cannot be used. In the log too the reason stands once a phase,
+// and the line that ends the phase calls the library missing only when it is
+// not there at all.
 TEST(EmailExport, WithoutTheMailLibraryTheReasonIsToldOnce)
 {
     struct Case {
         const char* what;
         const char* library;
         std::string why;
+        std::string culprit;  // the log's line that ends each phase starts so
     } cases[] = {
         {"not installed", "libcurl-not-installed.so.4",
-         "the mail library libcurl-not-installed.so.4 cannot be loaded: is the package libcurl4 installed?"},
+         "the mail library libcurl-not-installed.so.4 cannot be loaded: is the package libcurl4 installed?",
+         "The mail library is missing"},
         // A library by that name that has none of the functions.
         {"lacking functions", "libc.so.6",
          "the mail library libc.so.6 cannot be loaded: it has no curl_global_init, curl_easy_init, "
          "curl_easy_cleanup, curl_easy_reset, curl_easy_setopt, curl_easy_perform, curl_easy_getinfo, "
          "curl_slist_append, curl_slist_free_all, curl_url, curl_url_set, curl_url_get, curl_url_cleanup, "
-         "curl_free, is it too old?"},
+         "curl_free, is it too old?",
+         "The mail library cannot be used"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -386,9 +391,9 @@ TEST(EmailExport, WithoutTheMailLibraryTheReasonIsToldOnce)
         // The log blames the library, not the server, and gives its reason
         // once a phase.
         const std::string log = run.mail.Log();
-        EXPECT_EQ(Occurrences(log, "The mail library is missing; no further e-mail messages are tried\r\n"), 1u) << log;
-        EXPECT_EQ(Occurrences(log, "The mail library is missing; no further Outlook appointments are tried\r\n"), 1u)
-            << log;
+        EXPECT_EQ(Occurrences(log, c.culprit + "; no further e-mail messages are tried\r\n"), 1u) << log;
+        EXPECT_EQ(Occurrences(log, c.culprit + "; no further Outlook appointments are tried\r\n"), 1u) << log;
+        EXPECT_EQ(Occurrences(log, "; no further "), 2u) << log;
         EXPECT_EQ(log.find("The mail server cannot be used"), std::string::npos) << log;
         EXPECT_EQ(Occurrences(log, c.why), 2u) << log;
     }

@@ -161,6 +161,11 @@ TEST(MailSessionEnd, AMessageWhoseFateIsUnknownIsToldSoAndThePhaseGoesOn)
     const std::string mornings = "Failed to interpret the first shift on Monday  (Mornings)";
     const std::string late = "the server did not answer in time after the end of the message; it was not sent again";
     const std::string broke = "the connection broke after the end of the message; it was not sent again";
+    // A server that answers a message's end in something other than SMTP:
+    // that message's agent is told what became of it, the agents after it
+    // only what the server said. SERVER stands for the server's address.
+    const std::string foreign = "the server at SERVER does not speak SMTP: it answered \"HTTP/1.1 400 Bad Request\"";
+    const std::string foreignLate = foreign + " after the end of the message; it was not sent again";
     const std::vector<std::string> cleanEmail = {paulEmail};
     const std::vector<std::string> cleanOutlook = {paulOutlook, mornings};
     ASSERT_EQ(clean.results[0], WrapMessage(test::JoinReportLines(cleanEmail)));
@@ -184,6 +189,14 @@ TEST(MailSessionEnd, AMessageWhoseFateIsUnknownIsToldSoAndThePhaseGoesOn)
          {"No further e-mail message could be sent: the server did not answer in time",
           "E-mail to " + john + " may have arrived  (" + late + ")", paulEmail,
           "Failed to send e-mail to " + ann + "  (not sent: the server did not answer in time)"},
+         cleanOutlook},
+        {"John's e-mail answered in something other than SMTP: the e-mail phase ends, Outlook's goes on",
+         {.foreignReplyTo = 1, .foreignReply = "HTTP/1.1 400 Bad Request"},
+         0,
+         {1},
+         {"No further e-mail message could be sent: " + foreign,
+          "E-mail to " + john + " may have arrived  (" + foreignLate + ")", paulEmail,
+          "Failed to send e-mail to " + ann + "  (not sent: " + foreign + ")"},
          cleanOutlook},
         {"connection closed after John's e-mail without a reply",
          {.closeAfterData = 1},
@@ -224,6 +237,18 @@ TEST(MailSessionEnd, AMessageWhoseFateIsUnknownIsToldSoAndThePhaseGoesOn)
           "Failed to create an Outlook appointment for " + ann +
               "  (not sent: the server did not answer in time; 0 of 2 appointments were sent, 2 were not tried)",
           mornings}},
+        {"John's first invitation answered in something other than SMTP: the Outlook phase ends",
+         {.foreignReplyTo = 3, .foreignReply = "HTTP/1.1 400 Bad Request"},
+         0,
+         {3, 4, 5, 6, 7, 8},
+         cleanEmail,
+         {"No further Outlook appointment could be sent: " + foreign,
+          "An Outlook appointment for " + john + " may have arrived  (" + foreignLate +
+              "; 0 of 5 appointments were sent, 1 may have arrived, 4 were not tried)",
+          paulOutlook,
+          "Failed to create an Outlook appointment for " + ann + "  (not sent: " + foreign +
+              "; 0 of 2 appointments were sent, 2 were not tried)",
+          mornings}},
         {"connection closed after John's second invitation without a reply",
          {.closeAfterData = 4},
          0,
@@ -256,9 +281,17 @@ TEST(MailSessionEnd, AMessageWhoseFateIsUnknownIsToldSoAndThePhaseGoesOn)
         EXPECT_EQ(outcome.received, sentAgain ? clean.received : held);
         ASSERT_EQ(outcome.results.size(), 2u);
         const bool emailCut = c.email != cleanEmail;
-        EXPECT_EQ(outcome.results[0], WrapMessage(test::JoinReportLines(sentAgain && emailCut ? cleanEmail : c.email)));
+        auto atServer = [&server](std::vector<std::string> lines) {
+            for (auto& line : lines)
+                for (auto at = line.find("SERVER"); at != std::string::npos;
+                     at = line.find("SERVER", at + server.url().size()))
+                    line.replace(at, 6, server.url());
+            return lines;
+        };
+        EXPECT_EQ(outcome.results[0],
+                  WrapMessage(test::JoinReportLines(atServer(sentAgain && emailCut ? cleanEmail : c.email))));
         EXPECT_EQ(outcome.results[1],
-                  WrapMessage(test::JoinReportLines(sentAgain && !emailCut ? cleanOutlook : c.outlook)));
+                  WrapMessage(test::JoinReportLines(atServer(sentAgain && !emailCut ? cleanOutlook : c.outlook))));
         // The phase that stopped says why in the log, once.
         EXPECT_EQ(outcome.log.find("no further e-mail messages are tried") != std::string::npos,
                   c.email.front().rfind("No further", 0) == 0)

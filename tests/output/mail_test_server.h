@@ -76,6 +76,8 @@ struct MailServerOptions {
     int holdReplyTo = 0;          // the Nth message read is kept, its "250" sent only...
     double holdReplySeconds = 0;  // ...this long after
     int closeAfterData = 0;       // the Nth message read is kept, the connection closed without a reply
+    int foreignReplyTo = 0;       // the Nth message read is kept, and its end answered with...
+    std::string foreignReply{};   // ...this line, which is not SMTP
     int breakInData = 0;          // at the Nth DATA, the connection is reset once part of the message came
     // A service of another kind: greets with this text (not SMTP) and says no more.
     std::string greeting{};
@@ -118,6 +120,8 @@ public:
             args.push_back("--hold-reply=" + std::to_string(options.holdReplyTo) + "," +
                            std::to_string(options.holdReplySeconds));
         if (options.closeAfterData) args.push_back("--close-after-data=" + std::to_string(options.closeAfterData));
+        if (options.foreignReplyTo)
+            args.push_back("--foreign-reply=" + std::to_string(options.foreignReplyTo) + "," + options.foreignReply);
         if (options.breakInData) args.push_back("--break-in-data=" + std::to_string(options.breakInData));
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

@@ -39,6 +39,9 @@ Options:
     --hold-reply=N,SECONDS
                         the Nth message read is kept, and the reply that
                         accepts it is sent only SECONDS later
+    --foreign-reply=N,TEXT
+                        the Nth message read is kept, and the end of it
+                        answered with TEXT, which is not SMTP
     --close-after-data=N
                         the Nth message read is kept, and the connection closed
                         without a reply
@@ -76,6 +79,8 @@ end_session_at = int(options.get("end-session-at-mail", "0"))
 refuse_message = int(options.get("refuse-message", "0"))
 idle_close = float(options.get("idle-close", "0"))
 hold_reply = [float(v) for v in options.get("hold-reply", "0,0").split(",")]
+foreign_reply_to, _, foreign_reply = options.get("foreign-reply", "0,").partition(",")
+foreign_reply_to = int(foreign_reply_to)
 close_after_data = int(options.get("close-after-data", "0"))
 break_in_data = int(options.get("break-in-data", "0"))
 counters = {"conn": 0, "msg": 0, "open": 0}
@@ -124,6 +129,8 @@ class Handler:
         head += "".join("RCPT %s\n" % r for r in envelope.rcpt_tos)
         head += ("TLS\n" if session.ssl is not None else "") + "\n"
         write_atomic(os.path.join(out_dir, "msg-%04d.txt" % counters["msg"]), head.encode() + envelope.original_content)
+        if counters["read"] == foreign_reply_to:
+            return foreign_reply
         if counters["read"] == close_after_data:
             server.transport.close()
             return "250 Message accepted"  # never reaches the client: the connection is gone
