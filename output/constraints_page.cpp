@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/hub_run.h"
 #include "core/log.h"
@@ -15,6 +17,10 @@ constexpr double SCALE_HEIGHT = 10.58681;
 constexpr double TEXT_LEFT = 1.0, TEXT_TOP = 1.2;
 constexpr double FRAME_LEFT = 0.8, FRAME_TOP = 1.0;
 constexpr double FRAME_MARGIN = 0.2;  // around the text, left and right
+// Kept between the frame's right line and the page's right edge.
+constexpr double PAGE_EDGE = 0.05;
+// The widest a line may be for the frame around it to stay on the page.
+constexpr double TEXT_ROOM = SCALE_WIDTH - PAGE_EDGE - FRAME_MARGIN - TEXT_LEFT;
 constexpr double BLOCK_HEIGHT = 10;
 constexpr double BODY_POINTS = 12;
 constexpr double TITLE_LARGEST = 36;
@@ -33,12 +39,39 @@ int BlockLines(const ConstraintLists& shown)
     return lines;
 }
 
-// One line of the block at the text's left edge; the widest line so far grows.
+// The widest line of the block at the printer's size, the headings in bold.
+double WidestLine(Printer& p, const ConstraintLists& shown)
+{
+    double widest = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].empty()) continue;
+        p.SetFontBold(true);
+        widest = std::max(widest, p.TextWidth(HEADINGS[i]));
+        p.SetFontBold(false);
+        for (const std::string& item : shown[i]) widest = std::max(widest, p.TextWidth(item));
+    }
+    return widest;
+}
+
+// One line of the block at the text's left edge; the widest line so far
+// grows. A line wider than the page has room for, even at the smallest size,
+// goes on as many lines as its words take there, each under its indent.
 void PrintLine(Printer& p, const std::string& text, double& widest)
 {
-    p.SetCurrentX(TEXT_LEFT);
-    p.Print(text);
-    widest = std::max(widest, p.TextWidth(text));
+    std::vector<std::string> lines{text};
+    if (p.TextWidth(text) > TEXT_ROOM) {
+        std::size_t words = std::min(text.find_first_not_of(' '), text.size());
+        if (p.TextWidth(text.substr(0, words)) > TEXT_ROOM / 2) words = 0;  // an indent too wide to keep
+        const std::string indent = text.substr(0, words);
+        lines = WrapWords(p, std::string_view(text).substr(words), TEXT_ROOM - p.TextWidth(indent));
+        if (lines.empty()) lines.emplace_back();
+        for (std::string& line : lines) line.insert(0, indent);
+    }
+    for (const std::string& line : lines) {
+        p.SetCurrentX(TEXT_LEFT);
+        p.Print(line);
+        widest = std::max(widest, p.TextWidth(line));
+    }
 }
 
 void DrawPage(const WorkingState& s, Printer& p, const ConstraintLists& shown)
@@ -54,9 +87,12 @@ void DrawPage(const WorkingState& s, Printer& p, const ConstraintLists& shown)
     p.SetFontBold(false);
     p.SetFontItalic(false);
 
-    // A printer that measures no height ends the fitting at once.
+    // The block gets smaller a point at a time while it is taller than its
+    // room or a line is wider than the page has room for, down to the
+    // smallest size. A printer that measures nothing ends the fitting at once.
     const int lines = BlockLines(shown);
-    while (lines * p.TextHeight("M") > BLOCK_HEIGHT && p.FontSize() - 1 >= CONSTRAINTS_PAGE_MIN_POINTS)
+    while ((lines * p.TextHeight("M") > BLOCK_HEIGHT || WidestLine(p, shown) > TEXT_ROOM) &&
+           p.FontSize() - 1 >= CONSTRAINTS_PAGE_MIN_POINTS)
         p.SetFontSize(p.FontSize() - 1);
 
     p.SetCurrentX(TEXT_LEFT);

@@ -10,8 +10,10 @@
 
 namespace kesta {
 
-// The body text shrinks from 12 points until the block fits; it stops here,
-// so that very long lists print at this size and run past the page's foot.
+// The body text shrinks from 12 points until the block fits the page, in
+// height and in width; it stops here, so that very long lists print at this
+// size and run past the page's foot, and a line still too wide goes on as
+// many lines as its words take.
 inline constexpr double CONSTRAINTS_PAGE_MIN_POINTS = MIN_SHRINK_POINTS;
 
 // Prints the lists as shown, each non-empty one a section with its heading.

@@ -297,12 +297,14 @@ DayLayout FitDay(const WorkingState& s, Printer& p, int day, const Cell& c, doub
 }
 
 // A day's names as the last resort sees them: each alone and, in the mode of
-// two names a line, with the next name of its shift, measured at the mode's
-// size when a packing asks (the printer keeps what it measured, so a
-// packing that asks again measures nothing); at a smaller size a text is
-// foreseen as that width scaled down, with a margin far wider than a text's
-// width strays from growing in step with its size, so that a line foreseen
-// to fit does.
+// two names a line, with the next slot of its shift (an empty slot shares a
+// line as in that mode's own layout, leaving the other name alone on it, or
+// the line blank, so that a holiday's empty slots take no more lines than
+// there), measured at the mode's size when a packing asks (the printer keeps
+// what it measured, so a packing that asks again measures nothing); at a
+// smaller size a text is foreseen as that width scaled down, with a margin
+// far wider than a text's width strays from growing in step with its size,
+// so that a line foreseen to fit does.
 class ForeseenNames {
 public:
     static constexpr double MARGIN = 1.01;
@@ -311,15 +313,14 @@ public:
         : p_(p), single_(single), size_(size)
     {
         partner_.assign(single_.size(), false);
-        for (std::size_t i = 0; pairs && i + 1 < single_.size(); ++i)
-            partner_[i] = !single_[i + 1].first && NamesSomeone(single_[i].names) && NamesSomeone(single_[i + 1].names);
+        for (std::size_t i = 0; pairs && i + 1 < single_.size(); ++i) partner_[i] = !single_[i + 1].first;
     }
 
     const std::vector<ShiftLine>& Single() const { return single_; }
     bool HasPartner(std::size_t i) const { return partner_[i]; }
     // Page units at the mode's size.
     double Alone(std::size_t i) { return WidthAtModeSize(single_[i].names); }
-    double Paired(std::size_t i) { return WidthAtModeSize(single_[i].names + " / " + single_[i + 1].names); }
+    double Paired(std::size_t i) { return WidthAtModeSize(NamePair(single_[i].names, single_[i + 1].names)); }
 
     double timeColumn = 0;  // at the mode's size
     double lineHeight = 0;
@@ -351,7 +352,7 @@ ForeseenNames ForeseeNames(const WorkingState& s, Printer& p, int day, const Cal
 }
 
 // The names packed to their lines at the size times `scale` beside a time
-// column `timeColumn` wide: two names share a line where both fit its room,
+// column `timeColumn` wide: two slots share a line where both fit its room,
 // else one a line; all at that size, as far as the widths foresee. Without
 // `keepLines`, only whether they fit is told.
 struct PackedDay {
@@ -397,7 +398,7 @@ std::vector<ShiftLine> PackedLines(const ForeseenNames& f, const PackedDay& d)
         const std::size_t i = d.first[n];
         ShiftLine line = single[i];
         if (d.paired[n]) {
-            line.names += " / " + single[i + 1].names;
+            line.names = NamePair(single[i].names, single[i + 1].names);
             line.advance = single[i + 1].advance;
         }
         lines.push_back(std::move(line));
@@ -541,55 +542,6 @@ DayLayout ChooseDayLayout(const WorkingState& s, Printer& p, int day, const Cell
     return BestModeLayout(s, p, day, c, top, fm, sets, hideTimes, lines, false);
 }
 
-// The end of the character that starts at `at` of a UTF-8 text.
-std::size_t CharacterEnd(const std::string& text, std::size_t at)
-{
-    ++at;
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-    return at;
-}
-
-// The longest start of `word` narrower than `room`, a character at the
-// least, so that parting a word always goes forward.
-std::size_t WordPart(Printer& p, const std::string& word, double room)
-{
-    std::size_t cut = CharacterEnd(word, 0);
-    for (std::size_t next = cut; next < word.size(); cut = next) {
-        next = CharacterEnd(word, next);
-        if (p.TextWidth(std::string_view(word).substr(0, next)) >= room) break;
-    }
-    return cut;
-}
-
-// The words of a text on as many lines narrower than `room` as they take at
-// the printer's size, parted at blanks; a word wider than the room on its own
-// is parted between its characters.
-std::vector<std::string> WrapWords(Printer& p, const std::string& text, double room)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find(' ', at), text.size());
-        std::string word = text.substr(at, end - at);
-        at = end + 1;
-        if (word.empty()) continue;
-        std::string joined = line.empty() ? word : line + " " + word;
-        if (p.TextWidth(joined) < room) {
-            line = std::move(joined);
-            continue;
-        }
-        if (!line.empty()) lines.push_back(std::move(line));
-        while (p.TextWidth(word) >= room) {
-            const std::size_t cut = WordPart(p, word, room);
-            lines.push_back(word.substr(0, cut));
-            word.erase(0, cut);
-        }
-        line = std::move(word);
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
-
 // What closes a holiday or noted-day text cut short for want of room.
 constexpr std::string_view CUT_SHORT = "...";
 
@@ -644,15 +596,22 @@ constexpr double DAY_MARKS_SHARE = 0.5;
 // From a cell's bottom line to the foot of its last text line.
 constexpr double DAY_MARKS_FOOT = 0.05;
 
-// A day's holiday name and noted-day text, in italics at the bottom right of
-// its cell: the holiday name on the cell's last lines, the noted-day text on
-// the lines above it, so that neither is printed over the other. A text wider
-// than its cell gets smaller a point at a time, down to the smallest size, and
-// when it is still too wide it goes on as many lines as it takes there,
-// inside its cell. The two take half of the cell at the most, each at least
-// half of that and what the other leaves; a text that would take more is cut
-// short. Returns the lowest a shift line may reach above them.
-double PrintDayMarks(const WorkingState& s, Printer& p, int day, const Cell& c, double size)
+// The room a day text's lines have: from the cell's left line to where they
+// end.
+double MarkRoom(const Cell& c, const DayMark& m)
+{
+    return c.right - m.inset - c.left - CELL_MARGIN;
+}
+
+double MarkHeight(const DayMark& m)
+{
+    return static_cast<double>(m.lines.size()) * m.lineHeight;
+}
+
+// A day's holiday name and noted-day text, in that order, each set at the
+// size on one line or on as many as its words take (see SetDayMark), in
+// italics.
+std::vector<DayMark> SetDayMarks(const WorkingState& s, Printer& p, int day, const Cell& c, double size)
 {
     p.SetFontItalic(true);
     std::vector<DayMark> marks;
@@ -661,23 +620,86 @@ double PrintDayMarks(const WorkingState& s, Printer& p, int day, const Cell& c, 
     };
     if (s.gHolidayFlag(day) == 1) set(s.gHolidayName(day), 0.09);
     if (s.gNotedDayFlag(day) == 1) set(s.gNotedDayText(day), 0.105);
+    p.SetFontItalic(false);
+    return marks;
+}
 
+// How many of their lines the day's texts keep: together half of the cell at
+// the most, each at least half of that and what the other leaves, a line at
+// the least.
+std::vector<std::size_t> DayMarkShares(const Cell& c, const std::vector<DayMark>& marks)
+{
     const double share = (c.bottom - c.top) * DAY_MARKS_SHARE - DAY_MARKS_FOOT;
-    const auto height = [](const DayMark& m) { return static_cast<double>(m.lines.size()) * m.lineHeight; };
+    std::vector<std::size_t> counts;
     double left = share;
     for (std::size_t i = 0; i < marks.size(); ++i) {
-        const double others = i + 1 < marks.size() ? height(marks[i + 1]) : 0;
+        const double others = i + 1 < marks.size() ? MarkHeight(marks[i + 1]) : 0;
         const double room = i + 1 < marks.size() ? std::max(share / 2, left - others) : left;
-        DayMark& m = marks[i];
-        CutDayMark(p, m, static_cast<std::size_t>(std::floor(room / m.lineHeight + 1e-9)),
-                   c.right - m.inset - c.left - CELL_MARGIN);
-        left -= height(m);
+        const DayMark& m = marks[i];
+        const auto fitting = static_cast<std::size_t>(std::floor(room / m.lineHeight + 1e-9));
+        counts.push_back(std::min(m.lines.size(), std::max<std::size_t>(fitting, 1)));
+        left -= static_cast<double>(counts.back()) * m.lineHeight;
     }
+    return counts;
+}
 
+// The day's texts with their first `counts` lines, cut short where lines
+// were left out; a text of no lines is left out.
+std::vector<DayMark> CutDayMarks(Printer& p, const Cell& c, const std::vector<DayMark>& set,
+                                 const std::vector<std::size_t>& counts)
+{
+    p.SetFontItalic(true);
+    std::vector<DayMark> marks;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (counts[i] == 0) continue;
+        marks.push_back(set[i]);
+        CutDayMark(p, marks.back(), counts[i], MarkRoom(c, marks.back()));
+    }
+    p.SetFontItalic(false);
+    return marks;
+}
+
+// The top of the day's texts at the bottom of the cell: the holiday name on
+// the cell's last lines, the noted-day text on the lines above it.
+double DayMarksTop(const Cell& c, const std::vector<DayMark>& marks)
+{
+    double lineBottom = c.bottom - DAY_MARKS_FOOT;
+    for (const DayMark& m : marks) lineBottom -= MarkHeight(m);
+    return lineBottom;
+}
+
+// Takes a line from the day text that has the most (the noted-day text's on
+// a tie: it is the nearer to the shift lines); when each is down to one, the
+// noted-day text's line, then the holiday name's. False when none is left.
+bool GiveWay(std::vector<std::size_t>& counts)
+{
+    std::size_t most = counts.size();
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        if (counts[i] > 0 && (most == counts.size() || counts[i] >= counts[most])) most = i;
+    if (most == counts.size()) return false;
+    --counts[most];
+    return true;
+}
+
+// The foot of a day's lowest shift line as laid out.
+double LowestLine(Printer& p, const DayLayout& l, const std::vector<ShiftLine>& lines)
+{
+    double lowest = 0;
+    for (std::size_t i = 0; i < lines.size() && i < l.y.size(); ++i)
+        lowest = std::max(lowest, l.y[i] + LineHeight(p, lines[i], l.size, l.nameSize[i]));
+    return lowest;
+}
+
+// The day's texts, in italics at the bottom right of its cell: the holiday
+// name on the cell's last lines, the noted-day text on the lines above it,
+// so that neither is printed over the other.
+void PrintDayMarks(Printer& p, const Cell& c, const std::vector<DayMark>& marks)
+{
+    p.SetFontItalic(true);
     double lineBottom = c.bottom - DAY_MARKS_FOOT;
     for (const DayMark& m : marks) {
         p.SetFontSize(m.size);
-        double top = lineBottom - height(m);
+        double top = lineBottom - MarkHeight(m);
         lineBottom = top;
         for (const std::string& line : m.lines) {
             PrintAt(p, c.right - m.inset - p.TextWidth(line), top, line);
@@ -685,7 +707,6 @@ double PrintDayMarks(const WorkingState& s, Printer& p, int day, const Cell& c, 
         }
     }
     p.SetFontItalic(false);
-    return lineBottom - CELL_MARGIN;
 }
 
 void PrintCopy(WorkingState& s, Printer& p)
@@ -736,14 +757,31 @@ void PrintCopy(WorkingState& s, Printer& p)
         p.SetFontSize(12);
         p.SetFontBold(false);
 
-        if (s.gHolidayFlag(d) == 1 || s.gNotedDayFlag(d) == 1) c.foot = PrintDayMarks(s, p, d, c, fm.cellSize);
+        // The day's holiday name and noted-day text take the bottom of the
+        // cell, half of it at the most, and its shift lines are fitted above
+        // them.
+        const std::vector<DayMark> set = SetDayMarks(s, p, d, c, fm.cellSize);
+        std::vector<std::size_t> counts = DayMarkShares(c, set);
+        std::vector<DayMark> marks = CutDayMarks(p, c, set, counts);
+        if (!set.empty()) c.foot = DayMarksTop(c, marks) - CELL_MARGIN;
 
         p.SetFontSize(fm.cellSize);
         p.SetFillStyle(FILL_TRANSPARENT);
         const double inside = fm.insideAdvance > 0 ? fm.insideAdvance : p.FontSize() / 72;
         const double top = GRID_TOP + 0.05 + 0.0005 + c.row * h;
         std::vector<ShiftLine> lines;
-        const DayLayout l = ChooseDayLayout(s, p, d, c, top, fm, inside, hideTimes, lines);
+        DayLayout l = ChooseDayLayout(s, p, d, c, top, fm, inside, hideTimes, lines);
+        // Shift lines that fit no layout above the texts would cross them:
+        // the texts give way first, a line at a time and cut short, down to
+        // a line each; names too many or too long for the cell even then
+        // take the texts' last lines too, rather than print over them.
+        while (!l.fits && LowestLine(p, l, lines) > c.foot && GiveWay(counts)) {
+            marks = CutDayMarks(p, c, set, counts);
+            c.foot = (marks.empty() ? c.bottom : DayMarksTop(c, marks)) - CELL_MARGIN;
+            p.SetFontSize(fm.cellSize);
+            l = ChooseDayLayout(s, p, d, c, top, fm, inside, hideTimes, lines);
+        }
+        PrintDayMarks(p, c, marks);
 
         for (std::size_t i = 0; i < lines.size(); ++i) {
             p.SetFontSize(l.size);

@@ -320,6 +320,56 @@ void ShrinkToFit(Printer& p, std::string_view text, double limit)
     while (p.TextWidth(text) >= limit && p.FontSize() - 1 >= MIN_SHRINK_POINTS) p.SetFontSize(p.FontSize() - 1);
 }
 
+namespace {
+
+// The end of the character that starts at `at` of a UTF-8 text.
+std::size_t CharacterEnd(std::string_view text, std::size_t at)
+{
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    return at;
+}
+
+// The longest start of `word` narrower than `room`, a character at the
+// least, so that parting a word always goes forward.
+std::size_t WordPart(Printer& p, std::string_view word, double room)
+{
+    std::size_t cut = CharacterEnd(word, 0);
+    for (std::size_t next = cut; next < word.size(); cut = next) {
+        next = CharacterEnd(word, next);
+        if (p.TextWidth(word.substr(0, next)) >= room) break;
+    }
+    return cut;
+}
+
+}  // namespace
+
+std::vector<std::string> WrapWords(Printer& p, std::string_view text, double room)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::string word(text.substr(at, end - at));
+        at = end + 1;
+        if (word.empty()) continue;
+        std::string joined = line.empty() ? word : line + " " + word;
+        if (p.TextWidth(joined) < room) {
+            line = std::move(joined);
+            continue;
+        }
+        if (!line.empty()) lines.push_back(std::move(line));
+        while (!word.empty() && p.TextWidth(word) >= room) {
+            const std::size_t cut = WordPart(p, word, room);
+            lines.push_back(word.substr(0, cut));
+            word.erase(0, cut);
+        }
+        line = std::move(word);
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
 void ReportPrintFailures(const std::vector<PrintFailure>& failures)
 {
     // Each document, printer and reason once, in the order they failed.

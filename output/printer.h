@@ -222,6 +222,12 @@ void SetPrinterOrientation(Printer& p, double orientation);
 // more, stopping at MIN_SHRINK_POINTS so that a text no size fits ends the loop.
 void ShrinkToFit(Printer& p, std::string_view text, double limit);
 
+// The words of a text on as many lines narrower than `room` as they take at
+// the printer's size, parted at blanks (which are not kept); a word wider
+// than the room on its own is parted between its characters, a character a
+// line at the least.
+std::vector<std::string> WrapWords(Printer& p, std::string_view text, double room);
+
 // Prints the text at (x, y) and ends the line.
 void PrintAt(Printer& p, double x, double y, std::string_view text);
 

@@ -428,6 +428,98 @@ TEST_F(FullCalendarTest, DayTextsTooWideForOneLineWrapInsideTheirCell)
     }
 }
 
+// What a day's holiday name or noted-day text printed as, blanks left out:
+// its lines that end `inset` from the cell's right line, top to bottom.
+std::string PrintedMark(const DayCell& cell, double inset)
+{
+    std::string printed;
+    for (const RecordedOp& line : cell.marks)
+        if (std::abs(U(line.x1 + FixedTextWidth(line.font, line.text)) - (cell.right - inset)) <= EPS)
+            printed += WithoutBlanks(line.text);
+    return printed;
+}
+
+// A text printed whole, or its start cut short with "...".
+void ExpectWholeOrCutShort(const std::string& text, const std::string& printed)
+{
+    SCOPED_TRACE(text.substr(0, 20));
+    if (printed == WithoutBlanks(text)) return;
+    ASSERT_GE(printed.size(), 3u) << "neither whole nor cut short";
+    EXPECT_EQ(printed.substr(printed.size() - 3), "...");
+    EXPECT_EQ(WithoutBlanks(text).find(printed.substr(0, printed.size() - 3)), 0u) << printed;
+}
+
+// A Saturday holiday of six shifts whose fourteen slots are empty, two names
+// a line, under a holiday name and a noted-day text of any length: when the
+// time texts cannot fit above the day's texts at the smallest size, the
+// texts give way, cut shorter with "...", and no time text reaches them. The
+// day of the fault (160 and 330 characters, and both at 200), then a table of
+// lengths, on five and six rows.
+TEST_F(FullCalendarTest, DayTextsGiveWayBeforeTheDutiesCrossThem)
+{
+    struct Case {
+        std::size_t holiday, noted;
+    };
+    std::vector<Case> cases{{160, 330}, {200, 200}};
+    for (const std::size_t holiday : {1, 12, 40, 100, 160, 250, 400})
+        for (const std::size_t noted : {0, 1, 30, 90, 200, 330, 400}) cases.push_back({holiday, noted});
+    for (const int month : {3, 1})
+        for (const Case& c : cases) {
+            SCOPED_TRACE("month " + std::to_string(month) + ", holiday " + std::to_string(c.holiday) + ", noted " +
+                         std::to_string(c.noted));
+            const std::string holiday = test::DayTextOfLength(c.holiday), noted = test::DayTextOfLength(c.noted);
+            const int day = test::FillSaturdayHoliday(s, month, holiday, noted);
+            device->documents.clear();
+            Print();
+            ASSERT_EQ(device->documents.size(), 1u);
+            const DayCell cell = CheckDayCell(s, device->documents[0].ops, day);
+            std::vector<std::string> times;
+            for (const RecordedOp& line : cell.lines) times.push_back(line.text);
+            EXPECT_EQ(times, (std::vector<std::string>{"6am-8am", "7am-3pm", "8am-4:30pm", "9am-5pm", "9:30am-6pm",
+                                                       "10am-6:30pm"}));
+            ExpectWholeOrCutShort(holiday, PrintedMark(cell, 0.09));
+            if (!noted.empty()) ExpectWholeOrCutShort(noted, PrintedMark(cell, 0.105));
+            if (c.holiday <= 12) {
+                EXPECT_EQ(PrintedMark(cell, 0.09), WithoutBlanks(holiday)) << "a short text stays whole";
+            }
+        }
+}
+
+// A holiday that keeps its twenty-four names, too long to share a line even
+// at the smallest size, and so taller than half its cell at any size: its
+// texts give way to them, a line at a time, rather than be printed over, as
+// far as it takes: on five rows each keeps a line at the least; on six even
+// a line each is too much, and the noted-day text is left out.
+TEST_F(FullCalendarTest, DayTextsGiveWayToDutiesTallerThanHalfTheCell)
+{
+    const std::string name = "Montgomery-Clarke-Wojciechowska (Bartholomew)";
+    for (const int month : {3, 1})
+        for (const std::size_t length : {20, 160, 400}) {
+            SCOPED_TRACE("month " + std::to_string(month) + ", texts of " + std::to_string(length));
+            const std::string text = test::DayTextOfLength(length);
+            const int day = test::FillSaturdayHoliday(s, month, text, text);
+            for (int sh = 1; sh <= 6; ++sh) {
+                s.gShiftStaff.Set(3, 6, sh);
+                for (int k = 0; k <= 3; ++k) s.gSchedule.Set(name + std::to_string(sh * 4 + k), day, sh, k);
+            }
+            device->documents.clear();
+            Print();
+            ASSERT_EQ(device->documents.size(), 1u);
+            const DayCell cell = CheckDayCell(s, device->documents[0].ops, day);
+            std::size_t names = 0;
+            for (const RecordedOp& line : cell.lines)
+                for (std::size_t at = 0; (at = line.text.find(name, at)) != std::string::npos; ++at) ++names;
+            EXPECT_EQ(names, 24u) << "every name of the day";
+            ExpectWholeOrCutShort(text, PrintedMark(cell, 0.09));
+            const std::string noted = PrintedMark(cell, 0.105);
+            if (month == 3) {
+                ExpectWholeOrCutShort(text, noted);
+            } else {
+                EXPECT_EQ(noted, "") << "six rows: at a line each, the noted-day text gives way first";
+            }
+        }
+}
+
 // A shift's first line whose names got smaller on their own to fit its width
 // keeps its time text at the day's size: the line is fitted by that, its
 // tallest text, so that the time text does not reach the noted-day text

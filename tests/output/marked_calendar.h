@@ -105,6 +105,47 @@ inline const std::string LONG_WORD =
     "Donaudampfschifffahrtsgesellschaftskapitänsmützenabzeichenherstellungsbetriebsversammlungsprotokollführerinnenst"
     "ellvertretungsübergabeverhandlungsterm";
 
+// A day text of `length` characters, of words, cut at the length: the long
+// note and holiday name, then numbered points, so that no part of it
+// repeats its start.
+inline std::string DayTextOfLength(std::size_t length)
+{
+    std::string t = LONG_NOTE + " " + LONG_HOLIDAY;
+    for (int k = 1; t.size() < length; ++k) t += " point " + std::to_string(k);
+    t.resize(length);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
+// A month of 2027 of the small office whose Saturdays have six shifts of
+// fourteen agents in all (two names a line, the last shift's time text
+// "10am-6:30pm"), and its third Saturday a holiday, its slots empty, with a
+// noted-day text as well when `noted` is not empty. Returns that Saturday.
+inline int FillSaturdayHoliday(WorkingState& s, int month, const std::string& holiday, const std::string& noted)
+{
+    FillMarkedOffice(s, month, 2027);
+    const std::array<const char*, 6> times{"6am-8am", "7am-3pm", "8am-4:30pm", "9am-5pm", "9:30am-6pm", "10am-6:30pm"};
+    const std::array<int, 6> staff{2, 2, 2, 3, 3, 2};
+    s.gShiftCount.Set(6, 6);
+    for (int sh = 1; sh <= 6; ++sh) {
+        s.gShiftText.Set(std::string(times[static_cast<std::size_t>(sh - 1)]), 6, sh);
+        s.gShiftStaff.Set(staff[static_cast<std::size_t>(sh - 1)] - 1, 6, sh);
+    }
+    const std::array<const char*, 4> names{"Nakamura", "Dubois", "Lindqvist", "Abernathy"};
+    int next = 0;
+    for (int d = 1; d <= s.DaysInWorkingMonth(); ++d)
+        if (s.WeekdayOfDay(d) == 6)
+            for (int sh = 1; sh <= 6; ++sh)
+                for (int k = 0; k <= s.gShiftStaff(6, sh); ++k)
+                    s.gSchedule.Set(std::string(names[static_cast<std::size_t>(next++ % 4)]), d, sh, k);
+    int day = 1;
+    while (s.WeekdayOfDay(day) != 6) ++day;
+    day += 14;  // the third Saturday
+    MarkHoliday(s, day, holiday);
+    if (!noted.empty()) MarkNotedDay(s, day, noted);
+    return day;
+}
+
 // A month of an office drawn from `seed`: one to six shifts a weekday (some
 // without any) of one to four agents, names from two to twenty-three
 // characters, and on about a third of the days a holiday, a noted day or both,

@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <array>
@@ -33,12 +31,14 @@
 #include "platform/ui/qt_print_device.h"
 #include "tests/output/busy_calendar.h"
 #include "tests/output/marked_calendar.h"
+#include "tests/output/ui/paper_pdf_device.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/pdf_text.h"
 
 namespace kesta {
 namespace {
 
+using test::PaperPdfDevice;
 using test::PdfWord;
 using test::PdfWords;
 using test::Shell;
@@ -58,52 +58,6 @@ bool IsTimeText(const std::string& word)
 {
     return word.find("am-") != std::string::npos || word.find("pm-") != std::string::npos;
 }
-
-// A printer on Letter or A4 paper, as an office queue has it: each document
-// a PDF file of its own in the folder, drawn the way the PDF printer draws.
-class PaperPdfDevice : public QtPrintDevice {
-public:
-    PaperPdfDevice(std::string folder, QPageSize::PageSizeId paper) : folder_(std::move(folder)), paper_(paper) {}
-    std::string DeviceName() const override { return Paper() + " test printer"; }
-    PaperArea Area(int orientation) const override
-    {
-        // With a common printer's margins.
-        constexpr double ALONG_SHORT = 12, ALONG_LONG = 16;
-        const QSizeF size = QPageSize(paper_).size(QPageSize::Point);
-        const double shortSide = size.width(), longSide = size.height();
-        if (orientation == ORIENTATION_LANDSCAPE)
-            return {
-                longSide, shortSide, ALONG_LONG, ALONG_SHORT, longSide - 2 * ALONG_LONG, shortSide - 2 * ALONG_SHORT};
-        return {shortSide, longSide, ALONG_SHORT, ALONG_LONG, shortSide - 2 * ALONG_SHORT, longSide - 2 * ALONG_LONG};
-    }
-
-protected:
-    QPaintDevice* Start(int orientation, const std::string& title, std::string& /*error*/) override
-    {
-        std::filesystem::create_directories(folder_);
-        path_ = folder_ + "/" + title + " " + Paper() + " " + std::to_string(++documents_) + ".pdf";
-        writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(path_));
-        writer_->setResolution(1200);
-        writer_->setPageLayout(QPageLayout(
-            QPageSize(paper_), orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
-            QMarginsF(0, 0, 0, 0)));
-        return writer_.get();
-    }
-    DocumentResult Finish(bool painted) override
-    {
-        writer_.reset();
-        return {painted, path_, painted ? "" : "not painted"};
-    }
-
-private:
-    std::string Paper() const { return paper_ == QPageSize::A4 ? "A4" : "Letter"; }
-
-    std::string folder_;
-    QPageSize::PageSizeId paper_;
-    std::string path_;
-    int documents_ = 0;
-    std::unique_ptr<QPdfWriter> writer_;
-};
 
 // A page rendered in grey, to find the lines drawn on it.
 class RenderedPage {
@@ -274,21 +228,27 @@ protected:
             const int at = s.gFirstWeekday + day - 1;
             const double left = cellLeft(at % 7), right = cellLeft(at % 7 + 1), bottom = cellTop(at / 7 + 1);
             // The text's lines, taken from the foot of the day's lines: those
-            // whose words, blanks left out, make the text, blanks left out.
+            // whose words, blanks left out, make the text, blanks left out,
+            // or a text cut short: its start and "...".
             std::size_t end = dayLines.size();
             const auto mark = [&](bool flagged, const std::string& text) -> std::optional<Box> {
                 if (!flagged) return std::nullopt;
                 SCOPED_TRACE(text);
                 const std::string wanted = WithoutBlanks(text);
+                const auto cutShort = [&](const std::string& found) {
+                    return found.size() > 3 && found.ends_with("...") &&
+                           wanted.starts_with(found.substr(0, found.size() - 3));
+                };
                 std::string found;
                 std::size_t start = end;
-                while (start > 0 && found.size() < wanted.size()) {
+                while (start > 0 && found.size() < wanted.size() + 3 && found != wanted && !cutShort(found)) {
                     std::string line;
                     for (const PdfWord& word : dayLines[--start]) line += word.text;
                     found = line + found;
                 }
-                EXPECT_EQ(found, wanted) << "not printed whole on the cell's last lines";
-                if (found != wanted) return std::nullopt;
+                EXPECT_TRUE(found == wanted || cutShort(found)) << "not printed whole on the cell's last lines, "
+                                                                << "nor cut short there: " << found;
+                if (found != wanted && !cutShort(found)) return std::nullopt;
                 Box b{right, bottom, left, 0};
                 for (std::size_t i = start; i < end; ++i)
                     for (const PdfWord& word : dayLines[i])
@@ -483,6 +443,40 @@ TEST_F(FullCalendarPdfTest, DayTextsOfDrawnMonthsStayInsideTheirCells)
         const QPageSize::PageSizeId paper = i % 2 == 0 ? QPageSize::Letter : QPageSize::A4;
         const std::string name = "drawn " + std::to_string(seed) + (paper == QPageSize::A4 ? " A4" : " Letter");
         CheckMonth(std::make_shared<PaperPdfDevice>(folder + "/" + name, paper), folder + "/" + name, name);
+    }
+}
+
+// A Saturday holiday of six shifts whose fourteen slots are empty, two names
+// a line, under a holiday name and a noted-day text of about 160 and 330
+// characters, and of 200 each: its time texts stay above the texts, which
+// are cut short where the cell has no room for them, on Letter and on A4,
+// in a five-row and a six-row month. And a holiday that keeps twenty-four
+// names too long to share a line, taller than half the cell at any size:
+// its texts of 400 characters give way to them.
+TEST_F(FullCalendarPdfTest, TheTimeTextsOfABusyHolidayStayAboveItsLongTexts)
+{
+    if (!HasPoppler()) GTEST_SKIP() << "pdftotext and pdftoppm (poppler-utils) are not installed";
+    struct Case {
+        int month;  // of 2027
+        std::size_t holiday, noted;
+        bool names;  // the holiday keeps twenty-four long names
+    };
+    for (const Case& c : {Case{3, 160, 330, false}, Case{3, 200, 200, false}, Case{1, 160, 330, false},
+                          Case{1, 200, 200, false}, Case{3, 400, 400, true}}) {
+        const int day =
+            test::FillSaturdayHoliday(s, c.month, test::DayTextOfLength(c.holiday), test::DayTextOfLength(c.noted));
+        for (int sh = 1; c.names && sh <= 6; ++sh) {
+            s.gShiftStaff.Set(3, 6, sh);
+            for (int k = 0; k <= 3; ++k)
+                s.gSchedule.Set("Montgomery-Clarke-Wojciechowska (Bartholomew)" + std::to_string(sh * 4 + k), day, sh,
+                                k);
+        }
+        for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::A4}) {
+            const std::string name = "busy holiday " + std::to_string(c.month) + " " + std::to_string(c.holiday) + " " +
+                                     std::to_string(c.noted) + (c.names ? " names" : "") +
+                                     (paper == QPageSize::A4 ? " A4" : " Letter");
+            CheckMonth(std::make_shared<PaperPdfDevice>(folder + "/" + name, paper), folder + "/" + name, name);
+        }
     }
 }
 

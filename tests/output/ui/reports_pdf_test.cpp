@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -31,10 +32,12 @@
 #include "generation/engine_observer.h"
 #include "generation/smart_random.h"
 #include "mainwindow/ui/frmMain.h"
+#include "output/constraints_page.h"
 #include "output/printer.h"
 #include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
 #include "tests/generation/month_fixture.h"
+#include "tests/output/ui/paper_pdf_device.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/pdf_text.h"
 
@@ -350,6 +353,99 @@ TEST_F(ReportsPdfTest, TheConstraintsPagePrintsTheListsAsShown)
     EXPECT_GT(indent(3), indent(2));
     EXPECT_EQ(indent(2), indent(1));
     QTest::mouseClick(w->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+}
+
+// Holiday names and noted-day texts of 300 to 400 characters on the
+// constraints page, on Letter and on A4: every word is printed, inside the
+// page; the frame's right line stands right of every word and inside the
+// page, and the title is centred over the frame.
+TEST_F(ReportsPdfTest, TheConstraintsPageKeepsLongTextsOnThePage)
+{
+    const auto text = [](const std::string& start, std::size_t length) {
+        std::string t = start;
+        for (int k = 1; t.size() < length; ++k) t += " and the " + std::to_string(k) + "th point of the day";
+        t.resize(length);
+        while (t.back() == ' ') t.pop_back();
+        return t;
+    };
+    s.gHolidayFlag.Set(1, 17);
+    s.gHolidayName.Set(text("Saint Patrick's Day", 400), 17);
+    s.gHolidayFlag.Set(1, 29);
+    s.gHolidayName.Set(text("Easter Monday", 330), 29);
+    s.gNotedDayFlag.Set(1, 24);
+    s.gNotedDayText.Set(text("Inventory", 300), 24);
+    s.gNotedDayFlag.Set(1, 3);
+    s.gNotedDayText.Set(std::string("Audit"), 3);
+    const ConstraintLists lists = BuildConstraintLists(s);
+
+    for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::A4}) {
+        const std::string name = paper == QPageSize::A4 ? "A4" : "Letter";
+        SCOPED_TRACE(name);
+        const std::string pdfs = folder + "/constraints " + name;
+        auto device = std::make_shared<test::PaperPdfDevice>(pdfs, paper);
+        PrintDevices devices;
+        PrintDevicesScope scope{devices, {device}, 0};
+        Printer p{devices};
+        PrintConstraintsPage(s, p, lists, [](bool) {});
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(pdfs)) files.push_back(e.path().string());
+        ASSERT_EQ(files.size(), 1u);
+
+        // Every word of the page, inside its printable area.
+        const PaperArea area = device->Area(ORIENTATION_PORTRAIT);
+        const double slack = 0.5;
+        std::multiset<std::string> printed, wanted{"March", "2027", "Holidays", "Noted", "Days"};
+        double rightmost = 0;
+        const std::vector<PdfWord> words = PdfWords(files[0]);
+        for (const PdfWord& w : words) {
+            SCOPED_TRACE(w.text);
+            EXPECT_GE(w.xMin, area.left - slack);
+            EXPECT_LE(w.xMax, area.left + area.width + slack);
+            EXPECT_LE(w.yMax, area.top + area.height + slack);
+            printed.insert(w.text);
+            rightmost = std::max(rightmost, w.xMax);
+        }
+        for (const auto& list : lists)
+            for (const std::string& item : list)
+                for (std::size_t at = 0; at < item.size();) {
+                    const std::size_t end = std::min(item.find(' ', at), item.size());
+                    if (end > at) wanted.insert(item.substr(at, end - at));
+                    at = end + 1;
+                }
+        EXPECT_EQ(printed, wanted);
+
+        // The frame's right line: the rightmost upright line longer than 30
+        // points on the rendered page (four pixels a point).
+        const std::string png = home.File("constraints " + name);
+        Shell("pdftoppm -r 288 -gray -singlefile -png '" + files[0] + "' '" + png + "'");
+        const QImage page(QString::fromStdString(png + ".png"));
+        ASSERT_FALSE(page.isNull());
+        int frame = -1;
+        for (int x = page.width() - 1; x >= 0 && frame < 0; --x) {
+            int run = 0, longest = 0;
+            for (int y = 0; y < page.height(); ++y) {
+                run = qGray(page.pixel(x, y)) < 160 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest > 4 * 30) frame = x;
+        }
+        ASSERT_GE(frame, 0) << "no frame drawn";
+        const double frameRight = frame / 4.0;
+        EXPECT_GT(frameRight, rightmost) << "a word past the frame";
+        EXPECT_LE(frameRight, area.left + area.width) << "the frame off the page";
+        // The title: the words above the frame's top at 1.0.
+        double titleLeft = area.left + area.width, titleRight = 0;
+        std::string title;
+        for (const PdfWord& w : words)
+            if (w.yMax < area.top + 1.0 * area.height / 10.58681) {
+                title += (title.empty() ? "" : " ") + w.text;
+                titleLeft = std::min(titleLeft, w.xMin);
+                titleRight = std::max(titleRight, w.xMax);
+            }
+        EXPECT_EQ(title, "March 2027");
+        const double frameLeft = area.left + 0.8 * area.width / 8.159722;
+        EXPECT_NEAR((titleLeft + titleRight) / 2, (frameLeft + frameRight) / 2, 2) << "the title not over the frame";
+    }
 }
 
 }  // namespace

@@ -77,7 +77,6 @@ TEST_F(CupsJobQuestions, ALostHandOffsJobIsFoundByItsName)
     const std::string user = library->user();
     HandedOffJob lost("ok", "Full calendar", user, 60, 20);
     lost.unsure = true;
-    lost.HandOffEnded(true);
     const int mine = Print("Full calendar");
     const int other = Print("Office grid");
     ASSERT_GT(mine, 0) << cups.Log();
