@@ -185,7 +185,17 @@ void PrivateCupsServer::Start()
     posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&io, STDOUT_FILENO, STDERR_FILENO);
     exited_ = false;
-    if (posix_spawn(&pid_, cupsd_.c_str(), &io, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    // In a process group of its own: a group that becomes orphaned while a
+    // member is stopped has every member sent SIGHUP and SIGCONT by the
+    // system, and the test runner's group may be orphaned at any moment (the
+    // shell that started it ends); a scheduler stopped by the test must stay
+    // stopped until the test continues it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    if (posix_spawn(&pid_, cupsd_.c_str(), &io, &attributes, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&io);
     if (pid_ <= 0) return;
 
