@@ -17,8 +17,8 @@
 #include "core/working_state.h"
 #include "output/mail_services.h"
 #include "output/printer.h"
-#include "platform/cups_print_server.h"
-#include "platform/cups_timings.h"
+#include "platform/cups/print_server.h"
+#include "platform/cups/timings.h"
 #include "platform/print_device.h"
 
 namespace kesta {

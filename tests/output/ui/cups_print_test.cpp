@@ -1,9 +1,15 @@
 // Printing to real CUPS queues: a scheduler of the test's own, started on
-// private folders and a private socket, with a queue that takes jobs and
-// prints them, one that refuses them, one that is stopped and one whose
-// printer fails every job. The reports go out through the program's own path
-// (the printers it installs, the print command), and what the person and the
-// log are told is checked against what the server answered and did.
+// private folders and a private socket (tests/support/cups_test_server.h),
+// with a queue that takes jobs and prints them, one that refuses them, one
+// that is stopped and one whose printer fails every job. The reports go out
+// through the program's own path (the printers it installs, the print
+// command), and what the person and the log are told is checked against what
+// the server answered and did.
+//
+// The program runs here with short timings of the tests' own
+// (PRINT_TEST_TIMINGS): a server that hangs costs a test a second or two, never
+// the program's real waits, and every bound a test asserts on a hang stands
+// well apart from each of those waits.
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -13,27 +19,20 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTest>
 #include <QTimer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cups/cups.h>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,362 +45,112 @@
 #include "output/print_setup.h"
 #include "output/printer.h"
 #include "output/ui/frmPSetup.h"
-#include "platform/cups_library.h"
-#include "platform/cups_print_server.h"
-#include "platform/cups_queue.h"
+#include "platform/cups/library.h"
+#include "platform/cups/print_server.h"
+#include "platform/cups/server_answer.h"
+#include "platform/cups/timings.h"
 #include "platform/print_device.h"
 #include "platform/ui/cups_print_device.h"
 #include "platform/ui/pdf_print_device.h"
 #include "platform/ui/printer_listing.h"
 #include "platform/ui/qt_print_device.h"
 #include "platform/ui/qt_services.h"
+#include "tests/support/cups_test_server.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/program.h"
 #include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/support/wait_until.h"
 
 namespace kesta {
 namespace {
 
-// A libcups function the program does not use, from the library it loads:
-// the test asks its server with the same library, so a server set for the
-// one is set for the other.
-template <typename F>
-F CupsFunction(const char* name)
-{
-    std::string error;
-    const CupsLibrary* lib = Cups(error);
-    return lib ? reinterpret_cast<F>(::dlsym(lib->handle, name)) : nullptr;
-}
+using namespace std::chrono_literals;
+using test::PrivateCupsServer;
+using test::WaitUntil;
 
-std::string FindCupsd()
-{
-    for (const char* dir : {"/usr/sbin", "/usr/local/sbin", "/sbin"}) {
-        const std::string path = std::string(dir) + "/cupsd";
-        if (::access(path.c_str(), X_OK) == 0) return path;
-    }
-    return {};
-}
+// The print tests' own timings: every question to the server waits two
+// seconds or so at most (the program waits three to ten), a hand-off ten.
+// A running server answers each in a moment even on a machine loaded four
+// times over; a stopped one costs a test little.
+constexpr CupsTimings PRINT_TEST_TIMINGS = [] {
+    CupsTimings t;
+    t.connectMs = 2000;
+    t.probeConnectMs = 2000;
+    t.probeSeconds = 2;
+    t.statusSeconds = 2.5;
+    t.submitSilenceSeconds = 2.5;
+    t.handOffWaitSeconds = 10;
+    t.paperWaitSeconds = 3;
+    t.paperSeconds = 2;
+    t.listConnectMs = 2000;
+    t.listSeconds = 2.5;
+    t.listWaitSeconds = 4;
+    return t;
+}();
 
-// Stops the process and returns once it is stopped: a signal is only sent
-// by kill(), and the process may answer one more request before it stops.
-void StopProcess(pid_t pid)
-{
-    ::kill(pid, SIGSTOP);
-    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
-    for (int i = 0; i < 5000; ++i) {
-        const std::string stat = test::ReadAll(path);
-        const std::size_t paren = stat.rfind(')');
-        if (paren == std::string::npos || paren + 2 >= stat.size() || stat[paren + 2] == 'T') return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-}
+// The longest any one wait of the program on the server takes with those
+// timings, the hand-off's aside (it is the time a document takes to go).
+constexpr double LONGEST_QUESTION_SECONDS = std::max(
+    {PRINT_TEST_TIMINGS.connectMs / 1000.0, PRINT_TEST_TIMINGS.probeSeconds, PRINT_TEST_TIMINGS.statusSeconds,
+     PRINT_TEST_TIMINGS.submitSilenceSeconds, PRINT_TEST_TIMINGS.paperWaitSeconds, PRINT_TEST_TIMINGS.listWaitSeconds});
 
-bool Accepts(const std::string& socketPath)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, socketPath.c_str(), sizeof addr.sun_path - 1);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Where the machine's scheduler keeps its helper programs (cups-exec starts
-// every backend).
-std::string FindServerBin()
-{
-    for (const char* dir : {"/usr/lib/cups", "/usr/libexec/cups", "/usr/local/lib/cups"})
-        if (::access((std::string(dir) + "/daemon/cups-exec").c_str(), X_OK) == 0) return dir;
-    return {};
-}
-
-// A driver description offering Letter and A4, A4 the default, each with
-// unprintable edges of its own.
-constexpr const char* A4_DRIVER =
-    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
-    "*LanguageEncoding: ISOLatin1\n*PCFileName: \"KESTA.PPD\"\n*Manufacturer: \"Kesta\"\n"
-    "*Product: \"(Kesta Test)\"\n*ModelName: \"Kesta Test\"\n*ShortNickName: \"Kesta Test\"\n"
-    "*NickName: \"Kesta Test\"\n*PSVersion: \"(3010.000) 0\"\n"
-    "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
-    "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
-    "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
-    "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
-    "*PageRegion Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
-    "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
-    "*DefaultImageableArea: A4\n*ImageableArea Letter/US Letter: \"18 36 594 756\"\n"
-    "*ImageableArea A4/A4: \"12.5 24 583 830.25\"\n*DefaultPaperDimension: A4\n"
-    "*PaperDimension Letter/US Letter: \"612 792\"\n*PaperDimension A4/A4: \"595 842\"\n";
-
-// A CUPS scheduler whose every file lies in a temporary folder: its
-// configuration, spool, cache, state and logs, its helper programs, and the
-// local socket it listens on (no network port). Queues "ok" (the default,
-// accepting) and "bad" (refusing jobs) write to /dev/null; "paused" is
-// stopped; "broken" sends to a backend of the test's own that fails every
-// job as a printer that does not answer would, and gives such jobs up.
-// libcups in this process talks to it while the object lives; the machine's
-// own scheduler is never asked.
-class PrivateCupsServer {
+// The program's printers as it makes them at its start, on whatever server
+// libcups is set to, with the timings given: the one place the print tests
+// make them.
+class ProgramPrinters {
 public:
-    // `extraConfiguration` is added to cupsd.conf (a limit, say).
-    explicit PrivateCupsServer(const std::string& extraConfiguration = {})
+    // The program afresh, with these timings for its print server (the one
+    // before, with its printers and print server, goes first).
+    void Install(WorkingState& s, const CupsTimings& timings)
     {
-        cupsd_ = FindCupsd();
-        const std::string serverBin = FindServerBin();
-        if (cupsd_.empty() || serverBin.empty()) {
-            cupsd_.clear();
-            return;
-        }
-        for (const char* sub : {"root", "spool", "cache", "state", "log", "tmp", "jobs", "bin/daemon", "bin/backend"})
-            std::filesystem::create_directories(dir_.File(sub));
-        // Its own helper folder: the machine's cups-exec and a backend that
-        // says what a printer that does not answer says, and fails. Private
-        // to the user (a scheduler running as root runs it as root).
-        std::filesystem::create_symlink(serverBin + "/daemon/cups-exec", dir_.File("bin/daemon/cups-exec"));
-        test::WriteAll(dir_.File("bin/backend/kestafail"),
-                       "#!/bin/sh\n"
-                       "[ $# -eq 0 ] && exit 0\n"
-                       "echo 'ERROR: The printer does not answer' >&2\n"
-                       "exit 1\n");
-        std::filesystem::permissions(dir_.File("bin/backend/kestafail"), std::filesystem::perms::owner_all);
-        // A printer that takes its time: its jobs stay on their way.
-        test::WriteAll(dir_.File("bin/backend/kestaslow"),
-                       "#!/bin/sh\n"
-                       "[ $# -eq 0 ] && exit 0\n"
-                       "sleep 120\n");
-        std::filesystem::permissions(dir_.File("bin/backend/kestaslow"), std::filesystem::perms::owner_all);
-        socket_ = dir_.File("cups.sock");
-        test::WriteAll(dir_.File("root/cupsd.conf"),
-                       "LogLevel info\n"
-                       "Listen " +
-                           socket_ +
-                           "\n"
-                           "Browsing No\n"
-                           "WebInterface No\n"
-                           "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" +
-                           extraConfiguration +
-                           "\n"
-                           "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                           "  </Limit>\n</Policy>\n");
-        test::WriteAll(dir_.File("root/cups-files.conf"),
-                       "ServerRoot " + dir_.File("root") + "\n" + "RequestRoot " + dir_.File("spool") + "\n" +
-                           "CacheDir " + dir_.File("cache") + "\n" + "StateDir " + dir_.File("state") + "\n" +
-                           "TempDir " + dir_.File("tmp") + "\n" + "AccessLog " + dir_.File("log/access_log") + "\n" +
-                           "ErrorLog " + dir_.File("log/error_log") + "\n" + "PageLog " + dir_.File("log/page_log") +
-                           "\n" + "Printcap " + dir_.File("state/printcap") + "\n" + "ServerBin " + dir_.File("bin") +
-                           "\n" + "FileDevice Yes\n" + "SystemGroup root\n");
-        test::WriteAll(dir_.File("root/printers.conf"),
-                       "<DefaultPrinter ok>\nState Idle\nAccepting Yes\n"
-                       "DeviceURI file:///dev/null\n</DefaultPrinter>\n"
-                       "<Printer bad>\nState Idle\nAccepting No\n"
-                       "DeviceURI file:///dev/null\n</Printer>\n"
-                       "<Printer paused>\nState Stopped\nStateMessage Paused by the office\nAccepting Yes\n"
-                       "DeviceURI file:///dev/null\n</Printer>\n"
-                       "<Printer broken>\nState Idle\nAccepting Yes\nErrorPolicy abort-job\n"
-                       "DeviceURI kestafail:/front-desk\n</Printer>\n"
-                       "<Printer slow>\nState Idle\nAccepting Yes\n"
-                       "DeviceURI kestaslow:/back-office\n</Printer>\n"
-                       "<Printer a4>\nState Idle\nAccepting Yes\n"
-                       "DeviceURI file:///dev/null\n</Printer>\n");
-        // "a4" has a driver description whose default paper is A4, with
-        // unprintable edges of its own on each paper it offers.
-        std::filesystem::create_directories(dir_.File("root/ppd"));
-        test::WriteAll(dir_.File("root/ppd/a4.ppd"), A4_DRIVER);
-
-        Start();
+        Remove();
+        program_.emplace(s, ProgramTimings{timings, {}});
+    }
+    // The print server's queues and the PDF printer alone, without what the
+    // program adds (its log, its messages, its end).
+    void InstallQueues(std::shared_ptr<CupsPrintServer> server, const std::string& pdfFolder)
+    {
+        Remove();
+        queues_.emplace();
+        InstallQtPrinters(queues_->devices, std::move(server), pdfFolder);
+    }
+    // The printers and their print server go, as at the program's end.
+    void Remove()
+    {
+        program_.reset();
+        queues_.reset();
     }
 
-    // Starts the scheduler on its folders (again, after End or Kill: on the
-    // same spool, or on one emptied of its jobs as a spool that kept none
-    // would be).
-    void Start()
+    // The printer object every report draws on.
+    Printer& Current() { return program_ ? program_->ThePrinter() : queues_->printer; }
+    // Makes the named member of the installed collection current.
+    bool Choose(const std::string& name)
     {
-        const std::string conf = dir_.File("root/cupsd.conf");
-        const std::string files = dir_.File("root/cups-files.conf");
-        std::vector<std::string> args{cupsd_, "-f", "-c", conf, "-s", files};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t io;
-        posix_spawn_file_actions_init(&io);
-        posix_spawn_file_actions_addopen(&io, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        const std::string out = dir_.File("log/output");
-        posix_spawn_file_actions_addopen(&io, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-        posix_spawn_file_actions_adddup2(&io, STDOUT_FILENO, STDERR_FILENO);
-        exited_ = false;
-        if (posix_spawn(&pid_, cupsd_.c_str(), &io, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&io);
-        if (pid_ <= 0) return;
-
-        // Up when its socket answers; given up after a deadline, so a
-        // scheduler that cannot start fails the test instead of hanging it.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!Accepts(socket_) && std::chrono::steady_clock::now() < deadline && Running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!Accepts(socket_)) return;
-        if (!server_) server_ = std::make_unique<test::ScopedEnv>("CUPS_SERVER", socket_);
-        SetServer(nullptr);  // forget a server read before: the variable is read again
-        up_ = true;
+        const auto& members = Devices().Members();
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i]->DeviceName() == name) {
+                Devices().MakeCurrent(static_cast<int>(i));
+                return true;
+            }
+        return false;
     }
-    // Removes every job and the memory of the numbers given out, from the
-    // spool of an ended scheduler.
-    void EmptySpool() const
+    std::vector<std::string> Names()
     {
-        for (const char* sub : {"spool", "cache"})
-            for (const auto& entry : std::filesystem::directory_iterator(dir_.File(sub)))
-                if (entry.is_regular_file()) std::filesystem::remove(entry.path());
-    }
-
-    ~PrivateCupsServer()
-    {
-        if (server_) {
-            server_.reset();
-            SetServer(nullptr);
-        }
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGCONT);  // a stopped scheduler would not see the SIGTERM
-        ::kill(pid_, SIGTERM);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (Running() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (Running()) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    bool Installed() const { return !cupsd_.empty(); }
-    // Stops and continues the scheduler as SIGSTOP and SIGCONT do: a server
-    // that hangs, its socket still taking connections. Stopped once Stop
-    // returns, so that nothing it answers comes after.
-    void Stop() { StopProcess(pid_); }
-    void Continue() { ::kill(pid_, SIGCONT); }
-    // Ends the scheduler, as when it is shut down.
-    void End()
-    {
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        exited_ = true;
-    }
-    // Ends the scheduler at once, as a crash does: its socket file stays,
-    // and nothing listens on it.
-    void Kill()
-    {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        exited_ = true;
-    }
-    pid_t Pid() const { return pid_; }
-    // Adds a queue that takes jobs, as an administrator does while the
-    // program runs.
-    bool AddQueue(const std::string& name) const
-    {
-        std::string error;
-        const CupsLibrary* cups = Cups(error);
-        static const auto addInteger = CupsFunction<decltype(&ippAddInteger)>("ippAddInteger");
-        static const auto addBoolean = CupsFunction<decltype(&ippAddBoolean)>("ippAddBoolean");
-        ipp_t* request = cups->newRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
-        const std::string uri = "ipp://localhost/printers/" + name;
-        cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
-        cups->addString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, "file:///dev/null");
-        addInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
-        addBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
-        ipp_t* answer = cups->doRequest(CUPS_HTTP_DEFAULT, request, "/admin/");
-        const bool added = answer && cups->statusCode(answer) <= IPP_STATUS_OK_EVENTS_COMPLETE;
-        if (answer) cups->deleteIpp(answer);
-        return added;
-    }
-    // libcups on this thread reads CUPS_SERVER again.
-    static void ForgetServer() { SetServer(nullptr); }
-    bool Up() const { return up_; }
-    std::string Log() const
-    {
-        return test::ReadAll(dir_.File("log/output")) + test::ReadAll(dir_.File("log/error_log"));
-    }
-    // A folder of its own for the program's job files.
-    std::string JobFolder() const { return dir_.File("jobs"); }
-
-    struct Job {
-        std::string title, format;
-        int id = 0;
-        ipp_jstate_t state = IPP_JSTATE_PENDING;
-    };
-    std::vector<Job> Jobs(const std::string& queue) const
-    {
-        static const auto getJobs = CupsFunction<decltype(&cupsGetJobs2)>("cupsGetJobs2");
-        static const auto freeJobs = CupsFunction<decltype(&cupsFreeJobs)>("cupsFreeJobs");
-        cups_job_t* jobs = nullptr;
-        const int n = getJobs(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
-        std::vector<Job> found;
-        for (int i = 0; i < n; ++i)
-            found.push_back(
-                {jobs[i].title ? jobs[i].title : "", jobs[i].format ? jobs[i].format : "", jobs[i].id, jobs[i].state});
-        freeJobs(n, jobs);
-        return found;
-    }
-
-    // The first value of a job's attribute, as text ("" when it has none).
-    std::string JobAttribute(int job, const char* attribute) const
-    {
-        std::string error;
-        const CupsLibrary* cups = Cups(error);
-        ipp_t* request = cups->newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-        const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
-        cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-        cups->addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, &attribute);
-        ipp_t* answer = cups->doRequest(CUPS_HTTP_DEFAULT, request, "/");
-        ipp_attribute_t* a = answer ? cups->findAttribute(answer, attribute, IPP_TAG_ZERO) : nullptr;
-        const char* value = a ? cups->getString(a, 0, nullptr) : nullptr;
-        std::string text = value ? value : "";
-        if (answer) cups->deleteIpp(answer);
-        return text;
-    }
-
-    // The names of the attributes the job was given, as the server keeps them.
-    std::vector<std::string> JobAttributes(int job) const
-    {
-        std::string error;
-        const CupsLibrary* cups = Cups(error);
-        static const auto first = CupsFunction<decltype(&ippFirstAttribute)>("ippFirstAttribute");
-        static const auto next = CupsFunction<decltype(&ippNextAttribute)>("ippNextAttribute");
-        static const auto name = CupsFunction<decltype(&ippGetName)>("ippGetName");
-        ipp_t* request = cups->newRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-        const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
-        cups->addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-        const char* all = "all";
-        cups->addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr, &all);
-        ipp_t* answer = cups->doRequest(CUPS_HTTP_DEFAULT, request, "/");
         std::vector<std::string> names;
-        for (ipp_attribute_t* a = answer ? first(answer) : nullptr; a; a = next(answer))
-            if (const char* n = name(a)) names.push_back(n);
-        if (answer) cups->deleteIpp(answer);
+        for (const auto& m : Devices().Members()) names.push_back(m->DeviceName());
         return names;
     }
+    void ChoosePdfPrinter() { ChoosePrinter(Devices(), PDF_PRINTER_NAME); }
 
 private:
-    static void SetServer(const char* server)
-    {
-        static const auto setServer = CupsFunction<decltype(&cupsSetServer)>("cupsSetServer");
-        if (setServer) setServer(server);
-    }
+    struct Queues {
+        PrintDevices devices;
+        Printer printer{devices};
+    };
+    PrintDevices& Devices() { return program_ ? program_->Printers() : queues_->devices; }
 
-    bool Running()
-    {
-        if (exited_) return false;
-        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) exited_ = true;
-        return !exited_;
-    }
-
-    test::TempDir dir_;
-    std::string cupsd_;
-    std::string socket_;
-    pid_t pid_ = -1;
-    bool exited_ = false;
-    bool up_ = false;
-    std::unique_ptr<test::ScopedEnv> server_;
+    std::optional<KestaProgram> program_;
+    std::optional<Queues> queues_;
 };
 
 // Lets the jobs' watch really wait between its questions, as the program's
@@ -420,6 +169,15 @@ std::string AsRead(std::string text)
     return text;
 }
 
+// The names of the files in a folder, for a message.
+std::string FilesIn(const std::string& folder)
+{
+    std::string names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names += entry.path().filename().string() + " ";
+    return names;
+}
+
 // How often `what` stands in `text`.
 std::size_t Count(const std::string& text, const std::string& what)
 {
@@ -428,12 +186,21 @@ std::size_t Count(const std::string& text, const std::string& what)
     return n;
 }
 
+// Where the PDF printer writes, in a home of the test's own.
+struct PdfHome {
+    test::TempDir dir;
+    test::ScopedEnv home{"HOME", dir.path()};
+    test::ScopedEnv documents{"XDG_DOCUMENTS_DIR", dir.File("Documents")};
+    std::string Folder() const { return dir.File("Documents/Kesta"); }
+    bool Empty() const { return !std::filesystem::exists(Folder()) || std::filesystem::is_empty(Folder()); }
+};
+
+// The server and the program's printers on it: each test starts with a
+// server of its own, running, and the month the reports print.
 class CupsPrintTest : public test::HubFixture {
 protected:
-    CupsPrintTest()
+    explicit CupsPrintTest(const std::string& serverConfiguration = {}) : cups(serverConfiguration)
     {
-        // A job is followed until the server settles it; on a busy machine
-        // that may take longer than the program's own short watch.
         Services().eventPump = &pump;
         s.gCurrentMonth = 3;
         s.gCurrentYear = 2027;
@@ -443,57 +210,59 @@ protected:
         s.gCalendarCopies = "1";
         s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
     }
+    ~CupsPrintTest() override { printers.Remove(); }
 
-    // The program as it starts, its printers read from the server when first
-    // needed. A job is followed until the server settles it (`polls`
-    // questions, `pollMs` apart); on a busy machine that may take longer than
-    // the program's own short watch.
-    KestaProgram& Start(int polls = 1200, int pollMs = 50)
+    void SetUp() override
     {
-        program.reset();
-        program.emplace(s);
-        program->ThePrinter().SetJobWatch(polls, pollMs);
-        return *program;
+        if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
+        ASSERT_TRUE(cups.Up()) << cups.Log();
     }
-    PrintDevices& Printers() { return program->Printers(); }
-    Printer& ThePrinter() { return program->ThePrinter(); }
 
-    // Makes the named member of the installed collection current.
-    bool Choose(const std::string& name)
+    // The program's printers, installed afresh with the tests' timings. A job
+    // is followed until the server settles it (a minute at most): on a busy
+    // machine that may take longer than the program's own short watch.
+    void InstallPrinters()
     {
-        const auto& members = Printers().Members();
-        for (std::size_t i = 0; i < members.size(); ++i)
-            if (members[i]->DeviceName() == name) {
-                Printers().MakeCurrent(static_cast<int>(i));
-                return true;
-            }
-        return false;
+        printers.Install(s, timings);
+        Current().SetJobWatch(1200, 50);
     }
+    Printer& Current() { return printers.Current(); }
+    bool Choose(const std::string& name) { return printers.Choose(name); }
+    // The person presses Print.
+    void Print() { cmdPrint_Click(s, Current(), StandardMonthReports()); }
+    // A print server of the test's own, with the tests' timings.
+    std::shared_ptr<CupsPrintServer> Server() const { return std::make_shared<CupsPrintServer>(timings); }
 
     std::string Log() const { return test::ReadAll(s.gLogFile); }
+    std::string LogFrom(std::size_t start) const { return Log().substr(start); }
+    // Lets the program's event loop run (its job watch asks from there).
+    void RunEventLoop() { Services().eventPump = &loop; }
 
+    // A test may set its own before it installs the printers.
+    CupsTimings timings = PRINT_TEST_TIMINGS;
     SleepingPump pump;
+    QtEventPump loop;
     PrivateCupsServer cups;
-    std::optional<KestaProgram> program;
+    // The person's home, where the PDF printer writes; and a folder of the
+    // server's own for the program's job files (made after the home, which
+    // is a temporary folder too).
+    PdfHome pdf;
+    test::ScopedEnv jobFiles{"TMPDIR", cups.JobFolder()};
+    ProgramPrinters printers;
 };
 
 TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinted)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-
     // The program's own collection, read from the server: both queues, the
     // server's default current, and the PDF printer after them.
-    Start();
-    std::vector<std::string> names;
-    for (const auto& m : Printers().Members()) names.push_back(m->DeviceName());
+    InstallPrinters();
+    std::vector<std::string> names = printers.Names();
     std::sort(names.begin(), names.end() - 1);
     EXPECT_EQ(names, (std::vector<std::string>{"a4", "bad", "broken", "ok", "paused", "slow", "PDF file"}));
-    EXPECT_EQ(ThePrinter().DeviceName(), "ok");
+    EXPECT_EQ(Current().DeviceName(), "ok");
 
     // Accepted: one PDF job on the queue, logged as printed, nothing said.
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+    Print();
     EXPECT_TRUE(platform.messages.asked.empty());
     EXPECT_NE(Log().find("Full calendar sent to printer ok (job ok-"), std::string::npos) << Log();
     EXPECT_NE(Log().find("Full calendar printed to printer ok (job ok-"), std::string::npos) << Log();
@@ -511,7 +280,7 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     // Refused: the person is told which document, which printer and the
     // server's reason, once; the log says the same and never "printed to".
     ASSERT_TRUE(Choose("bad"));
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+    Print();
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     const RecordedMessage& m = platform.messages.asked[0];
     EXPECT_EQ(m.style, MSG_OK_ONLY + MSG_EXCLAMATION);
@@ -524,17 +293,8 @@ TEST_F(CupsPrintTest, AJobTheQueueRefusesIsToldToThePersonAndNeverLoggedAsPrinte
     EXPECT_TRUE(cups.Jobs("bad").empty());
 
     // No job file is left behind, taken or refused.
-    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder())) << FilesIn(cups.JobFolder());
 }
-
-// Where the PDF printer writes, in a home of the test's own.
-struct PdfHome {
-    test::TempDir dir;
-    test::ScopedEnv home{"HOME", dir.path()};
-    test::ScopedEnv documents{"XDG_DOCUMENTS_DIR", dir.File("Documents")};
-    std::string Folder() const { return dir.File("Documents/Kesta"); }
-    bool Empty() const { return !std::filesystem::exists(Folder()) || std::filesystem::is_empty(Folder()); }
-};
 
 std::vector<std::string> Entries(const QComboBox* list)
 {
@@ -562,10 +322,6 @@ std::pair<std::vector<std::string>, std::string> PrinterSetupList(WorkingState& 
 // uses its queue, without a restart.
 TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeverWrittenToAFile)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    PdfHome pdf;
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
     const std::string told =
         "Full calendar was not printed on the default printer: " + std::string(CUPS_NOT_RUNNING) + ".";
     const std::string logged =
@@ -574,14 +330,14 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
     for (const char* down : {"stopped", "gone"}) {
         SCOPED_TRACE(down);
         // The first print of a session, the server down at that moment.
-        Start();
+        InstallPrinters();
         platform.messages.asked.clear();
         const std::size_t logStart = Log().size();
         if (std::string(down) == "stopped")
             cups.Stop();
         else
             cups.Kill();
-        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+        Print();
         const std::string log = Log().substr(logStart);
         ASSERT_EQ(platform.messages.asked.size(), 1u) << log;
         EXPECT_NE(AsRead(platform.messages.asked[0].text).find(told), std::string::npos)
@@ -591,7 +347,7 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
         EXPECT_TRUE(pdf.Empty());
 
         // Named as it is: there and silent, or not there.
-        const auto [entries, selected] = PrinterSetupList(s, ThePrinter());
+        const auto [entries, selected] = PrinterSetupList(s, Current());
         EXPECT_EQ(selected, std::string(down) == "stopped" ? SILENT_PRINTER_ENTRY : UNREACHABLE_PRINTER_ENTRY);
         EXPECT_THAT(entries, ::testing::Contains(PdfPrinterEntry(pdf.Folder(), pdf.dir.path())));
         if (std::string(down) == "gone") break;
@@ -601,14 +357,14 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
         const std::size_t jobsBefore = cups.Jobs("ok").size();
         platform.messages.asked.clear();
         const std::size_t againStart = Log().size();
-        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+        Print();
         const std::string again = Log().substr(againStart);
         EXPECT_NE(again.find("Full calendar printed to printer ok (job ok-"), std::string::npos) << again;
         EXPECT_TRUE(platform.messages.asked.empty());
         EXPECT_EQ(cups.Jobs("ok").size(), jobsBefore + 1) << cups.Log();
     }
     EXPECT_TRUE(pdf.Empty());
-    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder())) << FilesIn(cups.JobFolder());
 }
 
 // A server that hangs (stopped: its socket takes connections, it says
@@ -619,37 +375,31 @@ TEST_F(CupsPrintTest, AServerThatIsThereButDownHasItsReportsToldAsNotPrintedNeve
 // server answers again, the queue shows again.
 TEST_F(CupsPrintTest, PrinterSetupWhileTheServerHangsSaysItDoesNotAnswer)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    PdfHome pdf;
-    Start();
-    EXPECT_EQ(PrinterSetupList(s, ThePrinter()).second, "ok");
+    InstallPrinters();
+    EXPECT_EQ(PrinterSetupList(s, Current()).second, "ok");
 
     cups.Stop();
-    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
+    frmPSetup* w = frmPSetup::Open(s, Current());
     auto* list = w->findChild<QComboBox*>("cmbPrinters");
     EXPECT_EQ(list->currentText().toStdString(), SILENT_PRINTER_ENTRY);
     list->showPopup();
     EXPECT_EQ(list->view()->currentIndex().data().toString().toStdString(), SILENT_PRINTER_ENTRY);
     list->hidePopup();
     w->cmdCancel_Click();
-    EXPECT_EQ(ThePrinter().DeviceName(), "ok");
+    EXPECT_EQ(Current().DeviceName(), "ok");
 
     cups.Continue();
-    EXPECT_EQ(PrinterSetupList(s, ThePrinter()).second, "ok");
+    EXPECT_EQ(PrinterSetupList(s, Current()).second, "ok");
 }
 
 // The person who chose the PDF printer in Fonts & printer setup gets PDF
 // files, whatever the server does.
 TEST_F(CupsPrintTest, ThePdfPrinterChosenInTheSetupIsUsedWhileTheServerIsDown)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    PdfHome pdf;
-    Start();
-    ChoosePrinter(Printers(), PDF_PRINTER_NAME);
+    InstallPrinters();
+    printers.ChoosePdfPrinter();
     cups.Stop();
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+    Print();
     EXPECT_FALSE(pdf.Empty());
     EXPECT_NE(Log().find("Full calendar printed to " + pdf.Folder() + "/"), std::string::npos) << Log();
     cups.Continue();
@@ -659,65 +409,161 @@ TEST_F(CupsPrintTest, ThePdfPrinterChosenInTheSetupIsUsedWhileTheServerIsDown)
 // printer setup opens.
 TEST_F(CupsPrintTest, AQueueAddedWhileTheProgramRunsShowsUpInThePrinterSetup)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    PdfHome pdf;
-    Start();
-    const auto [before, selectedBefore] = PrinterSetupList(s, ThePrinter());
+    InstallPrinters();
+    const auto [before, selectedBefore] = PrinterSetupList(s, Current());
     EXPECT_EQ(selectedBefore, "ok");
     EXPECT_THAT(before, ::testing::Not(::testing::Contains("annex")));
     ASSERT_TRUE(cups.AddQueue("annex")) << cups.Log();
-    const auto [after, selectedAfter] = PrinterSetupList(s, ThePrinter());
+    const auto [after, selectedAfter] = PrinterSetupList(s, Current());
     EXPECT_THAT(after, ::testing::Contains("annex"));
     EXPECT_EQ(selectedAfter, "ok");
 }
+
+// ---- A server that hangs at a chosen moment of a print ----
+
+// The scheduler the hooks below stop, and the library's own functions they
+// call on.
+std::atomic<pid_t> hookServer{-1};
+std::atomic<bool> hookStopped{false};
+CupsLibrary originals;
+// While a counting hook lives: the questions put to the server and not yet
+// come back, and those put to a server a hook had stopped that came back
+// (given up).
+std::atomic<int> questionsUnderWay{0};
+std::atomic<int> questionsOfTheHungServerAnswered{0};
+
+void StopServerOnce()
+{
+    if (!hookStopped.exchange(true)) test::StopProcess(hookServer);
+}
+
+// As the first question of the print is asked (the printers are listed).
+ipp_t* StopAtFirstQuestion(http_t* http, ipp_t* request, const char* resource)
+{
+    StopServerOnce();
+    return originals.doRequest(http, request, resource);
+}
+// Right after the first question of the print has been answered.
+ipp_t* StopAfterAnswer(http_t* http, ipp_t* request, const char* resource)
+{
+    ipp_t* answer = originals.doRequest(http, request, resource);
+    StopServerOnce();
+    return answer;
+}
+// As the queue's paper is asked for.
+cups_dest_t* StopAtPaper(http_t* http, const char* name, const char* instance)
+{
+    StopServerOnce();
+    return originals.getNamedDest(http, name, instance);
+}
+// As the job is made (its options are put into the request just before).
+void StopAtCreateJob(ipp_t* request, int n, cups_option_t* options, ipp_tag_t group)
+{
+    StopServerOnce();
+    originals.encodeOptions(request, n, options, group);
+}
+// Right after the server has answered Create-Job: the job is made.
+ipp_t* StopAfterCreateJob(http_t* http, ipp_t* request, const char* resource)
+{
+    static const auto operation = test::CupsFunction<decltype(&ippGetOperation)>("ippGetOperation");
+    const bool create = operation(request) == IPP_OP_CREATE_JOB;
+    ipp_t* answer = originals.doRequest(http, request, resource);
+    if (create) StopServerOnce();
+    return answer;
+}
+// Once the document has been sent, before its answer is read.
+ipp_t* StopAtSendDocumentAnswer(http_t* http, const char* resource)
+{
+    StopServerOnce();
+    return originals.getResponse(http, resource);
+}
+
+// Swaps one function of the program's CUPS table for a hook while it lives.
+class CupsHook {
+public:
+    template <typename F>
+    CupsHook(F CupsLibrary::*member, F hook, pid_t server)
+        : put_([member](CupsLibrary& t) { t.*member = originals.*member; })
+    {
+        std::string error;
+        table_ = CupsTableForTests(error);
+        originals.*member = table_->*member;
+        hookServer = server;
+        hookStopped = false;
+        table_->*member = hook;
+    }
+    ~CupsHook() { put_(*table_); }
+    CupsHook(const CupsHook&) = delete;
+    CupsHook& operator=(const CupsHook&) = delete;
+
+private:
+    CupsLibrary* table_ = nullptr;
+    std::function<void(CupsLibrary&)> put_;
+};
+
+ipp_t* CountQuestion(http_t* http, ipp_t* request, const char* resource)
+{
+    ++questionsUnderWay;
+    const bool hung = hookStopped;
+    ipp_t* answer = originals.doRequest(http, request, resource);
+    if (hung) ++questionsOfTheHungServerAnswered;
+    --questionsUnderWay;
+    return answer;
+}
+
+std::shared_ptr<CupsHook> CountQuestions(pid_t server)
+{
+    return std::make_shared<CupsHook>(&CupsLibrary::doRequest, &CountQuestion, server);
+}
+
+// The window's event loop, as a timer ticking every 50 ms sees it: the
+// longest it went without a tick. It may go still while a report is drawn
+// (seconds, on a machine loaded four times over), never for a wait on the
+// server: the bound stands well above every wait the tests' timings allow a
+// question, and far below libcups' own, a minute.
+constexpr qint64 WINDOW_STILL_AT_MOST_MS = 8000;
+static_assert(WINDOW_STILL_AT_MOST_MS >= 2 * 1000 * LONGEST_QUESTION_SECONDS);
+
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        last_.start();
+        QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = std::max(longest_, last_.restart()); });
+        timer_.start(50);
+    }
+    qint64 LongestGapMs()
+    {
+        longest_ = std::max(longest_, last_.elapsed());
+        return longest_;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer last_;
+    qint64 longest_ = 0;
+};
 
 // The server stops while its printers are being listed, at the start of a
 // print: the list is read on a worker, so the window's event loop runs on
 // (a heartbeat never misses more than a moment), and the report is told as
 // not printed.
-ipp_t* (*listedWith)(http_t*, ipp_t*, const char*) = nullptr;
-pid_t stopAtList = -1;
-ipp_t* StopWhileListing(http_t* http, ipp_t* request, const char* resource)
-{
-    ::kill(stopAtList, SIGSTOP);
-    return listedWith(http, request, resource);
-}
-
 TEST_F(CupsPrintTest, AServerThatStopsWhileThePrintersAreListedNeverHoldsUpTheWindow)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    PdfHome pdf;
-    QtEventPump loop;
-    Services().eventPump = &loop;
-    Start();
+    RunEventLoop();
+    InstallPrinters();
 
-    std::string error;
-    CupsLibrary* table = CupsTableForTests(error);
-    ASSERT_NE(table, nullptr) << error;
-    listedWith = table->doRequest;
-    stopAtList = cups.Pid();
-    table->doRequest = StopWhileListing;
-
-    QTimer heartbeat;
-    auto last = std::chrono::steady_clock::now();
-    auto longest = std::chrono::steady_clock::duration::zero();
-    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-        const auto now = std::chrono::steady_clock::now();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    heartbeat.start(50);
-    last = std::chrono::steady_clock::now();
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
-    heartbeat.stop();
-    table->doRequest = listedWith;
+    {
+        const CupsHook hook(&CupsLibrary::doRequest, &StopAtFirstQuestion, cups.Pid());
+        Heartbeat heartbeat;
+        Print();
+        EXPECT_TRUE(hookStopped);
+        // The listing waits a few seconds for the server; the window never
+        // waits on it (a report is drawn meanwhile, slowly on a busy machine).
+        EXPECT_LT(heartbeat.LongestGapMs(), WINDOW_STILL_AT_MOST_MS);
+    }
     cups.Continue();
 
-    // The listing waits a few seconds for the server; the window never does.
-    EXPECT_LT(longest, std::chrono::seconds(3));
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     EXPECT_NE(AsRead(platform.messages.asked[0].text).find(CUPS_NOT_RUNNING), std::string::npos)
         << platform.messages.asked[0].text;
@@ -731,7 +577,6 @@ TEST_F(CupsPrintTest, AServerThatStopsWhileThePrintersAreListedNeverHoldsUpTheWi
 // the files went: the file of a single report, the folder of several.
 TEST_F(CupsPrintTest, WithNoPrintServerTheReportsGoToPdfFilesAndThePersonIsToldWhere)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
     for (const char* named : {"CUPS_SERVER", "client.conf"}) {
         SCOPED_TRACE(named);
         PdfHome pdf;
@@ -746,12 +591,12 @@ TEST_F(CupsPrintTest, WithNoPrintServerTheReportsGoToPdfFilesAndThePersonIsToldW
             test::WriteAll(pdf.dir.File(".cups/client.conf"), "ServerName " + nowhere + "\n");
         }
         PrivateCupsServer::ForgetServer();
-        Start();
+        InstallPrinters();
         platform.messages.asked.clear();
         const std::size_t logStart = Log().size();
 
         s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
-        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+        Print();
         std::string log = Log().substr(logStart);
         EXPECT_NE(log.find("No printer but the PDF printer: there is no print server (CUPS) on this machine (no " +
                            nowhere + ")"),
@@ -769,7 +614,7 @@ TEST_F(CupsPrintTest, WithNoPrintServerTheReportsGoToPdfFilesAndThePersonIsToldW
 
         s.gPrintBoxes = {1, 1, 0, 0, 0, 0};
         platform.messages.asked.clear();
-        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+        Print();
         ASSERT_EQ(platform.messages.asked.size(), 1u);
         EXPECT_EQ(AsRead(platform.messages.asked[0].text),
                   "Full calendar and Office grid were printed to PDF files in the folder  ~/Documents/Kesta");
@@ -804,30 +649,27 @@ TEST_F(CupsPrintTest, Screenshots)
 {
     const char* shots = std::getenv("KESTA_SCREENSHOT_DIR");
     if (!shots) GTEST_SKIP() << "KESTA_SCREENSHOT_DIR not set";
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    PdfHome pdf;
     PictureMessageBox box(shots);
     Services().messageBox = &box;
     {
-        Start();
+        InstallPrinters();
         cups.Stop();
-        frmPSetup* w = frmPSetup::Open(s, ThePrinter());
+        frmPSetup* w = frmPSetup::Open(s, Current());
         w->grab().save(QString::fromUtf8(shots) + "/kesta_printer_setup_server_down.png");
         w->cmdCancel_Click();
-        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+        Print();
         cups.Continue();
     }
     test::ScopedEnv nowhere("CUPS_SERVER", pdf.dir.File("no-such.sock"));
     PrivateCupsServer::ForgetServer();
-    Start();
-    frmPSetup* w = frmPSetup::Open(s, ThePrinter());
+    InstallPrinters();
+    frmPSetup* w = frmPSetup::Open(s, Current());
     w->grab().save(QString::fromUtf8(shots) + "/kesta_printer_setup_no_server.png");
     w->cmdCancel_Click();
     s.gPrintBoxes = {1, 0, 0, 0, 0, 0};
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+    Print();
     s.gPrintBoxes = {1, 1, 0, 0, 0, 0};
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+    Print();
     PrivateCupsServer::ForgetServer();
 }
 
@@ -837,10 +679,7 @@ TEST_F(CupsPrintTest, Screenshots)
 // printer named and the message the server had.
 TEST_F(CupsPrintTest, EachJobIsToldAsTheServerSettlesIt)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    Start();
+    InstallPrinters();
 
     struct Case {
         std::string queue;
@@ -860,7 +699,7 @@ TEST_F(CupsPrintTest, EachJobIsToldAsTheServerSettlesIt)
         ASSERT_TRUE(Choose(c.queue));
         platform.messages.asked.clear();
         const std::size_t logStart = Log().size();
-        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+        Print();
         const std::string log = Log().substr(logStart);
 
         const std::string sent = "Full calendar sent to printer " + c.queue + " (job " + c.queue + "-";
@@ -876,15 +715,8 @@ TEST_F(CupsPrintTest, EachJobIsToldAsTheServerSettlesIt)
         EXPECT_NE(AsRead(platform.messages.asked[0].text).find(c.told), std::string::npos)
             << platform.messages.asked[0].text;
     }
-    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder())) << FilesIn(cups.JobFolder());
 }
-
-// Counts the questions put to the server while it lives (see below).
-class CupsHook;
-std::atomic<int> questionsAsked{0};
-// The questions put to a server a hook had stopped that came back (given up).
-std::atomic<int> questionsOfTheHungServerAnswered{0};
-std::shared_ptr<CupsHook> CountQuestions(pid_t server);
 
 // With jobs on their way and the server hung (stopped, its socket still
 // taking connections), the questions about the jobs wait on a worker: the
@@ -892,35 +724,30 @@ std::shared_ptr<CupsHook> CountQuestions(pid_t server);
 // server never answered about is logged at the close as still waiting.
 TEST_F(CupsPrintTest, AServerThatHangsHoldsUpNeitherTheWindowNorTheClose)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    QtEventPump loop;
-    Services().eventPump = &loop;
+    RunEventLoop();
+    // A question about a job waits long on the server: a close that waited
+    // for it would take that long.
+    timings.statusSeconds = 40;
+    InstallPrinters();
+    Current().SetJobWatch(DEFAULT_JOB_WATCH_POLLS, DEFAULT_JOB_WATCH_POLL_MS);
     s.gCalendarCopies = "3";
-    Start(DEFAULT_JOB_WATCH_POLLS, DEFAULT_JOB_WATCH_POLL_MS);
     ASSERT_TRUE(Choose("slow"));
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
-    ASSERT_EQ(cups.Jobs("slow").size(), 3u) << cups.Log();
     const std::shared_ptr<CupsHook> counting = CountQuestions(cups.Pid());
+    Print();
+    ASSERT_EQ(cups.Jobs("slow").size(), 3u) << cups.Log();
     cups.Stop();
-    questionsAsked = 0;
 
-    // The watch's next question meets the hung server, and waits on its
-    // worker while the event loop runs on. A bound far below what one
-    // question used to wait (libcups' own minute), and far above a question
-    // or a close on a busy machine.
-    const auto bound = std::chrono::seconds(30);
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(QTest::qWaitFor([] { return questionsAsked > 0; }, 30000));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, bound);
+    // The watch's question meets the hung server, and waits on its worker
+    // while the event loop runs on.
+    EXPECT_TRUE(WaitUntil([] { return questionsUnderWay > 0; }, 30s));
 
     // The close, as the program ends: the jobs are logged as still waiting,
-    // and the printers go without waiting on the server.
+    // and the printers go without waiting on the server (a bound far below
+    // the question's wait, far above a close on a busy machine).
     ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection));
-    start = std::chrono::steady_clock::now();
-    program.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, bound);
+    const auto start = std::chrono::steady_clock::now();
+    printers.Remove();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 
     const std::string log = Log();
     const auto count = [&log](const std::string& what) { return Count(log, what); };
@@ -937,27 +764,27 @@ TEST_F(CupsPrintTest, AServerThatHangsHoldsUpNeitherTheWindowNorTheClose)
 // server runs again the same print goes out.
 TEST_F(CupsPrintTest, AServerHungBeforeThePrintHoldsItUpOnlyAFewSecondsAndPrintsOnceItRunsAgain)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
     s.gCalendarCopies = "3";
-    Start();
+    InstallPrinters();
     ASSERT_TRUE(Choose("ok"));
     cups.Stop();
 
-    // Far below what the printing system's own questions waited (a minute
-    // each), far above a few seconds on a busy machine.
+    // The printers are listed and the first document waits one question
+    // for the server (the tests' timings: two seconds each), the others not
+    // at all: far below what the printing system's own questions waited (a
+    // minute each), and well above the questions and the drawing of three
+    // documents on a busy machine.
     const auto start = std::chrono::steady_clock::now();
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    Print();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
     const std::string log = Log();
     const std::string refused = "Full calendar could not be printed to printer ok: " + std::string(CUPS_NO_ANSWER);
-    EXPECT_EQ(Count(log, refused), 3u) << log;
+    EXPECT_EQ(Count(log, refused), 3u) << log << cups.Log();
     EXPECT_EQ(log.find("Full calendar sent to"), std::string::npos) << log;
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     EXPECT_NE(AsRead(platform.messages.asked[0].text).find(CUPS_NO_ANSWER), std::string::npos)
         << platform.messages.asked[0].text;
-    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder())) << FilesIn(cups.JobFolder());
 
     // Running again, it is asked again at the next print, and prints.
     cups.Continue();
@@ -965,31 +792,30 @@ TEST_F(CupsPrintTest, AServerHungBeforeThePrintHoldsItUpOnlyAFewSecondsAndPrints
     const std::size_t jobsBefore = cups.Jobs("ok").size();
     const std::size_t logStart = Log().size();
     platform.messages.asked.clear();
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+    Print();
     const std::string again = Log().substr(logStart);
     EXPECT_EQ(Count(again, printed), 3u) << again;
     EXPECT_TRUE(platform.messages.asked.empty());
     EXPECT_EQ(cups.Jobs("ok").size(), jobsBefore + 3) << cups.Log();
-    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder())) << FilesIn(cups.JobFolder());
 }
 
 // A server that hangs after the document was drawn: the job's hand-off is
 // refused within a few seconds, and a later one does not wait again.
 TEST_F(CupsPrintTest, AHandOffToAServerThatHangsIsRefusedWithinAFewSeconds)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
     const std::string job = cups.JobFolder() + "/job.pdf";
     test::WriteAll(job, "%PDF-1.4\n%%EOF\n");
-    CupsPrintServer server;
+    CupsPrintServer server(timings);
     ASSERT_EQ(server.Ask("ok"), CupsServerAnswer::Answers);
     cups.Stop();
 
+    // One question's wait for the first (two seconds), none for the later.
     for (const char* which : {"first", "later"}) {
         SCOPED_TRACE(which);
         const auto start = std::chrono::steady_clock::now();
         const DocumentResult r = server.Submit("ok", job, "Full calendar", {});
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.error, CUPS_NO_ANSWER);
     }
@@ -997,17 +823,58 @@ TEST_F(CupsPrintTest, AHandOffToAServerThatHangsIsRefusedWithinAFewSeconds)
     cups.Continue();
 }
 
+// A server that stops right after it made the job: the question about the
+// job goes unanswered, and the hand-off waits on the silent server no more
+// (the document is not sent to it), so the person hears of it after one
+// wait, not two. Once the server runs again, the job it made without the
+// document, which can never come now, is cancelled, and told so because the
+// server said so.
+TEST_F(CupsPrintTest, AServerSilentOnceTheJobIsMadeIsWaitedOnOnceAndTheEmptyJobIsCancelled)
+{
+    // A wait that stands well apart from the rest of the hand-off on a busy
+    // machine: one of them is about 4 seconds, two 8.
+    timings.submitSilenceSeconds = 4;
+    CupsPrintServer server(timings);
+    const std::string file = cups.JobFolder() + "/job.pdf";
+    test::WriteAll(file, "%PDF-1.4\n%%EOF\n");
+    DocumentResult r;
+    {
+        const CupsHook hook(&CupsLibrary::doRequest, &StopAfterCreateJob, cups.Pid());
+        const auto start = std::chrono::steady_clock::now();
+        r = server.Submit("ok", file, "Full calendar", {});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 6s);
+        EXPECT_TRUE(hookStopped);
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.unsure);
+    EXPECT_EQ(r.error, CUPS_HAND_OFF_UNANSWERED);
+    ASSERT_NE(r.job, 0);
+
+    cups.Continue();
+    JobStatus told;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            told = server.FollowJob(r.job);
+            return told.progress != JobProgress::Going;
+        },
+        30s))
+        << cups.Log();
+    EXPECT_EQ(told.progress, JobProgress::Failed);
+    EXPECT_EQ(told.reason, "the job reached the print server without its pages and was cancelled");
+    const auto jobs = cups.Jobs("ok");
+    ASSERT_EQ(jobs.size(), 1u) << cups.Log();
+    EXPECT_EQ(told.where, "printer ok (job ok-" + std::to_string(jobs[0].id) + ")");
+    EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED);
+}
+
 // A server that has gone is named as such, not by what connecting to it said.
 TEST_F(CupsPrintTest, AServerThatIsNotRunningIsNamedAsSuch)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    Start();
+    InstallPrinters();
     ASSERT_TRUE(Choose("ok"));
     cups.End();
 
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+    Print();
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     EXPECT_NE(AsRead(platform.messages.asked[0].text)
                   .find("Full calendar was not printed on the printer ok: " + std::string(CUPS_NOT_RUNNING) + "."),
@@ -1016,7 +883,7 @@ TEST_F(CupsPrintTest, AServerThatIsNotRunningIsNamedAsSuch)
     EXPECT_NE(Log().find("Full calendar could not be printed to printer ok: " + std::string(CUPS_NOT_RUNNING)),
               std::string::npos)
         << Log();
-    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder())) << FilesIn(cups.JobFolder());
 }
 
 // The paper each queue is drawn on, its printable area and the paper its
@@ -1026,16 +893,13 @@ TEST_F(CupsPrintTest, AServerThatIsNotRunningIsNamedAsSuch)
 // without a driver (Letter, no paper asked for).
 TEST_F(CupsPrintTest, TheQueuesPaperIsTheOneThePrintDialogsRead)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
     for (const char* queue : {"a4", "ok"}) {
         SCOPED_TRACE(queue);
         const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromLatin1(queue));
         const bool named = !info.isNull() && info.defaultPageSize().isValid();
         const QPageSize paper = named ? info.defaultPageSize() : QPageSize(QPageSize::Letter);
         const QMarginsF margins = info.isNull() ? QMarginsF() : QPrinter(info).pageLayout().margins(QPageLayout::Point);
-        const CupsPrintDevice device(QString::fromLatin1(queue), std::make_shared<CupsPrintServer>());
+        const CupsPrintDevice device(QString::fromLatin1(queue), Server());
         for (const int orientation : {ORIENTATION_PORTRAIT, ORIENTATION_LANDSCAPE}) {
             QPageLayout layout(paper,
                                orientation == ORIENTATION_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
@@ -1055,115 +919,17 @@ TEST_F(CupsPrintTest, TheQueuesPaperIsTheOneThePrintDialogsRead)
     }
     // The job asks for the driver's paper by its name, and for none where
     // the queue names none.
-    Start();
+    InstallPrinters();
     for (const auto& [queue, media] : {std::pair<std::string, std::string>{"a4", "A4"}, {"ok", ""}}) {
         SCOPED_TRACE(queue);
         ASSERT_TRUE(Choose(queue));
-        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+        Print();
         const auto jobs = cups.Jobs(queue);
         ASSERT_EQ(jobs.size(), 1u) << Log();
         EXPECT_EQ(jobs[0].title, "Full calendar");
         EXPECT_EQ(cups.JobAttribute(jobs[0].id, "media"), media);
     }
 }
-
-// ---- A server that hangs at a chosen moment of a print ----
-
-// The scheduler the hooks below stop, and the library's own functions they
-// call on.
-std::atomic<pid_t> hookServer{-1};
-std::atomic<bool> hookStopped{false};
-CupsLibrary originals;
-
-void StopServerOnce()
-{
-    if (!hookStopped.exchange(true)) StopProcess(hookServer);
-}
-
-// Right after the first question of the print has been answered.
-ipp_t* StopAfterAnswer(http_t* http, ipp_t* request, const char* resource)
-{
-    ipp_t* answer = originals.doRequest(http, request, resource);
-    StopServerOnce();
-    return answer;
-}
-// As the queue's paper is asked for.
-cups_dest_t* StopAtPaper(http_t* http, const char* name, const char* instance)
-{
-    StopServerOnce();
-    return originals.getNamedDest(http, name, instance);
-}
-// As the job is made (its options are put into the request just before).
-void StopAtCreateJob(ipp_t* request, int n, cups_option_t* options, ipp_tag_t group)
-{
-    StopServerOnce();
-    originals.encodeOptions(request, n, options, group);
-}
-// Once the document has been sent, before its answer is read.
-ipp_t* StopAtSendDocumentAnswer(http_t* http, const char* resource)
-{
-    StopServerOnce();
-    return originals.getResponse(http, resource);
-}
-
-// Swaps one function of the program's CUPS table for a hook while it lives.
-class CupsHook {
-public:
-    template <typename F>
-    CupsHook(F CupsLibrary::*member, F hook, pid_t server)
-        : put_([member](CupsLibrary& t) { t.*member = originals.*member; })
-    {
-        std::string error;
-        table_ = CupsTableForTests(error);
-        originals.*member = table_->*member;
-        hookServer = server;
-        hookStopped = false;
-        table_->*member = hook;
-    }
-    ~CupsHook() { put_(*table_); }
-    CupsHook(const CupsHook&) = delete;
-    CupsHook& operator=(const CupsHook&) = delete;
-
-private:
-    CupsLibrary* table_ = nullptr;
-    std::function<void(CupsLibrary&)> put_;
-};
-
-ipp_t* CountQuestion(http_t* http, ipp_t* request, const char* resource)
-{
-    ++questionsAsked;
-    const bool hung = hookStopped;
-    ipp_t* answer = originals.doRequest(http, request, resource);
-    if (hung) ++questionsOfTheHungServerAnswered;
-    return answer;
-}
-
-std::shared_ptr<CupsHook> CountQuestions(pid_t server)
-{
-    return std::make_shared<CupsHook>(&CupsLibrary::doRequest, &CountQuestion, server);
-}
-
-// The window's event loop, as a timer ticking every 50 ms sees it: the
-// longest it went without a tick.
-class Heartbeat {
-public:
-    Heartbeat()
-    {
-        last_.start();
-        QObject::connect(&timer_, &QTimer::timeout, [this] { longest_ = std::max(longest_, last_.restart()); });
-        timer_.start(50);
-    }
-    qint64 LongestGapMs()
-    {
-        longest_ = std::max(longest_, last_.elapsed());
-        return longest_;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer last_;
-    qint64 longest_ = 0;
-};
 
 // At each moment the server stops, the window's event loop goes on (a few
 // seconds at most without a tick), and what the log says of the report is
@@ -1173,11 +939,7 @@ private:
 // stopped after the document was sent (may still print, then printed).
 TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAndEveryOutcomeToldIsTheServers)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    QtEventPump loop;
-    Services().eventPump = &loop;
+    RunEventLoop();
 
     struct Case {
         const char* moment;
@@ -1208,7 +970,8 @@ TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.moment);
-        Start();
+        // Each case starts with a print server of its own.
+        InstallPrinters();
         ASSERT_TRUE(Choose("ok"));
         const std::size_t jobsBefore = cups.Jobs("ok").size();
         const std::size_t logStart = Log().size();
@@ -1216,8 +979,8 @@ TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAn
         {
             const auto hook = c.hook(cups.Pid());
             Heartbeat heartbeat;
-            cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
-            EXPECT_LT(heartbeat.LongestGapMs(), 3000);
+            Print();
+            EXPECT_LT(heartbeat.LongestGapMs(), WINDOW_STILL_AT_MOST_MS);
             EXPECT_TRUE(hookStopped);
         }
         std::string log = Log().substr(logStart);
@@ -1233,46 +996,39 @@ TEST_F(CupsPrintTest, AServerThatHangsAtAnyMomentOfAPrintNeverHoldsUpTheWindowAn
         // Running again, the job is looked for by the watch's next question.
         cups.Continue();
         if (!c.settled.empty()) {
-            for (int i = 0; i < 1200 && Log().substr(logStart).find(c.settled) == std::string::npos; ++i)
-                QTest::qWait(50);
-            log = Log().substr(logStart);
-            EXPECT_NE(log.find(c.settled), std::string::npos) << log;
+            EXPECT_TRUE(WaitUntil([&] { return LogFrom(logStart).find(c.settled) != std::string::npos; }, 60s))
+                << LogFrom(logStart);
         }
+        log = LogFrom(logStart);
         const auto jobs = cups.Jobs("ok");
         if (!c.job) {
             EXPECT_EQ(jobs.size(), jobsBefore) << log;
         } else {
             ASSERT_EQ(jobs.size(), jobsBefore + 1) << log;
             // The job's state settles a moment after the log's word on it.
-            auto settled = jobs.back();
-            for (int i = 0; i < 200 && settled.state != *c.job; ++i) {
-                QTest::qWait(50);
-                settled = cups.Jobs("ok").back();
-            }
-            EXPECT_EQ(settled.state, *c.job) << log;
-            EXPECT_EQ(settled.title, "Full calendar");
+            EXPECT_TRUE(WaitUntil([&] { return cups.Jobs("ok").back().state == *c.job; }, 10s)) << log;
+            EXPECT_EQ(cups.Jobs("ok").back().title, "Full calendar");
         }
-        // The next case starts with a print server of its own.
-        program.reset();
     }
-    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder())) << FilesIn(cups.JobFolder());
 }
 
 // A server whose spool has no room for the job (it answers 413, Request
 // Entity Too Large, as a full spool does) is told in the program's words,
 // never by its HTTP status.
-TEST(CupsPrintNoRoom, AJobTheServerHasNoRoomForIsToldSo)
+class CupsPrintNoRoomTest : public CupsPrintTest {
+protected:
+    CupsPrintNoRoomTest() : CupsPrintTest("MaxRequestSize 1k") {}
+};
+
+TEST_F(CupsPrintNoRoomTest, AJobTheServerHasNoRoomForIsToldSo)
 {
-    ScriptedPlatform platform;
-    PrivateCupsServer cups("MaxRequestSize 1k");
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
     const std::string job = cups.JobFolder() + "/job.pdf";
     // Far more than the connection holds, so that the answer comes while
     // the document is still being written, and the server closes the
     // connection on the writer.
     test::WriteAll(job, "%PDF-1.4\n" + std::string(8 * 1024 * 1024, ' ') + "\n%%EOF\n");
-    const DocumentResult r = CupsPrintServer().Submit("ok", job, "Full calendar", {});
+    const DocumentResult r = CupsPrintServer(timings).Submit("ok", job, "Full calendar", {});
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.unsure);
     EXPECT_EQ(r.error, CUPS_NO_ROOM);
@@ -1283,12 +1039,9 @@ TEST(CupsPrintNoRoom, AJobTheServerHasNoRoomForIsToldSo)
 // next print, and what the server did with it is told then.
 TEST_F(CupsPrintTest, AJobWhoseHandOffWasNotAnsweredIsLookedForAtTheNextPrint)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    QtEventPump loop;
-    Services().eventPump = &loop;
-    Start(1, 50);
+    RunEventLoop();
+    InstallPrinters();
+    Current().SetJobWatch(1, 50);
     ASSERT_TRUE(Choose("ok"));
     {
         // Counted from before the print, so that a question asked as soon as
@@ -1298,11 +1051,11 @@ TEST_F(CupsPrintTest, AJobWhoseHandOffWasNotAnsweredIsLookedForAtTheNextPrint)
         questionsOfTheHungServerAnswered = 0;
         {
             const CupsHook hook(&CupsLibrary::getResponse, &StopAtSendDocumentAnswer, cups.Pid());
-            cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+            Print();
         }
         // The short watch asks its one question of the hung server, which
         // gives it up, and ends.
-        EXPECT_TRUE(QTest::qWaitFor([] { return questionsOfTheHungServerAnswered > 0; }, 30000));
+        EXPECT_TRUE(WaitUntil([] { return questionsOfTheHungServerAnswered > 0; }, 30s));
     }
     const std::string mayPrint =
         "Full calendar may still print on printer ok: " + std::string(CUPS_HAND_OFF_UNANSWERED);
@@ -1312,47 +1065,34 @@ TEST_F(CupsPrintTest, AJobWhoseHandOffWasNotAnsweredIsLookedForAtTheNextPrint)
     const auto jobs = cups.Jobs("ok");
     ASSERT_EQ(jobs.size(), 1u) << cups.Log();
 
-    ThePrinter().SetJobWatch(1200, 50);
+    Current().SetJobWatch(1200, 50);
     const std::string found = "Full calendar printed to printer ok (job ok-" + std::to_string(jobs[0].id) + ")";
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
-    for (int i = 0; i < 1200 && Log().find(found) == std::string::npos; ++i) QTest::qWait(50);
-    EXPECT_NE(Log().find(found), std::string::npos) << Log();
+    Print();
+    EXPECT_TRUE(WaitUntil([&] { return Log().find(found) != std::string::npos; }, 60s)) << Log();
     EXPECT_EQ(cups.Jobs("ok")[0].state, IPP_JSTATE_COMPLETED);
-}
-
-// Whether the process has ended and waits to be reaped.
-bool Zombie(pid_t pid)
-{
-    const std::string stat = test::ReadAll("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t paren = stat.rfind(')');
-    return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] == 'Z';
 }
 
 // A server that ends between the program's question and the hand-off is
 // named as not running, never by what connecting to it said.
 ipp_t* EndServerAtCreateJob(http_t* http, ipp_t* request, const char* resource)
 {
-    static const auto operation = CupsFunction<decltype(&ippGetOperation)>("ippGetOperation");
+    static const auto operation = test::CupsFunction<decltype(&ippGetOperation)>("ippGetOperation");
     if (operation(request) == IPP_OP_CREATE_JOB && !hookStopped.exchange(true)) {
         ::kill(hookServer, SIGKILL);
         // Gone once the kernel has closed its sockets: its socket file is
         // left behind, as after a crash.
-        while (::kill(hookServer, 0) == 0 && !Zombie(hookServer))
+        while (::kill(hookServer, 0) == 0 && !test::Zombie(hookServer))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return originals.doRequest(http, request, resource);
 }
 
-TEST(CupsPrintGone, AServerThatEndsAtTheHandOffIsNamedAsNotRunning)
+TEST_F(CupsPrintTest, AServerThatEndsAtTheHandOffIsNamedAsNotRunning)
 {
-    ScriptedPlatform platform;
-    PrivateCupsServer cups;
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
     const std::string job = cups.JobFolder() + "/job.pdf";
     test::WriteAll(job, "%PDF-1.4\n%%EOF\n");
     const CupsHook hook(&CupsLibrary::doRequest, &EndServerAtCreateJob, cups.Pid());
-    const DocumentResult r = CupsPrintServer().Submit("ok", job, "Full calendar", {});
+    const DocumentResult r = CupsPrintServer(timings).Submit("ok", job, "Full calendar", {});
     EXPECT_TRUE(hookStopped);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.unsure);
@@ -1367,7 +1107,7 @@ ipp_t* KillAtSendDocumentAnswer(http_t* http, const char* resource)
 {
     if (!hookStopped.exchange(true)) {
         ::kill(hookServer, SIGKILL);
-        while (::kill(hookServer, 0) == 0 && !Zombie(hookServer))
+        while (::kill(hookServer, 0) == 0 && !test::Zombie(hookServer))
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return originals.getResponse(http, resource);
@@ -1419,16 +1159,13 @@ void ExpectEveryPrintedJobTheServers(const std::string& log, const std::vector<P
 // gives the next print's first job the lost one's number).
 TEST_F(CupsPrintTest, AServerStartedAgainOnItsSpoolNeverHasTheNextPrintsJobsTakenForTheOneItLost)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
-    QtEventPump loop;
-    Services().eventPump = &loop;
-    Start(1, 50);
+    RunEventLoop();
+    InstallPrinters();
+    Current().SetJobWatch(1, 50);
     ASSERT_TRUE(Choose("ok"));
     {
         const CupsHook hook(&CupsLibrary::getResponse, &KillAtSendDocumentAnswer, cups.Pid());
-        cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+        Print();
         EXPECT_TRUE(hookStopped);
     }
     cups.Kill();
@@ -1436,10 +1173,10 @@ TEST_F(CupsPrintTest, AServerStartedAgainOnItsSpoolNeverHasTheNextPrintsJobsTake
     cups.Start();
     ASSERT_TRUE(cups.Up()) << cups.Log();
 
-    ThePrinter().SetJobWatch(1200, 50);
+    Current().SetJobWatch(1200, 50);
     s.gPrintBoxes = {1, 1, 0, 0, 0, 0};
     const std::size_t logStart = Log().size();
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+    Print();
     // Settled: the report looked for, and each of the print's own jobs.
     const auto settled = [&] {
         const std::string log = Log().substr(logStart);
@@ -1448,12 +1185,11 @@ TEST_F(CupsPrintTest, AServerStartedAgainOnItsSpoolNeverHasTheNextPrintsJobsTake
             words += Count(log, outcome);
         return words >= Count(log, " sent to ") + 1;
     };
-    for (int i = 0; i < 1200 && !settled(); ++i) QTest::qWait(50);
-    const std::string log = Log().substr(logStart);
-    ASSERT_TRUE(settled()) << log;
+    ASSERT_TRUE(WaitUntil(settled, 60s)) << LogFrom(logStart);
+    const std::string log = LogFrom(logStart);
     EXPECT_NE(log.find("Office grid printed to printer ok"), std::string::npos) << log;
     ExpectEveryPrintedJobTheServers(log, cups.Jobs("ok"));
-    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder()));
+    EXPECT_TRUE(std::filesystem::is_empty(cups.JobFolder())) << FilesIn(cups.JobFolder());
 }
 
 // A job followed on one queue while the server is started again on a spool
@@ -1462,15 +1198,11 @@ TEST_F(CupsPrintTest, AServerStartedAgainOnItsSpoolNeverHasTheNextPrintsJobsTake
 // that may not have printed, never as printed.
 TEST_F(CupsPrintTest, AJobFollowedIsNeverTakenForAnotherProgramsJobThatGetsItsNumber)
 {
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
-    test::ScopedEnv jobFiles("TMPDIR", cups.JobFolder());
     // The watch asks again only while the test lets the event loop run.
-    QtEventPump loop;
-    Services().eventPump = &loop;
-    Start();
+    RunEventLoop();
+    InstallPrinters();
     ASSERT_TRUE(Choose("slow"));
-    cmdPrint_Click(s, ThePrinter(), StandardMonthReports());
+    Print();
     const int number = SentAs(Log(), "Full calendar", "slow");
     ASSERT_GT(number, 0) << Log();
 
@@ -1485,14 +1217,11 @@ TEST_F(CupsPrintTest, AJobFollowedIsNeverTakenForAnotherProgramsJobThatGetsItsNu
     std::filesystem::remove(file);
     ASSERT_EQ(other, number) << cups.Log();
     // Printed, so that a job taken for it would be told as printed.
-    for (int i = 0; i < 600 && cups.Jobs("ok").front().state != IPP_JSTATE_COMPLETED; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(cups.Jobs("ok").front().state, IPP_JSTATE_COMPLETED);
+    ASSERT_TRUE(WaitUntil([&] { return cups.Jobs("ok").front().state == IPP_JSTATE_COMPLETED; }, 30s)) << cups.Log();
 
     const std::string gone = "Full calendar may not have printed on printer slow (job slow-" + std::to_string(number) +
                              "): the print server no longer has the job";
-    for (int i = 0; i < 1200 && Log().find(gone) == std::string::npos; ++i) QTest::qWait(50);
-    EXPECT_NE(Log().find(gone), std::string::npos) << Log();
+    EXPECT_TRUE(WaitUntil([&] { return Log().find(gone) != std::string::npos; }, 60s)) << Log();
     EXPECT_EQ(Log().find("Full calendar printed to"), std::string::npos) << Log();
     ASSERT_EQ(platform.messages.asked.size(), 1u);
     const std::string told = AsRead(platform.messages.asked[0].text);
@@ -1515,40 +1244,37 @@ TEST(CupsPrintEnd, TheEndOfAProgramThatPrinted)
     if (!go) GTEST_SKIP() << "run by AProgramEndsAtOnceWhileThePrintServerHangs";
     QtEventPump loop;
     Services().eventPump = &loop;
-    {
-        WorkingState s;
-        KestaProgram program(s);
-        PrintDevices& printers = program.Printers();
-        const auto& members = printers.Members();
-        for (std::size_t i = 0; i < members.size(); ++i)
-            if (members[i]->DeviceName() == "slow") printers.MakeCurrent(static_cast<int>(i));
-        Printer& p = program.ThePrinter();
-        p.SetLog([](const std::string& line) { std::fprintf(stderr, "LOG %s\n", line.c_str()); });
-        p.SetDocumentName("Tearsheet");
-        PrintAt(p, 1, 1, "Front desk");
-        p.EndDoc();
-        std::fprintf(stderr, "HANDED OVER\n");
-        while (!std::filesystem::exists(go)) QTest::qWait(20);
-        // The watch asks on: its next question meets the hung server.
-        QTest::qWait(500);
-        // As Kesta40's exit: the jobs still unanswered are logged, then it
-        // ends, and the program object goes with its printers.
-        p.StopWatchingJobs();
-        std::fprintf(stderr, "ENDING\n");
-        std::fflush(stderr);
-    }
+    // A question about the job waits long on the server: an end that waited
+    // for it would take that long.
+    CupsTimings timings = PRINT_TEST_TIMINGS;
+    timings.statusSeconds = 40;
+    ProgramPrinters printers;
+    printers.InstallQueues(std::make_shared<CupsPrintServer>(timings), std::getenv("TMPDIR"));
+    ASSERT_TRUE(printers.Choose("slow"));
+    Printer& p = printers.Current();
+    p.SetLog([](const std::string& line) { std::fprintf(stderr, "LOG %s\n", line.c_str()); });
+    const std::shared_ptr<CupsHook> counting = CountQuestions(-1);
+    p.SetDocumentName("Tearsheet");
+    PrintAt(p, 1, 1, "Front desk");
+    p.EndDoc();
+    std::fprintf(stderr, "HANDED OVER\n");
+    ASSERT_TRUE(WaitUntil([go] { return std::filesystem::exists(go); }, 60s));
+    // The watch asks on: its question meets the hung server, and waits.
+    ASSERT_TRUE(WaitUntil([] { return questionsUnderWay > 0; }, 30s));
+    // As Kesta40's exit: the jobs still unanswered are logged, then it ends
+    // and its printers go with it.
+    p.StopWatchingJobs();
+    std::fprintf(stderr, "ENDING\n");
+    std::fflush(stderr);
+    printers.Remove();
     std::exit(0);
 }
 
 // Closing while the print server hangs: the program ends about as promptly
 // as a clean close; nothing (a question to the server under way, its thread,
 // the printers' destruction) holds up its end.
-TEST(CupsPrintEnd, AProgramEndsAtOnceWhileThePrintServerHangs)
+TEST_F(CupsPrintTest, AProgramEndsAtOnceWhileThePrintServerHangs)
 {
-    ScriptedPlatform platform;
-    PrivateCupsServer cups;
-    if (!cups.Installed()) GTEST_SKIP() << "cupsd is not installed (Debian package cups-daemon)";
-    ASSERT_TRUE(cups.Up()) << cups.Log();
     test::TempDir home;
     const std::string err = home.File("end.err");
     const std::string go = home.File("go");
@@ -1563,9 +1289,9 @@ TEST(CupsPrintEnd, AProgramEndsAtOnceWhileThePrintServerHangs)
     cups.Stop();
     test::WriteAll(go, "");
     ASSERT_TRUE(test::WaitFor(err, "ENDING")) << test::ReadAll(err);
-    // A clean close takes a fraction of a second; a question to the hung
-    // server waited on would take many.
-    EXPECT_EQ(program.Wait(std::chrono::seconds(2)), 0) << test::ReadAll(err);
+    // A clean close takes a fraction of a second, a few on a busy machine;
+    // the question to the hung server, if it were waited on, 40.
+    EXPECT_EQ(program.Wait(10s), 0) << test::ReadAll(err);
     EXPECT_NE(test::ReadAll(err).find("LOG Tearsheet is still waiting on printer slow (job slow-"), std::string::npos)
         << test::ReadAll(err);
     cups.Continue();

@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/cups_job_facts.h"
-#include "platform/cups_library.h"
+#include "platform/cups/job_facts.h"
+#include "platform/cups/library.h"
 #include "platform/print_device.h"
 
 namespace kesta {
@@ -43,6 +43,25 @@ public:
     // Its end got no answer: the job may not be there, or be there without
     // its document. Set before it is asked about.
     bool unsure = false;
+
+    // The hand-off is over, and wrote the document `whole` to the server's
+    // connection, or not (it never began, or was cut short).
+    void HandOffEnded(bool whole)
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ended_ = true;
+        whole_ = whole;
+    }
+    // Whether the job's pages may still reach the server: while the
+    // hand-off goes on, and once it wrote the document whole (the server may
+    // not have read it yet). A document never sent, or cut short, never
+    // arrives: the connection it was on is closed, and the server drops a
+    // request that ends before its end.
+    bool PagesMayStillCome() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return !ended_ || whole_;
+    }
 
     // The job's number, 0 until the server has given it.
     int Job() const
@@ -75,6 +94,8 @@ private:
     mutable std::mutex mutex_;
     int job_ = 0;
     std::optional<JobFacts> made_;
+    bool ended_ = false;
+    bool whole_ = false;
 };
 
 // The jobs handed over, each under a number of the program's own (what a
@@ -118,12 +139,14 @@ private:
 // What is told of a job whose number now names another job, or none.
 inline constexpr const char* JOB_GONE = "the print server no longer has the job";
 
-// Where a job handed over stands, asked on `http`. A job whose number names
-// another job now, or none, is told as gone: it may or may not have
-// printed. For a hand-off in doubt, the job made by it is looked for (by its
-// title, the user and the time) when its number is not known, and named once
-// found; one made without its document never prints, and is the program's to
-// cancel.
+// Where a job handed over stands, asked on `http` as the job's user. A job
+// whose number names another job now, or none, is told as gone: it may or
+// may not have printed. For a hand-off in doubt, the job made by it is looked
+// for (by its title, the user and the time) when its number is not known, and
+// named once found. Found without its document, it is still going while its
+// pages may still come (see HandedOffJob::PagesMayStillCome); once they
+// cannot, it never prints, and is the program's to cancel: it is told as
+// cancelled only when the server says it cancelled it.
 JobStatus HandedOffJobStatus(const CupsLibrary& cups, http_t* http, HandedOffJob& ours, HandedOffJobs& jobs);
 
 }  // namespace kesta

@@ -1,9 +1,9 @@
-#include "platform/cups_handed_off_jobs.h"
+#include "platform/cups/handed_off_jobs.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/cups_requests.h"
+#include "platform/cups/requests.h"
 
 namespace kesta {
 
@@ -21,13 +21,14 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, Hande
     const std::vector<const char*> wanted{"job-id", "job-name", "time-at-creation"};
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                     static_cast<int>(wanted.size()), nullptr, wanted.data());
-    ipp_t* answer = cups.doRequest(http, request, ("/printers/" + lost.queue).c_str());
+    ipp_t* answer = cups.doRequest(http, request, QueueResource(lost.queue).c_str());
     if (!answer) return -1;
     if (cups.statusCode(answer) > IPP_STATUS_OK_EVENTS_COMPLETE) {
         cups.deleteIpp(answer);
         return cups.lastError() == IPP_STATUS_ERROR_NOT_FOUND ? 0 : -1;
     }
-    // Each job's attributes stand together, its id first.
+    // Each job's attributes stand together, in the order the server chose
+    // (CUPS gives the id last), the jobs apart by a separator.
     int id = 0;
     std::string name;
     long long made = 0;
@@ -46,7 +47,6 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, Hande
         }
         const std::string attr = n;
         if (attr == "job-id") {
-            close();
             id = cups.getInteger(a, 0);
         } else if (attr == "job-name") {
             const char* v = cups.getString(a, 0, nullptr);
@@ -61,7 +61,7 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, Hande
     for (const auto& [job, created] : found) {
         if (!jobs.Claim(job, created)) continue;
         // Known from now on as the job it is.
-        const JobAnswer a = AskJob(cups, http, job);
+        const JobAnswer a = AskJob(cups, http, job, lost.user);
         lost.Made(job, a.said == JobAnswer::Said::Facts ? std::optional<JobFacts>(a.facts) : std::nullopt);
         return job;
     }
@@ -84,13 +84,38 @@ JobStatus HandedOffJobStatus(const CupsLibrary& cups, http_t* http, HandedOffJob
         status.where = where;
         return status;
     };
-    const JobAnswer a = AskJob(cups, http, job);
+    const JobAnswer a = AskJob(cups, http, job, ours.user);
     if (a.said == JobAnswer::Said::Nothing) return {JobProgress::Going, {}};
     if (a.said == JobAnswer::Said::NoSuchJob || !ours.Is(a.facts)) return at({JobProgress::Gone, JOB_GONE});
     const JobFacts& f = a.facts;
-    if (unsure && f.documents <= 0 && (f.state == IPP_JSTATE_PENDING || f.state == IPP_JSTATE_HELD)) {
-        CancelJob(cups, http, ours.queue, ours.user, job);
-        return at({JobProgress::Failed, "the job reached the print server without its pages and was cancelled"});
+    const auto withoutPages = [](const JobFacts& facts) {
+        return facts.documents <= 0 && (facts.state == IPP_JSTATE_PENDING || facts.state == IPP_JSTATE_HELD);
+    };
+    if (unsure && withoutPages(f)) {
+        // A document written whole may still wait, unread, on the hand-off's
+        // connection: the server serves its clients in turn, and one stopped
+        // and started again answers a new question before it has read what
+        // waited for it. Nothing the server says tells that it has read it,
+        // so such a job is never taken as without its pages: it may still
+        // print, and is asked about again. A server keeps a job that waits
+        // for its document only so long (MultipleOperationTimeout), and then
+        // ends it: the job is told as the server settles it.
+        if (ours.PagesMayStillCome()) return at({JobProgress::Going, {}});
+        const CancelAnswer cancel = CancelJob(cups, http, ours.queue, ours.user, job);
+        if (cancel.said == CancelAnswer::Said::Cancelled)
+            return at({JobProgress::Failed, "the job reached the print server without its pages and was cancelled"});
+        // Not answered: asked again at the next question.
+        if (cancel.said == CancelAnswer::Said::Nothing) return at({JobProgress::Going, {}});
+        // Refused: what the server has now is what is told.
+        const JobAnswer now = AskJob(cups, http, job, ours.user);
+        if (now.said == JobAnswer::Said::Nothing) return at({JobProgress::Going, {}});
+        if (now.said == JobAnswer::Said::NoSuchJob || !ours.Is(now.facts)) return at({JobProgress::Gone, JOB_GONE});
+        if (withoutPages(now.facts))
+            return at({JobProgress::Failed,
+                       WithMessage("the job reached the print server without its pages, and the print server "
+                                   "did not cancel it",
+                                   cancel.reason)});
+        return at(JobStateOf(cups, http, now.facts));
     }
     return at(JobStateOf(cups, http, f));
 }

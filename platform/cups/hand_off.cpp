@@ -1,12 +1,14 @@
-#include "platform/cups_hand_off.h"
+#include "platform/cups/hand_off.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 
-#include "platform/cups_connection.h"
-#include "platform/cups_requests.h"
+#include "platform/cups/connection.h"
+#include "platform/cups/requests.h"
+#include "platform/cups/server_answer.h"
 
 namespace kesta {
 
@@ -48,10 +50,10 @@ std::string RefusalReason(const CupsLibrary& cups, http_t* http, http_status_t s
 // for, as libcups' own hand-off makes it. The job made, `ours` learns its
 // number and its facts as the server has them, so that a later question
 // about its number knows it from another job given the same number.
-HandOff CreateJob(const CupsLibrary& cups, const CupsConnection& conn, CupsServerState& server,
+HandOff CreateJob(const CupsLibrary& cups, const CupsConnection& conn, CupsPrintServerState& server,
                   const CupsJobOptions& options, HandedOffJob& ours)
 {
-    const std::string resource = "/printers/" + ours.queue;
+    const std::string resource = QueueResource(ours.queue);
     ipp_t* create = QueueRequest(cups, IPP_OP_CREATE_JOB, ours.queue, ours.user);
     if (!create) return {HandOff::End::Refused, "the printer's name cannot be used", 0};
     if (!ours.title.empty())
@@ -75,18 +77,19 @@ HandOff CreateJob(const CupsLibrary& cups, const CupsConnection& conn, CupsServe
         if (conn.TimedOut()) return {HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, 0};
         return {HandOff::End::Refused, RefusalReason(cups, conn.http(), HTTP_STATUS_OK), 0};
     }
-    const JobAnswer facts = AskJob(cups, conn.http(), job);
+    const JobAnswer facts = AskJob(cups, conn.http(), job, ours.user);
     const bool known = facts.said == JobAnswer::Said::Facts;
     ours.Made(job, known ? std::optional<JobFacts>(facts.facts) : std::nullopt);
     if (known) server.jobs.Claim(job, facts.facts.created);
     return {HandOff::End::Taken, {}, job};
 }
 
-// Send-Document: the document from `fd`, as the last of job `job`.
+// Send-Document: the document from `fd`, as the last of job `job`. `whole`
+// tells whether every byte of it was written to the connection.
 HandOff SendDocument(const CupsLibrary& cups, const CupsConnection& conn, const CupsTimings& timings, int fd,
-                     const std::string& documentName, const HandedOffJob& ours, int job)
+                     const std::string& documentName, const HandedOffJob& ours, int job, bool& whole)
 {
-    const std::string resource = "/printers/" + ours.queue;
+    const std::string resource = QueueResource(ours.queue);
     ipp_t* send = QueueRequest(cups, IPP_OP_SEND_DOCUMENT, ours.queue, ours.user);
     cups.addInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
     cups.addString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, documentName.c_str());
@@ -95,15 +98,20 @@ HandOff SendDocument(const CupsLibrary& cups, const CupsConnection& conn, const 
     http_status_t status = cups.sendRequest(conn.http(), send, resource.c_str(), CUPS_LENGTH_VARIABLE);
     cups.deleteIpp(send);
     char buffer[32768];
+    whole = false;
     while (status == HTTP_STATUS_CONTINUE) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
+        whole = got == 0;
         if (got <= 0) break;
         status = cups.writeRequestData(conn.http(), buffer, static_cast<std::size_t>(got));
     }
     // A server that refuses the document while it is being written (413, no
-    // room) answers and closes: its answer is read even so.
-    ipp_t* sent = status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_ERROR
+    // room) answers and closes: its answer is read even so. One that fell
+    // silent while it was written is not waited on again for an answer (nor
+    // sent the document's end, which would hand it a document cut short).
+    const bool silent = !whole && conn.TimedOut();
+    ipp_t* sent = !silent && (status == HTTP_STATUS_CONTINUE || status == HTTP_STATUS_ERROR)
                       ? cups.getResponse(conn.http(), resource.c_str())
                       : nullptr;
     const bool taken = sent && cups.statusCode(sent) <= IPP_STATUS_OK_EVENTS_COMPLETE;
@@ -128,13 +136,32 @@ HandOff SendDocument(const CupsLibrary& cups, const CupsConnection& conn, const 
 
 }  // namespace
 
-HandOff HandOffJob(CupsServerState& server, int fd, const std::string& documentName, const CupsJobOptions& options,
-                   const std::shared_ptr<HandedOffJob>& ours)
+PrintFile PrintFile::Read(const std::string& path)
 {
+    return PrintFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+void PrintFile::Close()
+{
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+HandOff HandOffJob(CupsPrintServerState& server, PrintFile& document, const std::string& documentName,
+                   const CupsJobOptions& options, const std::shared_ptr<HandedOffJob>& ours)
+{
+    // However it ends, the document is closed, and `ours` learns whether it
+    // went whole.
+    bool whole = false;
     struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+        PrintFile& document;
+        HandedOffJob& ours;
+        const bool& whole;
+        ~Closer()
+        {
+            document.Close();
+            ours.HandOffEnded(whole);
+        }
+    } closer{document, *ours, whole};
     std::string error;
     const CupsLibrary* cups = Cups(error);
     if (!cups) return {HandOff::End::Refused, error, 0};
@@ -148,12 +175,31 @@ HandOff HandOffJob(CupsServerState& server, int fd, const std::string& documentN
     // libcups would say only what connecting said ("No such file or directory").
     if (!conn.http()) return {HandOff::End::Refused, CUPS_NOT_RUNNING, 0};
     HandOff h = CreateJob(*cups, conn, server, options, *ours);
-    if (h.end == HandOff::End::Taken) h = SendDocument(*cups, conn, server.timings, fd, documentName, *ours, h.job);
+    if (h.end == HandOff::End::Taken && conn.TimedOut()) {
+        // The job made, the question about it went unanswered: the server
+        // has fallen silent, and is not waited on again for this document,
+        // which is not sent. The job stays without its pages, and is the job
+        // watch's to cancel once the server answers again.
+        h = {HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, h.job};
+    } else if (h.end == HandOff::End::Taken) {
+        h = SendDocument(*cups, conn, server.timings, document.Descriptor(), documentName, *ours, h.job, whole);
+    }
     // A server that took a request and never answered is silent: the
     // documents after this one are not held up by it.
     if (h.end == HandOff::End::Unsure && conn.TimedOut())
-        server.memory.Remember(CupsServerMemory::Key(*cups), CupsServerAnswer::Silent);
+        server.memory.Remember(CupsAnswerMemory::Key(*cups), CupsServerAnswer::Silent);
     return h;
+}
+
+std::function<HandOff()> HandOffTask(std::shared_ptr<CupsPrintServerState> server, PrintFile document,
+                                     std::string documentName, CupsJobOptions options,
+                                     std::shared_ptr<HandedOffJob> ours)
+{
+    // A worker's job is copied as it is handed on: the document is shared
+    // by the copies, and goes with the last.
+    return [server = std::move(server), document = std::make_shared<PrintFile>(std::move(document)),
+            documentName = std::move(documentName), options = std::move(options),
+            ours = std::move(ours)] { return HandOffJob(*server, *document, documentName, options, ours); };
 }
 
 }  // namespace kesta

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/cups_library.h"
+#include "platform/cups/library.h"
 #include "platform/print_device.h"
 
 namespace kesta {
@@ -24,8 +24,9 @@ struct JobAnswer {
     JobFacts facts;
 };
 
-// Asks for the facts of job `job` on `http`.
-JobAnswer AskJob(const CupsLibrary& cups, http_t* http, int job);
+// Asks for the facts of job `job` on `http`, as `user`: the server tells a
+// job's name and owner to its owner only.
+JobAnswer AskJob(const CupsLibrary& cups, http_t* http, int job, const std::string& user);
 
 // Where a job stands by its facts: completed is printed; aborted, cancelled
 // or stopped failed; held, or waiting on a stopped queue (its queue asked on

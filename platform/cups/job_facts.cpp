@@ -1,16 +1,17 @@
-#include "platform/cups_job_facts.h"
+#include "platform/cups/job_facts.h"
 
 #include <vector>
 
-#include "platform/cups_requests.h"
+#include "platform/cups/requests.h"
 
 namespace kesta {
 
-JobAnswer AskJob(const CupsLibrary& cups, http_t* http, int job)
+JobAnswer AskJob(const CupsLibrary& cups, http_t* http, int job, const std::string& user)
 {
     ipp_t* request = AboutRequest(cups, IPP_OP_GET_JOB_ATTRIBUTES, "job-uri", "/jobs/" + std::to_string(job),
                                   {"job-state", "job-printer-state-message", "job-printer-uri", "job-name",
-                                   "job-originating-user-name", "time-at-creation", "job-uuid", "number-of-documents"});
+                                   "job-originating-user-name", "time-at-creation", "job-uuid", "number-of-documents"},
+                                  user);
     if (!request) return {};
     ipp_t* answer = cups.doRequest(http, request, "/");
     if (!answer) return {};
@@ -56,7 +57,7 @@ JobStatus JobStateOf(const CupsLibrary& cups, http_t* http, const JobFacts& f)
             return {JobProgress::Going, {}};
     }
     // A job does not move on a stopped queue, whatever its own state.
-    ipp_t* q = AskAbout(cups, http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/" + f.queue,
+    ipp_t* q = AskAbout(cups, http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", QueueResource(f.queue),
                         {"printer-state", "printer-state-message"});
     const bool stopped = AnswerEnum(cups, q, "printer-state") == IPP_PSTATE_STOPPED;
     const std::string queueMessage = AnswerText(cups, q, "printer-state-message");
