@@ -8,7 +8,7 @@
 #include "core/log.h"
 #include "output/pdf_folder.h"
 #include "output/printer.h"
-#include "platform/cups_print_server.h"
+#include "platform/cups/print_server.h"
 #include "platform/ui/printer_listing.h"
 
 namespace kesta {

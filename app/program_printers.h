@@ -6,7 +6,7 @@
 
 #include "core/working_state.h"
 #include "output/printer.h"
-#include "platform/cups_timings.h"
+#include "platform/cups/timings.h"
 #include "platform/print_device.h"
 
 namespace kesta {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -394,19 +395,32 @@ bool KeepDamagedWorkingFile(WorkingState& s, std::string& why)
     return true;
 }
 
-// Every save of the working file ends here. A failure is told once, at the
-// first save that fails: the edits after it are kept in memory, and each
-// would fail the same way, so nobody is told again until a save works (and
-// closing the program asks while none has).
-bool SaveWorkingFile(WorkingState& s, const std::string& text)
+// A failed save of the working file, and why: told once, at the first save
+// that fails. The edits after it are kept in memory, and each would fail the
+// same way, so nobody is told again until a save works (and closing the
+// program asks while none has). False.
+bool WorkingFileNotSaved(WorkingState& s, const std::string& why)
+{
+    const std::string& path = s.gIniFile;
+    WriteLog(s, "Could not save " + path + ": " + why);
+    const bool first = !s.gWorkingFileSaveFailed;
+    // Set before the message: a save the message's wait lets run is no first.
+    s.gWorkingFileSaveFailed = true;
+    s.gWorkingFileSaveError = why;
+    if (first) MsgBox(WrapMessage(WorkingFileNotSavedMessage(s)), MSG_OK_ONLY | MSG_EXCLAMATION);
+    return false;
+}
+
+// Every save of the working file ends here; `why` is set when it fails.
+bool SaveWorkingFile(WorkingState& s, const std::string& text, std::string& why)
 {
     const std::string& path = s.gIniFile;
     if (path.empty()) {
         // A state no program runs on (no working file was ever set).
         WriteLog(s, "Could not save the working file: none is set");
+        why = "no working file is set";
         return false;
     }
-    std::string why;
     if (KeepDamagedWorkingFile(s, why)) {
         // A file that already holds the text loses nothing when it cannot be
         // written: a read-only file or a full disk then fails no save.
@@ -416,20 +430,12 @@ bool SaveWorkingFile(WorkingState& s, const std::string& text)
             if (result != WriteResult::Ok) why = WriteFailureReason(path, result, error);
         }
     }
-    if (why.empty()) {
-        if (s.gWorkingFileSaveFailed) WriteLog(s, "The working file " + path + " was saved again");
-        s.gWorkingFileSaveFailed = false;
-        s.gWorkingFileSaveError.clear();
-        WriteVersionValue(s, VersionText(s));
-        return true;
-    }
-    WriteLog(s, "Could not save " + path + ": " + why);
-    const bool first = !s.gWorkingFileSaveFailed;
-    // Set before the message: a save the message's wait lets run is no first.
-    s.gWorkingFileSaveFailed = true;
-    s.gWorkingFileSaveError = why;
-    if (first) MsgBox(WrapMessage(WorkingFileNotSavedMessage(s)), MSG_OK_ONLY | MSG_EXCLAMATION);
-    return false;
+    if (!why.empty()) return WorkingFileNotSaved(s, why);
+    if (s.gWorkingFileSaveFailed) WriteLog(s, "The working file " + path + " was saved again");
+    s.gWorkingFileSaveFailed = false;
+    s.gWorkingFileSaveError.clear();
+    WriteVersionValue(s, VersionText(s));
+    return true;
 }
 
 }  // namespace
@@ -440,6 +446,12 @@ std::string WorkingFileNotSavedMessage(const WorkingState& s)
            ".  They are kept while the program runs, and saved with your next change once the file can be written "
            "again.  You are not told again for each change; before the program closes you are asked what to do with "
            "them.";
+}
+
+std::string ScheduleNotSavedMessage(const std::string& name, const std::string& why)
+{
+    return "The kesta schedule could not be saved as " + name + ": " + why +
+           ".  Please choose a folder you may write to, or another name.";
 }
 
 std::string KeepCopyBeside(const std::string& path, const std::string& bytes, const std::string& tag, std::string& why)
@@ -470,29 +482,47 @@ std::string ScheduleFileText(WorkingState& s, bool named)
 
 bool SaveSchedule(WorkingState& s, const std::string& name)
 {
+    std::string why;
+    return SaveSchedule(s, name, why);
+}
+
+bool SaveSchedule(WorkingState& s, const std::string& name, std::string& why)
+{
+    why.clear();
     const bool named = !name.empty();
     const std::string path = named ? name : s.gIniFile;
-    ValueGuard guard;
-    // The new file is about as long as the one it replaces.
-    struct stat old {};
-    std::string text = BuildScheduleFileText(s, named,
-                                             ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)
-                                                 ? static_cast<std::size_t>(old.st_size) + 4096
-                                                 : 1 << 16,
-                                             guard);
-    if (guard.replaced > 0)
-        WriteLog(s, "Replaced control characters or field separators in " + NumberText(guard.replaced) +
-                        " values written to " + path);
+    try {
+        ValueGuard guard;
+        // The new file is about as long as the one it replaces.
+        struct stat old {};
+        std::string text = BuildScheduleFileText(s, named,
+                                                 ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)
+                                                     ? static_cast<std::size_t>(old.st_size) + 4096
+                                                     : 1 << 16,
+                                                 guard);
+        if (guard.replaced > 0)
+            WriteLog(s, "Replaced control characters or field separators in " + NumberText(guard.replaced) +
+                            " values written to " + path);
 
-    if (!named) return SaveWorkingFile(s, text);
-    int error = 0;
-    const WriteResult result = WriteFileAtomic(path, text, error);
-    if (result != WriteResult::Ok) {
-        WriteLog(s, "Could not save " + path + ": " + WriteFailureReason(path, result, error));
+        if (!named) return SaveWorkingFile(s, text, why);
+        int error = 0;
+        const WriteResult result = WriteFileAtomic(path, text, error);
+        if (result != WriteResult::Ok) {
+            why = WriteFailureReason(path, result, error);
+            WriteLog(s, "Could not save " + path + ": " + why);
+            return false;
+        }
+        WriteVersionValue(s, VersionText(s));
+        return true;
+    } catch (const std::bad_alloc&) {
+        // The text of the month did not fit into the memory left: nothing
+        // was written, and the old file is as it was. What the text held is
+        // freed by now, so there is room again to say so.
+        why = WriteErrorReason(ENOMEM);
+        if (!named) return WorkingFileNotSaved(s, why);
+        WriteLog(s, "Could not save " + path + ": " + why);
         return false;
     }
-    WriteVersionValue(s, VersionText(s));
-    return true;
 }
 
 namespace {

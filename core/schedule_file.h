@@ -34,11 +34,22 @@ inline constexpr const char* SCHEDULE_FILE_REFUSED_MESSAGE =
 // again, so a read-only file or a full disk fails no save that loses nothing.
 // Before a working file the reader repaired is first written over, a copy of
 // its bytes is kept beside it and the person told (gDamagedWorkingFile).
+// A save that runs out of memory fails like any other (the old file stays),
+// for the reason "there was not enough memory to write it".
 bool SaveSchedule(WorkingState& s, const std::string& name);
+// The same, with `why` set to the reason a save failed, in the words of
+// WriteFailureReason ("the file would be larger than this account may
+// write", ...), and cleared when it worked.
+bool SaveSchedule(WorkingState& s, const std::string& name, std::string& why);
 
 // The message of the first failed save of the working file (the file, the
 // reason, and that the changes are kept while the program runs).
 std::string WorkingFileNotSavedMessage(const WorkingState& s);
+
+// The message of a schedule file that could not be saved as `name` (File
+// Save As, or the changes the working file could not take), with the reason
+// the save gave.
+std::string ScheduleNotSavedMessage(const std::string& name, const std::string& why);
 
 // What the reader has to repair in a working file's text (decoded as the
 // reader decodes it): "" for a file it reads as written; else a description,

@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -243,7 +245,7 @@ public:
     }
     ~TemporaryGuard()
     {
-        for (const auto& [sig, old] : taken_) ::sigaction(sig, &old, nullptr);
+        for (std::size_t i = 0; i < takenCount_; ++i) ::sigaction(taken_[i].first, &taken_[i].second, nullptr);
         gTempPending = false;
     }
     TemporaryGuard(const TemporaryGuard&) = delete;
@@ -254,9 +256,12 @@ private:
     {
         struct sigaction old {};
         if (::sigaction(sig, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL) return;
-        if (::sigaction(sig, &with, nullptr) == 0) taken_.emplace_back(sig, old);
+        if (::sigaction(sig, &with, nullptr) == 0) taken_[takenCount_++] = {sig, old};
     }
-    std::vector<std::pair<int, struct sigaction>> taken_;
+    // Nothing here allocates: once the temporary file is made, nothing may
+    // fail for lack of memory and leave it behind.
+    std::array<std::pair<int, struct sigaction>, std::size(kEndingSignals) + 1> taken_{};
+    std::size_t takenCount_ = 0;
 };
 
 // Creates and locks a new temporary file for the target, with the given mode
@@ -320,8 +325,10 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content,
     return WriteFileAtomic(name, content, error, std::nullopt);
 }
 
-WriteResult WriteFileAtomic(const std::string& name, const std::string& content, int& error,
-                            std::optional<mode_t> newFileMode)
+namespace {
+
+WriteResult WriteWhole(const std::string& name, const std::string& content, int& error,
+                       std::optional<mode_t> newFileMode)
 {
     error = 0;
     const auto target = FollowLinks(name);
@@ -386,6 +393,22 @@ WriteResult WriteFileAtomic(const std::string& name, const std::string& content,
     return ok ? WriteResult::Ok : WriteResult::Failed;
 }
 
+}  // namespace
+
+WriteResult WriteFileAtomic(const std::string& name, const std::string& content, int& error,
+                            std::optional<mode_t> newFileMode)
+{
+    // A write that runs out of memory is a failed write like any other, and
+    // the old file stays: all that allocates comes before the temporary file
+    // is made.
+    try {
+        return WriteWhole(name, content, error, newFileMode);
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+        return WriteResult::Failed;
+    }
+}
+
 void IgnoreFileSizeSignal()
 {
     struct sigaction ignore {};
@@ -425,6 +448,8 @@ std::string WriteErrorReason(int error)
             return "the file would be larger than this account may write";
         case EROFS:
             return "the disk is read-only";
+        case ENOMEM:
+            return "there was not enough memory to write it";
         case 0:
             return "it could not be written";
         default:

@@ -39,7 +39,8 @@ enum class WriteResult { Ok, ReadOnly, Failed };
 WriteResult WriteFileAtomic(const std::string& path, const std::string& content);
 
 // The same, with `error` set to the errno of the step that failed (0 after a
-// write that worked, EACCES for a read-only file).
+// write that worked, EACCES for a read-only file, ENOMEM for a write that ran
+// out of memory, which leaves the old file as it was too).
 WriteResult WriteFileAtomic(const std::string& path, const std::string& content, int& error);
 
 // The same, where a file made new gets `newFileMode` (the umask left out)
@@ -49,7 +50,8 @@ WriteResult WriteFileAtomic(const std::string& path, const std::string& content,
                             std::optional<mode_t> newFileMode);
 
 // Why a write of the file failed, in words a person can act on: "the file is
-// read-only", "the disk is full", "the folder ... no longer exists", ...
+// read-only", "the disk is full", "the folder ... no longer exists", "there
+// was not enough memory to write it", ...
 std::string WriteFailureReason(const std::string& path, WriteResult result, int error);
 
 // The checked writing every file of the program goes through, for a writer
@@ -71,7 +73,9 @@ std::string WriteErrorReason(int error);
 // -f) then fails with EFBIG, told as every failed write is ("the file would
 // be larger than this account may write"), where the signal it raises would
 // end the process by default, without a word and with the person's unsaved
-// work. Each program calls it first thing; it holds for the whole process.
+// work. Each program calls it first thing; it holds for the whole process,
+// and for it alone: a program it starts gets the signal at its default
+// (StartDetachedProgram, platform/program_launcher.h).
 void IgnoreFileSizeSignal();
 
 // Makes a new file named `prefix` and six random letters or digits, never

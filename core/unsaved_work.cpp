@@ -41,10 +41,9 @@ bool SaveWorkAsScheduleFile(WorkingState& s)
     r.defaultSuffix = "kst";
     const auto path = Services().fileDialog ? Services().fileDialog->Save(r) : std::nullopt;
     if (!path || path->empty()) return false;
-    if (SaveSchedule(s, *path)) return true;
-    MsgBox(WrapMessage("The kesta schedule could not be saved as " + *path +
-                       ".  Please choose a folder you may write to, or another name."),
-           MSG_OK_ONLY | MSG_CRITICAL);
+    std::string why;
+    if (SaveSchedule(s, *path, why)) return true;
+    MsgBox(WrapMessage(ScheduleNotSavedMessage(*path, why)), MSG_OK_ONLY | MSG_CRITICAL);
     return false;
 }
 

@@ -343,11 +343,9 @@ bool FileSaveAs(WorkingState& s)
         return false;
     }
     WriteLog(s, "Saving kesta schedule " + name);
-    if (!SaveSchedule(s, name)) {
+    if (std::string why; !SaveSchedule(s, name, why)) {
         run.End();
-        MsgBox(WrapMessage("The kesta schedule could not be saved as " + name +
-                           ".  Please choose a folder you may write to, or another name."),
-               MSG_OK_ONLY | MSG_CRITICAL);
+        MsgBox(WrapMessage(ScheduleNotSavedMessage(name, why)), MSG_OK_ONLY | MSG_CRITICAL);
         s.gSaveCompleted = 0;
         return false;
     }

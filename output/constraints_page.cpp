@@ -140,7 +140,9 @@ void PrintConstraintsPage(const WorkingState& s, Printer& p, const ConstraintLis
     // With every list empty the page would hold nothing but an empty line:
     // no page is printed at all.
     const bool anything = std::any_of(shown.begin(), shown.end(), [](const auto& list) { return !list.empty(); });
-    if (anything) DrawPage(s, p, shown);
+    // A page that runs out of memory is told as not printed, and the
+    // editor goes on.
+    if (anything) DrawReport(p, [&] { DrawPage(s, p, shown); });
 
     SetPrinterOrientation(p, orientation);
 }

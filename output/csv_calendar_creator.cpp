@@ -1,6 +1,8 @@
 #include "output/csv_calendar_creator.h"
 
 #include <array>
+#include <cerrno>
+#include <new>
 
 #include "core/convert.h"
 #include "core/hub_window.h"
@@ -145,16 +147,26 @@ void RunCalendarCreatorPhase(WorkingState& s, const std::string& path)
     Hub().ShowStatus("Exporting the schedule to Calendar Creator format . . .");
     DoEvents();
 
-    const CalendarCreatorFile file = BuildCalendarCreatorFile(s);
+    // A month whose file does not fit into the memory left is not saved,
+    // as a file that cannot be written is not; the old file stays.
+    CalendarCreatorFile file;
+    WriteResult written = WriteResult::Failed;
+    int error = ENOMEM;
+    try {
+        file = BuildCalendarCreatorFile(s);
+        written = WriteFileAtomic(path, file.text, error);
+    } catch (const std::bad_alloc&) {
+        written = WriteResult::Failed;
+        error = ENOMEM;
+    }
     std::string problems;
     for (const auto& line : file.problems) {
         problems += "\r\n" + line;
         WriteLog(s, line);
     }
 
-    const WriteResult written = WriteFileAtomic(path, file.text);
     if (written != WriteResult::Ok) {
-        const std::string why = written == WriteResult::ReadOnly ? "the file is read-only" : "it could not be written";
+        const std::string why = WriteFailureReason(path, written, error);
         WriteLog(s, "Failed to write the Calendar Creator file " + path + ": " + why);
         MsgBox(WrapMessage("The Calendar Creator file " + path + " was not saved because " + why +
                            ".  Please choose another file and retry."),

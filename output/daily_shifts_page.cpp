@@ -61,15 +61,9 @@ double PrintColumn(const WorkingState& s, Printer& p, const Column& c, double to
     return p.CurrentY();
 }
 
-}  // namespace
-
-void PrintDailyShiftsPage(const WorkingState& s, Printer& p, const std::function<void(bool enabled)>& enableWindow)
+// The page: its columns in two rows, their frame and the title above it.
+void DrawPage(const WorkingState& s, Printer& p)
 {
-    WriteLog(s, "Printing daily shifts and times");
-    DoEvents();
-    const int orientation = p.Orientation();
-    WindowRun run(enableWindow);
-
     p.SetDocumentName("Daily shifts and times");
     SetPrinterOrientation(p, ORIENTATION_PORTRAIT);
     p.SetScaleWidth(SCALE_WIDTH);
@@ -106,6 +100,20 @@ void PrintDailyShiftsPage(const WorkingState& s, Printer& p, const std::function
     p.Box(FRAME_LEFT, titleTop, right, TITLE_BOTTOM);
     PrintAt(p, (FRAME_LEFT + right - p.TextWidth(title)) / 2, (titleTop + TITLE_BOTTOM) / 2 - h / 2, title);
     p.EndDoc();
+}
+
+}  // namespace
+
+void PrintDailyShiftsPage(const WorkingState& s, Printer& p, const std::function<void(bool enabled)>& enableWindow)
+{
+    WriteLog(s, "Printing daily shifts and times");
+    DoEvents();
+    const int orientation = p.Orientation();
+    WindowRun run(enableWindow);
+
+    // A page that runs out of memory is told as not printed, and the
+    // overview goes on.
+    DrawReport(p, [&] { DrawPage(s, p); });
 
     SetPrinterOrientation(p, orientation);
     run.End();

@@ -1,6 +1,7 @@
 #include "output/export_run.h"
 
 #include <exception>
+#include <new>
 
 #include "core/hub_run.h"
 #include "core/hub_window.h"
@@ -46,12 +47,19 @@ bool Asks(const std::string& question)
 }
 
 // A phase never ends the run: whatever escapes it is logged, and the run goes
-// on to the next phase and its end steps.
+// on to the next phase and its end steps. A phase that ran out of memory is
+// told to the person too, with `toldAfter` (where to find what it did).
 template <typename Phase>
-void RunPhase(WorkingState& s, const char* what, Phase&& phase)
+void RunPhase(WorkingState& s, const char* what, const char* toldAfter, Phase&& phase)
 {
     try {
         phase();
+    } catch (const std::bad_alloc&) {
+        const std::string stopped = std::string("The ") + what + " export stopped before its end";
+        WriteLog(s, stopped + ": there was not enough memory to go on");
+        Hub().HideProgress();
+        MsgBox(WrapMessage(stopped + ": there was not enough memory to go on." + toldAfter),
+               MSG_OK_ONLY + MSG_EXCLAMATION);
     } catch (const std::exception& e) {
         WriteLog(s, std::string("The ") + what + " export stopped: " + e.what());
     } catch (...) {
@@ -218,10 +226,11 @@ void cmdExport_Click(WorkingState& s)
     run.BlankLeaveEmpty(s);
     const MailRun mailRun(std::move(profiles));
 
-    if (Ticked(s, EXPORT_BOX_EMAIL)) RunPhase(s, "e-mail", [&] { RunEmailPhase(s); });
-    if (Ticked(s, EXPORT_BOX_OUTLOOK)) RunPhase(s, "Outlook", [&] { RunOutlookPhase(s); });
+    const char* agentsInLog = "  The log names each agent it came to.";
+    if (Ticked(s, EXPORT_BOX_EMAIL)) RunPhase(s, "e-mail", agentsInLog, [&] { RunEmailPhase(s); });
+    if (Ticked(s, EXPORT_BOX_OUTLOOK)) RunPhase(s, "Outlook", agentsInLog, [&] { RunOutlookPhase(s); });
     if (Ticked(s, EXPORT_BOX_CALENDAR_CREATOR))
-        RunPhase(s, "Calendar Creator", [&] { RunCalendarCreatorPhase(s, exportPath); });
+        RunPhase(s, "Calendar Creator", "", [&] { RunCalendarCreatorPhase(s, exportPath); });
 }
 
 }  // namespace kesta

@@ -127,10 +127,9 @@ void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports)
     run.BlankLeaveEmpty(s);
     // Each report is one file on the PDF printer, all named for this moment.
     p.BeginRun();
-    const auto print = [&](const MonthReport& report) {
-        report(s, p);
-        p.EndReport();
-    };
+    // A report that runs out of memory is told as not printed, and the run
+    // goes on with the next one: a smaller report may still fit.
+    const auto print = [&](const MonthReport& report) { DrawReport(p, [&] { report(s, p); }); };
     try {
         if (ticked(0) && reports.fullCalendar) print(reports.fullCalendar);
         if (ticked(1) && reports.officeGrid) print(reports.officeGrid);

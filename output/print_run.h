@@ -48,7 +48,9 @@ std::string PdfFilesMessage(const std::vector<DocumentResult>& files, const std:
 // afterwards, whatever happened. The reports are one print run (on the PDF
 // printer, one file per report, told to the person at the end); the jobs it
 // made are followed before the hub comes back, and the documents that were
-// not printed are reported together at the end.
+// not printed are reported together at the end. A report that runs out of
+// memory is one of them (DrawReport): nothing of it is printed or left on
+// disk, and the run goes on with the next report.
 void cmdPrint_Click(WorkingState& s, Printer& p, const MonthReports& reports);
 
 }  // namespace kesta

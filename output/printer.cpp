@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -200,6 +201,7 @@ bool Printer::Open()
         open_->BeginRun();
     }
     openOrientation_ = orientation_;
+    drawnOn_ = open_;
     openFailed_ = !open_->BeginDocument(openOrientation_, documentName_);
     return !openFailed_;
 }
@@ -270,6 +272,7 @@ void Printer::EndDoc()
     if (r.ok && r.later) return;
     jobs_.Conclude(device, documentName_, r);
     if (inRun_) return;
+    drawnOn_.reset();
     jobs_.Follow();
     jobs_.ReportUnlessHeld();
 }
@@ -286,6 +289,27 @@ void Printer::EndReport()
     for (const auto& device : runDevices_)
         for (const DocumentResult& r : device->EndReport())
             jobs_.Conclude(device, r.document.empty() ? documentName_ : r.document, r);
+    drawnOn_.reset();
+}
+
+void Printer::AbandonReport(const std::string& why)
+{
+    // Every device that may hold something of the report: the open
+    // document's, the one it was drawn on (whose end may have stopped
+    // half-way), and those of the run, which may keep its pages.
+    std::vector<std::shared_ptr<PrintDevice>> holding = runDevices_;
+    for (const auto& d : {open_, drawnOn_})
+        if (d && std::find(holding.begin(), holding.end(), d) == holding.end()) holding.push_back(d);
+    const std::shared_ptr<PrintDevice> device = drawnOn_ ? drawnOn_ : Device();
+    open_.reset();
+    openFailed_ = false;
+    drawnOn_.reset();
+    for (const auto& d : holding) d->AbandonReport();
+    if (!device) return;
+    jobs_.Conclude(device, documentName_, DocumentResult{false, device->DeviceName(), why});
+    if (inRun_) return;
+    jobs_.Follow();
+    jobs_.ReportUnlessHeld();
 }
 
 void Printer::EndRun()
@@ -308,6 +332,24 @@ void Printer::Reset()
     *this = Printer(*devices_);
     jobs_ = std::move(jobs);
     jobs_.ForgetSettings();
+}
+
+bool DrawReport(Printer& p, const std::function<void()>& draw)
+{
+    p.SetDocumentName(DEFAULT_DOCUMENT_NAME);
+    try {
+        draw();
+        p.EndReport();
+        return true;
+    } catch (const std::bad_alloc&) {
+        // What the report held is freed by now: there is memory again to
+        // drop it and to say so.
+        p.AbandonReport(OUT_OF_MEMORY_REASON);
+        return false;
+    } catch (...) {
+        p.AbandonReport("the document could not be drawn");
+        throw;
+    }
 }
 
 void SetPrinterOrientation(Printer& p, double orientation)
@@ -387,8 +429,13 @@ void ReportPrintFailures(const std::vector<PrintFailure>& failures)
         if (reason.back() != '.') reason += '.';
         return reason;
     };
+    // Documents that the memory left could not make need no other printer.
+    const bool outOfMemory = std::all_of(distinct.begin(), distinct.end(), [](const auto& d) {
+        return d.first.fate != PrintFate::NotPrinted || d.first.reason == OUT_OF_MEMORY_REASON;
+    });
     const std::string advice =
-        "Please check the printer, or choose another one under Fonts & printer setup, and print again.";
+        outOfMemory ? "Please close other programs, or print fewer reports at once, and print again."
+                    : "Please check the printer, or choose another one under Fonts & printer setup, and print again.";
     // A document that may have printed is not to be printed again blindly.
     const std::string lookFirst = "Please look at the printer before you print it again.";
     const std::string unsureAdvice = "Kesta asks the print server about it again at the next print. " + lookFirst;

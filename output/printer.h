@@ -52,6 +52,9 @@ inline constexpr int SCALE_INCHES = 5;
 // Shrinking a title or a notes line to fit stops at this size.
 inline constexpr double MIN_SHRINK_POINTS = 4;
 
+// The name of the documents of a report that has not named them.
+inline constexpr const char* DEFAULT_DOCUMENT_NAME = "Kesta";
+
 class Printer {
 public:
     // Draws on the current member of `devices`.
@@ -125,6 +128,12 @@ public:
     void BeginRun();
     void EndReport();
     void EndRun();
+    // Drops the report being drawn, which stopped half-way (a drawing call or
+    // the end of a document threw): whatever of it is open or kept on a
+    // device is put out nowhere and removed, and the report is told as not
+    // printed, for `why`, as any document that failed (at once outside a
+    // run). The printer is ready for the next report.
+    void AbandonReport(const std::string& why);
     // How long a job is followed: `polls` questions, `pollMs` apart.
     void SetJobWatch(int polls, int pollMs) { jobs_.SetWatch(polls, pollMs); }
     // The program is ending: every job still on its way is logged as waiting
@@ -181,9 +190,11 @@ private:
     PrintFont font_{"Arial", 10, false, false};
     int fillStyle_ = FILL_TRANSPARENT;
     PrintColor fillColor_ = COLOR_BLACK;
-    std::string documentName_ = "Kesta";
+    std::string documentName_ = DEFAULT_DOCUMENT_NAME;
 
     std::shared_ptr<PrintDevice> open_;  // the device of the open document
+    // The device of the report being drawn, until the report has ended.
+    std::shared_ptr<PrintDevice> drawnOn_;
     int openOrientation_ = 0;
     bool openFailed_ = false;  // this document could not be begun; skip its drawing
     bool inRun_ = false;
@@ -214,6 +225,14 @@ private:
 // why, and which may still print, in one message (a document refused several
 // times, as the pages of a tearsheet are, is named once with its count).
 void ReportPrintFailures(const std::vector<PrintFailure>& failures);
+
+// Draws one report and ends it (EndReport), as one whole; its documents are
+// named by the report (until it does, DEFAULT_DOCUMENT_NAME). A report that
+// runs out of memory, in the report's own work or in the device's, is
+// dropped (AbandonReport) and told as not printed for lack of memory; the
+// result is then false and the program goes on. Any other exception drops
+// the report as well and is passed on.
+bool DrawReport(Printer& p, const std::function<void()>& draw);
 
 // Sets the orientation as a whole number (1 portrait, 2 landscape).
 void SetPrinterOrientation(Printer& p, double orientation);

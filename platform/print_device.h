@@ -29,6 +29,10 @@ namespace kesta {
 // default printer, whichever queue that is.
 inline constexpr const char* UNREACHABLE_PRINTER_NAME = "default";
 
+// Why a document that ran out of memory, in the drawing or in the writing,
+// was not printed.
+inline constexpr const char* OUT_OF_MEMORY_REASON = "there was not enough memory to make it";
+
 inline constexpr int ORIENTATION_PORTRAIT = 1;
 inline constexpr int ORIENTATION_LANDSCAPE = 2;
 
@@ -146,6 +150,12 @@ public:
     // An outlined box; `fill` is painted inside first unless `filled` is false.
     virtual void DrawBox(double x1, double y1, double x2, double y2, bool filled, PrintColor fill) = 0;
     virtual DocumentResult EndDocument() = 0;
+    // Drops a report that could not be made whole (the drawing or the end of
+    // a document stopped half-way, for lack of memory or otherwise): the
+    // document being drawn, or being ended, and on a device that keeps a
+    // report's pages together, the pages kept for it. Nothing of them is put
+    // out or stays on disk, and the device is ready for the next document.
+    virtual void AbandonReport() {}
 
     // A print run: the documents until EndRun belong to one command, and
     // those until EndReport to one report of it. A device may keep a report's

@@ -1,6 +1,7 @@
 #include "platform/recording_print_device.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace kesta {
@@ -57,6 +58,7 @@ bool RecordingPrintDevice::BeginDocument(int orientation, const std::string& tit
 
 void RecordingPrintDevice::DrawText(double x, double y, const PrintFont& font, std::string_view line)
 {
+    Drawing();
     if (documents.empty()) return;
     RecordedOp op;
     op.kind = RecordedOp::Text;
@@ -69,6 +71,7 @@ void RecordingPrintDevice::DrawText(double x, double y, const PrintFont& font, s
 
 void RecordingPrintDevice::DrawLine(double x1, double y1, double x2, double y2)
 {
+    Drawing();
     if (documents.empty()) return;
     RecordedOp op;
     op.kind = RecordedOp::Line;
@@ -81,6 +84,7 @@ void RecordingPrintDevice::DrawLine(double x1, double y1, double x2, double y2)
 
 void RecordingPrintDevice::DrawBox(double x1, double y1, double x2, double y2, bool filled, PrintColor fill)
 {
+    Drawing();
     if (documents.empty()) return;
     RecordedOp op;
     op.kind = RecordedOp::Box;
@@ -93,8 +97,14 @@ void RecordingPrintDevice::DrawBox(double x1, double y1, double x2, double y2, b
     documents.back().ops.push_back(std::move(op));
 }
 
+void RecordingPrintDevice::Drawing()
+{
+    if (++drawn_ == outOfMemoryAt) throw std::bad_alloc();
+}
+
 DocumentResult RecordingPrintDevice::EndDocument()
 {
+    if (std::exchange(outOfMemoryAtEnd, false)) throw std::bad_alloc();
     if (!documents.empty()) documents.back().ended = true;
     if (!failNextEnd.empty()) {
         DocumentResult r{false, name_, failNextEnd};
@@ -107,6 +117,11 @@ DocumentResult RecordingPrintDevice::EndDocument()
     DocumentResult r{true, name_ + " (job " + std::to_string(job) + ")", {}};
     r.job = job;
     return r;
+}
+
+void RecordingPrintDevice::AbandonReport()
+{
+    if (!documents.empty() && !documents.back().ended) documents.back().abandoned = true;
 }
 
 JobStatus RecordingPrintDevice::FollowJob(int job)

@@ -35,6 +35,7 @@ struct RecordedDocument {
     std::string title;
     std::vector<RecordedOp> ops;
     bool ended = false;
+    bool abandoned = false;  // dropped unfinished (AbandonReport)
 };
 
 class RecordingPrintDevice : public PrintDevice {
@@ -52,12 +53,19 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void DrawBox(double x1, double y1, double x2, double y2, bool filled, PrintColor fill) override;
     DocumentResult EndDocument() override;
+    void AbandonReport() override;
     JobStatus FollowJob(int job) override;
 
     // Every document begun, in order (the last may still be open).
     std::vector<RecordedDocument> documents;
     // What the next EndDocument reports as a failure, when not empty.
     std::string failNextEnd;
+    // Runs out of memory as a device does that cannot make a document: the
+    // drawing call of this number, counted from 1 over all documents, throws
+    // std::bad_alloc (0: none does), and so does the next EndDocument while
+    // outOfMemoryAtEnd is set.
+    int outOfMemoryAt = 0;
+    bool outOfMemoryAtEnd = false;
     // When true, each document becomes a job, numbered from 1, and is sent
     // to "<name> (job <n>)". Job n answers FollowJob from jobAnswers[n] in
     // turn, the last answer repeated; a job without answers has printed.
@@ -67,6 +75,10 @@ public:
     std::map<int, int> jobQuestions;
 
 private:
+    // Counts a drawing call and throws at the chosen one.
+    void Drawing();
+
+    int drawn_ = 0;
     std::string name_;
     std::vector<std::string> fonts_;
 };

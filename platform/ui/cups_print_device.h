@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/cups_print_server.h"
+#include "platform/cups/print_server.h"
 #include "platform/ui/qt_print_device.h"
 
 namespace kesta {

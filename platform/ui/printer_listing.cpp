@@ -4,7 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/cups_server.h"
+#include "platform/cups/printer_list.h"
+#include "platform/cups/server_answer.h"
 #include "platform/ui/cups_print_device.h"
 #include "platform/ui/pdf_print_device.h"
 #include "platform/worker.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/cups_print_server.h"
+#include "platform/cups/print_server.h"
 #include "platform/print_device.h"
 
 namespace kesta {

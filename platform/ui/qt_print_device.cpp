@@ -5,10 +5,15 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLatin1String>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QtGlobal>
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -72,6 +77,27 @@ const QFontMetricsF& MeasureMetrics(const PrintFont& f)
 QColor ToQColor(PrintColor c)
 {
     return QColor(c.r, c.g, c.b);
+}
+
+// Qt's PDF engine tells only in a warning that it could not compress a
+// page's drawing or a font (zlib had no memory for it), and writes the
+// stream empty: the document would look finished, its pages blank. The
+// warnings are counted, and passed on as they would have gone.
+std::atomic<unsigned> gPdfStreamFailures{0};
+QtMessageHandler gPassOn = nullptr;
+
+void CountPdfStreamFailures(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QPdfStream::writeCompressed"))) ++gPdfStreamFailures;
+    if (gPassOn) gPassOn(type, context, text);
+}
+
+// The failures counted so far; the first question starts the counting.
+unsigned PdfStreamFailures()
+{
+    static std::once_flag watching;
+    std::call_once(watching, [] { gPassOn = qInstallMessageHandler(CountPdfStreamFailures); });
+    return gPdfStreamFailures;
 }
 
 }  // namespace
@@ -144,6 +170,7 @@ bool QtPrintDevice::BeginDocument(int orientation, const std::string& title)
     }
     painter_ = std::make_unique<QPainter>();
     ascents_.clear();
+    streamFailures_ = PdfStreamFailures();
     if (!painter_->begin(device)) {
         painter_.reset();
         beginError_ = "the document could not be started";
@@ -208,11 +235,31 @@ DocumentResult QtPrintDevice::EndDocument()
     return EndPainting();
 }
 
+void QtPrintDevice::AbandonReport()
+{
+    begun_ = false;
+    beginError_.clear();
+    painterFont_.reset();
+    ascents_.clear();
+    if (const std::unique_ptr<QPainter> painter = std::move(painter_); painter && painter->isActive()) {
+        // Not ended as a document is: its pages go nowhere, and the engine
+        // may have stopped half-way through its own end. Told that it has
+        // stopped, it is let go without writing anything more.
+        if (QPaintEngine* engine = painter->paintEngine()) engine->setActive(false);
+        painter->end();
+    }
+    Finish(false);
+}
+
 DocumentResult QtPrintDevice::EndPainting()
 {
     const bool painted = painter_ && painter_->end();
     painter_.reset();
-    return Finish(painted);
+    const bool whole = PdfStreamFailures() == streamFailures_;
+    DocumentResult r = Finish(painted && whole);
+    // A file with an empty page or font is no document: dropped, and told.
+    if (painted && !whole) r.error = OUT_OF_MEMORY_REASON;
+    return r;
 }
 
 }  // namespace kesta

@@ -40,12 +40,15 @@ public:
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void DrawBox(double x1, double y1, double x2, double y2, bool filled, PrintColor fill) override;
     DocumentResult EndDocument() override;
+    void AbandonReport() override;
 
 protected:
     // Starts a document: the paint device whose origin is the paper's corner,
     // or null with `error` set.
     virtual QPaintDevice* Start(int orientation, const std::string& title, std::string& error) = 0;
-    // After the painter has ended (`painted` says whether it ended well).
+    // After the painter has ended (`painted` says whether it ended well); not
+    // painted, the document is dropped. Also after a report was abandoned,
+    // whether or not a document was started.
     virtual DocumentResult Finish(bool painted) = 0;
     // A device that keeps the pages of several documents in one file: at the
     // start of a document, true when the open file took a new page for it;
@@ -68,6 +71,8 @@ private:
     double pixelsPerPoint_ = 1;
     std::string beginError_;
     bool begun_ = false;
+    // The PDF engine's failed streams counted when the painting began.
+    unsigned streamFailures_ = 0;
 };
 
 }  // namespace kesta

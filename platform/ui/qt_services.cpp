@@ -14,7 +14,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -342,19 +341,9 @@ void QtEventPump::CallLater(int ms, std::function<void()> call)
 LaunchResult QtProgramLauncher::Start(const std::string& absolutePath, const std::vector<std::string>& args)
 {
     if (std::string why = WhyNotRunnable(absolutePath); !why.empty()) return {false, why};
-    QProcess process;
-    // Paths keep their bytes as the file system has them.
-    process.setProgram(QFile::decodeName(QByteArray::fromStdString(absolutePath)));
-    QStringList arguments;
-    for (const std::string& a : args) arguments << ToQ(a);
-    process.setArguments(arguments);
-    // The started program must not write into our terminal or wait on our input.
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    if (process.startDetached()) return {true, {}};
-    const QString why = process.errorString();
-    return {false, absolutePath + ": " + (why.isEmpty() ? std::string("could not be started") : FromQ(why))};
+    // Not through QProcess: its detached start passes on the signals this
+    // program ignores (the file-size signal) to the program it starts.
+    return StartDetachedProgram(absolutePath, args);
 }
 
 std::string QtProgramLauncher::Find(const std::string& name)

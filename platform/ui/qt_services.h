@@ -45,8 +45,9 @@ public:
     void CallLater(int ms, std::function<void()> call) override;
 };
 
-// Starts programs with QProcess::startDetached: the program and its arguments
-// go to the system as they are, with no shell between.
+// Starts programs with StartDetachedProgram (platform/program_launcher.h): the
+// program and its arguments go to the system as they are, with no shell
+// between, and the program gets every signal at its default.
 class QtProgramLauncher : public IProgramLauncher {
 public:
     LaunchResult Start(const std::string& absolutePath, const std::vector<std::string>& args) override;

@@ -11,17 +11,23 @@
 #   included, includes mainwindow/: the hub's contract is in core, and what
 #   both programs' agent panels share is in core/agent_panel.h;
 # - nothing of the subsystems includes app/: the assembly holds nothing that
-#   another folder could need, so no decision can settle there.
+#   another folder could need, so no decision can settle there;
+# - the print server (platform/cups/) is logic of its own above the platform's
+#   services: only platform's windows (the CUPS printer, the printer list) and
+#   app/ include it, and only its face (CUPS_FACE: the print server object,
+#   its timings, the printers it lists, whether it answers); the tests may
+#   reach its inside. Being logic, it includes no window header.
 set -u
 cd "$1" || exit 2
 fail=0
+CUPS_FACE=" platform/cups/print_server.h platform/cups/timings.h platform/cups/printer_list.h platform/cups/server_answer.h "
 report() {
     echo "$1: $2"
     fail=1
 }
 while IFS= read -r file; do
     folder=${file%%/*}
-    case $folder in tests | bench | fuzz | app) continue ;; esac
+    case $folder in tests | bench | fuzz) continue ;; esac
     in_ui=0
     case $file in */ui/*) in_ui=1 ;; esac
     while IFS= read -r inc; do
@@ -29,6 +35,14 @@ while IFS= read -r file; do
         target=${target%%\"*}
         tfolder=${target%%/*}
         case $target in */ui/*) t_ui=1 ;; *) t_ui=0 ;; esac
+        case $file:$target in
+        platform/cups/*:*) ;;
+        platform/ui/*:platform/cups/* | app/*:platform/cups/*)
+            case $CUPS_FACE in *" $target "*) ;; *) report "$file" "includes the print server's inside: $target" ;; esac ;;
+        *:platform/cups/*) report "$file" "only platform's windows and app/ include the print server: $target" ;;
+        esac
+        # The assembly sees every folder.
+        [ "$folder" = app ] && continue
         if [ $in_ui -eq 0 ] && [ $t_ui -eq 1 ]; then
             report "$file" "logic includes the window header $target"
         fi

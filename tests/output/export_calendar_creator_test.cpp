@@ -144,9 +144,10 @@ TEST(CalendarCreator, UnwritableFileIsReportedAndTheOldOneKept)
         const char* what;
         const char* file;
         bool oldFile;
+        const char* why;  // the reason told, after the folder when it names one
     } cases[] = {
-        {"a read-only file", "old.csv", true},
-        {"a folder that is not there", "missing/new.csv", false},
+        {"a read-only file", "old.csv", true, "the file is read-only"},
+        {"a folder that is not there", "missing/new.csv", false, "/missing no longer exists"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +162,10 @@ TEST(CalendarCreator, UnwritableFileIsReportedAndTheOldOneKept)
         ASSERT_EQ(run.platform.messages.asked.size(), 1u);
         std::string shown = run.platform.messages.asked[0].text;
         for (auto at = shown.find("\r\n"); at != std::string::npos; at = shown.find("\r\n")) shown.replace(at, 2, " ");
-        EXPECT_NE(shown.find("The Calendar Creator file " + path + " was not saved"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("The Calendar Creator file " + path + " was not saved because "), std::string::npos)
+            << shown;
+        EXPECT_NE(shown.find(std::string(c.why) + ".  Please choose another file and retry."), std::string::npos)
+            << shown;
         EXPECT_EQ(run.platform.messages.asked[0].style, 48);
         EXPECT_NE(ReadAll(run.s.gLogFile).find("Failed to write the Calendar Creator file " + path), std::string::npos);
         EXPECT_FALSE(run.hub.busy);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -139,6 +140,79 @@ TEST_F(PrintRunTest, AReportThatFailsStillLeavesTheGridAndTheHubAsTheyWere)
     EXPECT_EQ(p.Orientation(), ORIENTATION_PORTRAIT);
     EXPECT_FALSE(platform.busy.IsBusy());
     EXPECT_NE(Log().find("Printing stopped: out of paper"), std::string::npos);
+    // The half page of the report that stopped is not printed as if whole.
+    ASSERT_EQ(device->documents.size(), 2u);
+    EXPECT_TRUE(device->documents[0].ended);
+    EXPECT_TRUE(device->documents[1].abandoned);
+    EXPECT_FALSE(device->documents[1].ended);
+    EXPECT_EQ(printerLog.back(), "Kesta could not be printed to Recorder: the document could not be drawn");
+}
+
+// A report that runs out of memory, in its drawing, at its end or in its own
+// work, is dropped whole and told as not printed for that reason, once the
+// hub is back; the run goes on with the next report, and everything is put
+// back as after any run.
+TEST_F(PrintRunTest, AReportThatRunsOutOfMemoryIsToldNotPrintedAndTheRunGoesOn)
+{
+    SetWeek({1});
+    s.gSchedule.Set(std::string(LEAVE_EMPTY), 2, 1, 0);
+    s.gPrintBoxes = {1, 1, 1, 0, 0, 0};
+    std::vector<std::string> hubAtReport;
+    p.SetFailureReport([&](const std::vector<PrintFailure>& failures) {
+        hubAtReport = hub.calls;
+        ReportPrintFailures(failures);
+    });
+    struct Case {
+        const char* name;
+        int drawingCall;       // the device runs out at this drawing call
+        bool atEnd;            // the device runs out as the first document ends
+        bool inOwnWork;        // the tearsheet runs out before it draws
+        std::size_t dropped;   // the document dropped
+        const char* document;  // its name
+    } cases[] = {
+        {"drawing", 2, false, false, 1, "office grid"},
+        {"end", 0, true, false, 0, "full calendar"},
+        {"own work", 0, false, true, 2, "Kesta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto recorder = std::make_shared<RecordingPrintDevice>();
+        PrintDevicesScope scoped(devices, {recorder}, 0);
+        recorder->outOfMemoryAt = c.drawingCall;
+        recorder->outOfMemoryAtEnd = c.atEnd;
+        MonthReports reports = Recorders();
+        if (c.inOwnWork) reports.tearsheet = [](WorkingState&, Printer&) { throw std::bad_alloc(); };
+        ran.clear();
+        hub.calls.clear();
+        printerLog.clear();
+        platform.messages.asked.clear();
+        SetPrinterOrientation(p, ORIENTATION_PORTRAIT);
+
+        cmdPrint_Click(s, p, reports);
+
+        std::vector<std::string> expected{"full calendar", "office grid", "tearsheet"};
+        if (c.inOwnWork) expected.pop_back();
+        EXPECT_EQ(ran, expected) << "every report is tried";
+        for (std::size_t i = 0; i < recorder->documents.size(); ++i) {
+            EXPECT_EQ(recorder->documents[i].ended, i != c.dropped) << i;
+            EXPECT_EQ(recorder->documents[i].abandoned, i == c.dropped) << i;
+        }
+        const std::string why = "there was not enough memory to make it";
+        EXPECT_NE(std::find(printerLog.begin(), printerLog.end(),
+                            std::string(c.document) + " could not be printed to Recorder: " + why),
+                  printerLog.end())
+            << ::testing::PrintToString(printerLog);
+        ASSERT_EQ(platform.messages.asked.size(), 1u);
+        std::string text = platform.messages.asked[0].text;
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        EXPECT_EQ(text, std::string(c.document) + " was not printed on the printer Recorder: " + why +
+                            ".  Please close other programs, or print fewer reports at once, and print again.");
+        EXPECT_EQ(hubAtReport.back(), "enable");
+        EXPECT_EQ(s.gSchedule(2, 1, 0), LEAVE_EMPTY);
+        EXPECT_EQ(p.Orientation(), ORIENTATION_PORTRAIT);
+        EXPECT_FALSE(platform.busy.IsBusy());
+    }
 }
 
 // A queue that takes no job, answering as a CUPS queue that rejects jobs does.

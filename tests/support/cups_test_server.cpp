@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/cups_library.h"
+#include "platform/cups/library.h"
 
 extern char** environ;
 

@@ -24,6 +24,7 @@
 #include "mainwindow/month_selector.h"
 #include "mainwindow/ui/frmMain.h"
 #include "tests/support/fake_commands.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/hub_fixture.h"
 
 namespace kesta {
@@ -374,19 +375,54 @@ TEST_F(FileCommandsTest, SaveAsAskBeforeReplacingTheFileTheExtensionNames)
     EXPECT_EQ(s.gSaveCompleted, 0);
 }
 
-TEST_F(FileCommandsTest, SaveAsThatCannotWriteSaysSoAndKeepsCaptionAndDirty)
+// A Save As that cannot write names the reason, in the words of every other
+// failed write, and keeps the caption and the unsaved changes as they were.
+TEST_F(FileCommandsTest, SaveAsThatCannotWriteSaysWhyAndKeepsCaptionAndDirty)
 {
-    SetUpState(DirtyState::Dirty);
-    const std::string target = home.File("no such folder/plan.kst");
-    Choose(target);
-    EXPECT_FALSE(FileSaveAs(s));
-    ASSERT_EQ(platform.messages.asked.size(), 1U);
-    EXPECT_NE(Messages()[0].find(target), std::string::npos);
-    EXPECT_EQ(platform.messages.asked[0].style & 0xF0, MSG_CRITICAL);
-    EXPECT_EQ(s.gFileTitle, NOT_SAVED_TITLE);
-    EXPECT_EQ(s.gDirty, DirtyState::Dirty);
-    EXPECT_EQ(s.gSaveCompleted, 0);
-    EXPECT_FALSE(hub.IsBusy());
+    struct Case {
+        const char* name;
+        std::string target;
+        std::string reason;
+        rlim_t limit;  // a file-size limit (0: none)
+    } cases[] = {
+        {"missing folder", home.File("no such folder/plan.kst"),
+         "the folder " + home.File("no such folder") + " no longer exists", 0},
+        {"read-only file", home.File("kept.kst"), "the file is read-only", 0},
+        {"file-size limit", home.File("large.kst"), "the file would be larger than this account may write", 4096},
+    };
+    WriteAll(home.File("kept.kst"), "the user's");
+    ::chmod(home.File("kept.kst").c_str(), 0444);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUpState(DirtyState::Dirty);
+        // A month whose file is larger than the limit; the log's lines fit.
+        s.gCalendarNotes = std::string(3000, 'n');
+        s.gGridNotes = std::string(3000, 'g');
+        platform.messages.asked.clear();
+        Choose(c.target);
+        bool saved = true;
+        if (c.limit > 0) {
+            const test::FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.Ok());
+            saved = FileSaveAs(s);
+        } else {
+            saved = FileSaveAs(s);
+        }
+        EXPECT_FALSE(saved);
+        ASSERT_EQ(platform.messages.asked.size(), 1U);
+        EXPECT_EQ(Messages()[0], "The kesta schedule could not be saved as " + c.target + ": " + c.reason +
+                                     ".  Please choose a folder you may write to, or another name.");
+        EXPECT_EQ(platform.messages.asked[0].style & 0xF0, MSG_CRITICAL);
+        EXPECT_NE(Log().find("Could not save " + c.target + ": " + c.reason), std::string::npos) << Log();
+        EXPECT_EQ(s.gFileTitle, NOT_SAVED_TITLE);
+        EXPECT_EQ(s.gDirty, DirtyState::Dirty);
+        EXPECT_EQ(s.gSaveCompleted, 0);
+        EXPECT_FALSE(hub.IsBusy());
+    }
+    EXPECT_EQ(ReadAll(home.File("kept.kst")), "the user's");
+    EXPECT_FALSE(std::filesystem::exists(home.File("large.kst")));
+    for (const auto& e : std::filesystem::directory_iterator(home.path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 TEST_F(FileCommandsTest, OpenMakesTheFileTheWorkingStateAndShowsItsSchedule)

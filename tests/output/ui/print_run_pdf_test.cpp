@@ -9,14 +9,18 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,12 +33,15 @@
 #include "output/tearsheet.h"
 #include "platform/ui/pdf_print_device.h"
 #include "platform/ui/qt_print_device.h"
+#include "tests/output/busy_calendar.h"
 #include "tests/support/hub_fixture.h"
 #include "tests/support/pdf_text.h"
+#include "tests/support/program.h"
 
 namespace kesta {
 namespace {
 
+using test::ReadAll;
 using test::Shell;
 
 int Pages(const std::string& pdf)
@@ -219,6 +226,159 @@ TEST_F(PrintRunPdfTest, EachReportOfARunIsOneFileItsPagesInOrderNamedForTheRunsS
     }
     EXPECT_NE(pages.back().find("Agent" + std::to_string(100 + AGENTS)), std::string::npos);
     EXPECT_EQ(pages.front().find("Agent" + std::to_string(100 + AGENTS)), std::string::npos);
+}
+
+// The PDF printer on a machine short of memory: at the drawing call of a
+// chosen number it runs out, as Qt's engine does when a page's drawing
+// outgrows the memory left (std::bad_alloc), or Qt's engine says that it had
+// no memory to compress the page (its warning; the page would then be
+// written empty). Counts the drawing calls either way.
+class MemoryShortPdf : public PdfPrintDevice {
+public:
+    enum class Runs { Never, OutOfMemory, OutOfCompression };
+    MemoryShortPdf(std::string folder, Runs runs, int at) : PdfPrintDevice(std::move(folder)), runs_(runs), at_(at) {}
+    void DrawText(double x, double y, const PrintFont& font, std::string_view line) override
+    {
+        if (++drawn == at_ && runs_ == Runs::OutOfMemory) throw std::bad_alloc();
+        if (drawn == at_ && runs_ == Runs::OutOfCompression)
+            qWarning("QPdfStream::writeCompressed: Error in deflateInit()");
+        PdfPrintDevice::DrawText(x, y, font, line);
+    }
+    int drawn = 0;
+
+private:
+    Runs runs_;
+    int at_;
+};
+
+// A report that runs out of memory half-way through its pages is told as
+// not printed, for that reason, and leaves nothing in the folder: no part of
+// it under its name, no hidden file. The report before it is printed, and
+// so is one after it: the run goes on.
+TEST_F(PrintRunPdfTest, AReportThatRunsOutOfMemoryLeavesNoFileAndTheRunGoesOn)
+{
+    s.gPrintBoxes = {1, 1, 1, 0, 0, 0};
+    s.gGridFont = "Times New Roman";
+    s.gGridCopies = "1";
+    // The drawing calls of each report, counted on a run with memory enough.
+    std::vector<int> calls;
+    {
+        auto counting = std::make_shared<MemoryShortPdf>(home.File("counted"), MemoryShortPdf::Runs::Never, 0);
+        PrintDevicesScope printers{Printers(), {counting}, 0};
+        Printer p{Printers()};
+        MonthReports reports = StandardMonthReports();
+        for (MonthReport* report : {&reports.fullCalendar, &reports.officeGrid, &reports.tearsheet})
+            *report = [report = *report, &calls, counting](WorkingState& st, Printer& pr) {
+                const int before = counting->drawn;
+                report(st, pr);
+                calls.push_back(counting->drawn - before);
+            };
+        cmdPrint_Click(s, p, reports);
+        ASSERT_EQ(calls.size(), 3u);
+        ASSERT_EQ(FilesIn(home.File("counted")).size(), 3u);
+    }
+    ASSERT_GT(calls[1], 2);
+    for (const auto runs : {MemoryShortPdf::Runs::OutOfMemory, MemoryShortPdf::Runs::OutOfCompression}) {
+        SCOPED_TRACE(runs == MemoryShortPdf::Runs::OutOfMemory ? "out of memory" : "out of compression");
+        const std::string where = home.File(runs == MemoryShortPdf::Runs::OutOfMemory ? "short" : "uncompressed");
+        // Half-way through the office grid.
+        auto pdf = std::make_shared<MemoryShortPdf>(where, runs, calls[0] + calls[1] / 2);
+        PrintDevicesScope printers{Printers(), {pdf}, 0};
+        Printer p{Printers()};
+        std::vector<std::string> log;
+        std::vector<PrintFailure> told;
+        p.SetLog([&log](const std::string& line) { log.push_back(line); });
+        p.SetFailureReport([&told](const std::vector<PrintFailure>& f) { told = f; });
+        platform.messages.asked.clear();
+        cmdPrint_Click(s, p, StandardMonthReports());
+
+        ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(log);
+        EXPECT_EQ(told[0].document, "Office grid");
+        EXPECT_EQ(told[0].reason, "there was not enough memory to make it");
+        const std::vector<std::string> files = FilesIn(where);
+        ASSERT_EQ(files.size(), 2u) << ::testing::PrintToString(files) << " and no hidden file";
+        EXPECT_NE(files[0].find("Full calendar.pdf"), std::string::npos);
+        EXPECT_NE(files[1].find("Tearsheet.pdf"), std::string::npos);
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& line) {
+                                    return line.rfind("Office grid could not be printed to ", 0) == 0 &&
+                                           line.find(": there was not enough memory to make it") != std::string::npos;
+                                }),
+                  1)
+            << ::testing::PrintToString(log);
+        // Where the printed files went is told, the office grid not among them.
+        ASSERT_FALSE(platform.messages.asked.empty());
+        EXPECT_NE(platform.messages.asked[0].text.find("Full calendar and Tearsheet were printed"), std::string::npos)
+            << platform.messages.asked[0].text;
+    }
+}
+
+// ---- Short of memory, for real ----
+
+// Run by the test after it, in a process of its own (this test binary
+// started again on it alone), whose allocator refuses any single allocation
+// above a bound the test sets (the address sanitizer's, told by its
+// options): prints a busy month's three reports to the PDF printer, as the
+// program does, and says on standard error what it was told and logged.
+TEST_F(PrintRunPdfTest, ShortOfMemoryInAChild)
+{
+    const char* pdfs = std::getenv("KESTA_TEST_SHORT_OF_MEMORY_PDF_FOLDER");
+    if (!pdfs) GTEST_SKIP() << "run by AReportTheMemoryCannotHoldIsToldNotPrintedAndThePrintGoesOn";
+    s = WorkingState();
+    test::FillGeneratedMonth(s);
+    s.gIniFile = home.File("Kesta40.ini");
+    s.gLogFile = home.File("Kesta40.log");
+    s.gPrintBoxes = {1, 1, 1, 0, 0, 0};
+    PrintDevicesScope printers{Printers(), {std::make_shared<PdfPrintDevice>(pdfs)}, 0};
+    Printer p{Printers()};
+    p.SetLog([](const std::string& line) { std::fprintf(stderr, "LOGGED %s\n", line.c_str()); });
+    p.SetFailureReport(ReportPrintFailures);
+    cmdPrint_Click(s, p, StandardMonthReports());
+    for (const RecordedMessage& m : platform.messages.asked) {
+        std::string flat;
+        for (std::size_t i = 0; i < m.text.size(); ++i) {
+            if (m.text.compare(i, 2, "\r\n") == 0) ++i;
+            flat += m.text[i] == '\r' || m.text[i] == '\n' ? ' ' : m.text[i];
+        }
+        std::fprintf(stderr, "ASKED %s\n", flat.c_str());
+    }
+    std::fprintf(stderr, "CHILD DONE\n");
+}
+
+// A month whose reports the memory cannot hold: Qt's PDF engine runs out as
+// it writes each report's pages out at its end (a 16 MB piece of the page's
+// drawing is refused, as under an address-space limit). Each report is told
+// as not printed, in words, and logged so; no file and no hidden file is
+// left; the print goes on to its end and the process ends well.
+TEST(PrintShortOfMemory, AReportTheMemoryCannotHoldIsToldNotPrintedAndThePrintGoesOn)
+{
+#ifndef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the bound on an allocation is set through the address sanitizer";
+#endif
+    test::TempDir dir;
+    const std::string pdfs = dir.File("Documents/Kesta");
+    const std::string err = dir.File("child.err");
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    // Below the engine's piece, above anything else the print allocates at once.
+    const std::string options =
+        std::string(inherited ? inherited : "") + ":allocator_may_return_null=1:max_allocation_size_mb=8";
+    test::Program child(std::string(KESTA_BINARY_DIR) + "/tests/kesta_window_tests", dir.path(),
+                        {"--gtest_filter=PrintRunPdfTest.ShortOfMemoryInAChild"}, err,
+                        {{"KESTA_TEST_SHORT_OF_MEMORY_PDF_FOLDER", pdfs}, {"ASAN_OPTIONS", options}});
+    EXPECT_EQ(child.Wait(std::chrono::seconds(240)), 0) << ReadAll(err);
+    const std::string said = ReadAll(err);
+    ASSERT_NE(said.find("CHILD DONE"), std::string::npos) << said;
+    const std::string why = "there was not enough memory to make it";
+    EXPECT_NE(said.find("ASKED These documents were not printed:"), std::string::npos) << said;
+    for (const std::string report : {"Full calendar", "Office grid", "Tearsheet"}) {
+        EXPECT_NE(said.find(report + " on the printer PDF file: " + why + "."), std::string::npos) << said;
+        EXPECT_NE(said.find("LOGGED " + report + " could not be printed to PDF file: " + why), std::string::npos)
+            << said;
+    }
+    EXPECT_NE(said.find("Please close other programs, or print fewer reports at once, and print again."),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(FilesIn(pdfs), std::vector<std::string>{}) << "no document, and no hidden .kesta- file";
 }
 
 // A disk that fills up: a file that could not be written whole is removed and

@@ -1,13 +1,17 @@
 // The PDF printer, read back with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QIODevice>
 #include <QImage>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -137,6 +141,98 @@ TEST_F(PdfPrinterTest, AFolderThatCannotBeMadeIsLoggedAndNothingIsWritten)
     p.EndDoc();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].rfind("Tearsheet could not be printed to PDF file: the folder ", 0), 0u) << log[0];
+}
+
+// A device whose file runs out of memory as Qt's PDF engine writes the
+// document out at its end, the way the engine's own buffers do: the
+// exception comes out of the painter's end, half-way through the engine's.
+class MemoryShortDevice : public QtPrintDevice {
+public:
+    // Takes what the engine writes, until told to run out.
+    class Sink : public QIODevice {
+    public:
+        Sink() { open(QIODevice::WriteOnly); }
+        bool isSequential() const override { return true; }
+        bool runsOut = false;
+        QByteArray written;
+
+    protected:
+        qint64 readData(char*, qint64) override { return -1; }
+        qint64 writeData(const char* data, qint64 len) override
+        {
+            if (runsOut) throw std::bad_alloc();
+            written.append(data, len);
+            return len;
+        }
+    };
+
+    std::string DeviceName() const override { return "Short"; }
+    PaperArea Area(int) const override { return {612, 792, 0, 0, 612, 792}; }
+
+    std::vector<bool> finished;  // `painted` of each Finish
+    std::unique_ptr<Sink> sink;
+    bool runOutAtEnd = false;
+
+protected:
+    QPaintDevice* Start(int, const std::string&, std::string&) override
+    {
+        sink = std::make_unique<Sink>();
+        pdf_ = std::make_unique<QPdfWriter>(sink.get());
+        return pdf_.get();
+    }
+    DocumentResult Finish(bool painted) override
+    {
+        finished.push_back(painted);
+        pdf_.reset();
+        return {painted, "Short", painted ? "" : "not painted"};
+    }
+
+private:
+    std::unique_ptr<QPdfWriter> pdf_;
+};
+
+// The end of a document that runs out of memory inside Qt's PDF engine: the
+// report is dropped (its painter let go without writing more) and told as
+// not printed for lack of memory, and the device prints the next report
+// whole.
+TEST(QtPrintDeviceMemory, AnEndThatRunsOutDropsTheReportAndTheNextPrintsWhole)
+{
+    auto device = std::make_shared<MemoryShortDevice>();
+    PrintDevices devices;
+    PrintDevicesScope scope{devices, {device}, 0};
+    Printer p{devices};
+    std::vector<std::string> log;
+    std::vector<PrintFailure> told;
+    p.SetLog([&log](const std::string& l) { log.push_back(l); });
+    p.SetFailureReport([&told](const std::vector<PrintFailure>& f) { told = f; });
+
+    const auto report = [&](const std::string& name) {
+        return DrawReport(p, [&] {
+            p.SetDocumentName(name);
+            p.Print("Kestaprobe " + name);
+            device->sink->runsOut = device->runOutAtEnd;
+            p.EndDoc();
+        });
+    };
+    device->runOutAtEnd = true;
+    EXPECT_FALSE(report("Full calendar"));
+    EXPECT_EQ(device->finished, std::vector<bool>{false});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].document, "Full calendar");
+    EXPECT_EQ(told[0].reason, "there was not enough memory to make it");
+    EXPECT_EQ(log, std::vector<std::string>{"Full calendar could not be printed to Short: there was not enough "
+                                            "memory to make it"});
+
+    device->runOutAtEnd = false;
+    told.clear();
+    log.clear();
+    EXPECT_TRUE(report("Office grid"));
+    EXPECT_EQ(device->finished, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(log, std::vector<std::string>{"Office grid printed to Short"});
+    const QByteArray& pdf = device->sink->written;
+    EXPECT_TRUE(pdf.startsWith("%PDF-")) << pdf.left(16).toStdString();
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
 }
 
 TEST(PdfFileNames, DateTimeAndTitle)

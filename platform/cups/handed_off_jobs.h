@@ -12,8 +12,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/cups_job_facts.h"
-#include "platform/cups_library.h"
+#include "platform/cups/job_facts.h"
+#include "platform/cups/library.h"
 #include "platform/print_device.h"
 
 namespace kesta {

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cups_connection.h"
-#include "platform/cups_handed_off_jobs.h"
-#include "platform/cups_job_facts.h"
-#include "platform/cups_library.h"
+#include "platform/cups/connection.h"
+#include "platform/cups/handed_off_jobs.h"
+#include "platform/cups/job_facts.h"
+#include "platform/cups/library.h"
 #include "tests/support/cups_test_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_until.h"

@@ -1,12 +1,14 @@
-#include "platform/cups_hand_off.h"
+#include "platform/cups/hand_off.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
 
-#include "platform/cups_connection.h"
-#include "platform/cups_requests.h"
+#include "platform/cups/connection.h"
+#include "platform/cups/requests.h"
+#include "platform/cups/server_answer.h"
 
 namespace kesta {
 
@@ -48,10 +50,10 @@ std::string RefusalReason(const CupsLibrary& cups, http_t* http, http_status_t s
 // for, as libcups' own hand-off makes it. The job made, `ours` learns its
 // number and its facts as the server has them, so that a later question
 // about its number knows it from another job given the same number.
-HandOff CreateJob(const CupsLibrary& cups, const CupsConnection& conn, CupsServerState& server,
+HandOff CreateJob(const CupsLibrary& cups, const CupsConnection& conn, CupsPrintServerState& server,
                   const CupsJobOptions& options, HandedOffJob& ours)
 {
-    const std::string resource = "/printers/" + ours.queue;
+    const std::string resource = QueueResource(ours.queue);
     ipp_t* create = QueueRequest(cups, IPP_OP_CREATE_JOB, ours.queue, ours.user);
     if (!create) return {HandOff::End::Refused, "the printer's name cannot be used", 0};
     if (!ours.title.empty())
@@ -87,7 +89,7 @@ HandOff CreateJob(const CupsLibrary& cups, const CupsConnection& conn, CupsServe
 HandOff SendDocument(const CupsLibrary& cups, const CupsConnection& conn, const CupsTimings& timings, int fd,
                      const std::string& documentName, const HandedOffJob& ours, int job, bool& whole)
 {
-    const std::string resource = "/printers/" + ours.queue;
+    const std::string resource = QueueResource(ours.queue);
     ipp_t* send = QueueRequest(cups, IPP_OP_SEND_DOCUMENT, ours.queue, ours.user);
     cups.addInteger(send, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
     cups.addString(send, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, documentName.c_str());
@@ -134,21 +136,32 @@ HandOff SendDocument(const CupsLibrary& cups, const CupsConnection& conn, const 
 
 }  // namespace
 
-HandOff HandOffJob(CupsServerState& server, int fd, const std::string& documentName, const CupsJobOptions& options,
-                   const std::shared_ptr<HandedOffJob>& ours)
+PrintFile PrintFile::Read(const std::string& path)
 {
-    // However it ends, `ours` learns whether the document went whole.
+    return PrintFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+void PrintFile::Close()
+{
+    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+HandOff HandOffJob(CupsPrintServerState& server, PrintFile& document, const std::string& documentName,
+                   const CupsJobOptions& options, const std::shared_ptr<HandedOffJob>& ours)
+{
+    // However it ends, the document is closed, and `ours` learns whether it
+    // went whole.
     bool whole = false;
     struct Closer {
-        int fd;
+        PrintFile& document;
         HandedOffJob& ours;
         const bool& whole;
         ~Closer()
         {
-            ::close(fd);
+            document.Close();
             ours.HandOffEnded(whole);
         }
-    } closer{fd, *ours, whole};
+    } closer{document, *ours, whole};
     std::string error;
     const CupsLibrary* cups = Cups(error);
     if (!cups) return {HandOff::End::Refused, error, 0};
@@ -169,13 +182,24 @@ HandOff HandOffJob(CupsServerState& server, int fd, const std::string& documentN
         // watch's to cancel once the server answers again.
         h = {HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, h.job};
     } else if (h.end == HandOff::End::Taken) {
-        h = SendDocument(*cups, conn, server.timings, fd, documentName, *ours, h.job, whole);
+        h = SendDocument(*cups, conn, server.timings, document.Descriptor(), documentName, *ours, h.job, whole);
     }
     // A server that took a request and never answered is silent: the
     // documents after this one are not held up by it.
     if (h.end == HandOff::End::Unsure && conn.TimedOut())
-        server.memory.Remember(CupsServerMemory::Key(*cups), CupsServerAnswer::Silent);
+        server.memory.Remember(CupsAnswerMemory::Key(*cups), CupsServerAnswer::Silent);
     return h;
+}
+
+std::function<HandOff()> HandOffTask(std::shared_ptr<CupsPrintServerState> server, PrintFile document,
+                                     std::string documentName, CupsJobOptions options,
+                                     std::shared_ptr<HandedOffJob> ours)
+{
+    // A worker's job is copied as it is handed on: the document is shared
+    // by the copies, and goes with the last.
+    return [server = std::move(server), document = std::make_shared<PrintFile>(std::move(document)),
+            documentName = std::move(documentName), options = std::move(options),
+            ours = std::move(ours)] { return HandOffJob(*server, *document, documentName, options, ours); };
 }
 
 }  // namespace kesta

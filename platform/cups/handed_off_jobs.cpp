@@ -1,9 +1,9 @@
-#include "platform/cups_handed_off_jobs.h"
+#include "platform/cups/handed_off_jobs.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/cups_requests.h"
+#include "platform/cups/requests.h"
 
 namespace kesta {
 
@@ -21,7 +21,7 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, Hande
     const std::vector<const char*> wanted{"job-id", "job-name", "time-at-creation"};
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                     static_cast<int>(wanted.size()), nullptr, wanted.data());
-    ipp_t* answer = cups.doRequest(http, request, ("/printers/" + lost.queue).c_str());
+    ipp_t* answer = cups.doRequest(http, request, QueueResource(lost.queue).c_str());
     if (!answer) return -1;
     if (cups.statusCode(answer) > IPP_STATUS_OK_EVENTS_COMPLETE) {
         cups.deleteIpp(answer);

@@ -1,17 +1,18 @@
-#include "platform/cups_server_answers.h"
+#include "platform/cups/answer_memory.h"
 
-#include "platform/cups_connection.h"
-#include "platform/cups_requests.h"
+#include "platform/cups/connection.h"
+#include "platform/cups/printer_list.h"
+#include "platform/cups/requests.h"
 
 namespace kesta {
 
-std::string CupsServerMemory::Key(const CupsLibrary& cups)
+std::string CupsAnswerMemory::Key(const CupsLibrary& cups)
 {
     const char* server = cups.server();
     return std::string(server ? server : "") + ":" + std::to_string(cups.port());
 }
 
-std::optional<CupsServerAnswer> CupsServerMemory::Found(const std::string& key, double silentSeconds)
+std::optional<CupsServerAnswer> CupsAnswerMemory::Found(const std::string& key, double silentSeconds)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     const auto found = found_.find(key);
@@ -23,7 +24,7 @@ std::optional<CupsServerAnswer> CupsServerMemory::Found(const std::string& key, 
     return std::nullopt;
 }
 
-void CupsServerMemory::Remember(const std::string& key, CupsServerAnswer answer)
+void CupsAnswerMemory::Remember(const std::string& key, CupsServerAnswer answer)
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     // An answer is kept only within a print.
@@ -31,31 +32,31 @@ void CupsServerMemory::Remember(const std::string& key, CupsServerAnswer answer)
     found_[key] = {Clock::now(), answer};
 }
 
-void CupsServerMemory::BeginPrint()
+void CupsAnswerMemory::BeginPrint()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     ++prints_;
 }
 
-void CupsServerMemory::Forget()
+void CupsAnswerMemory::Forget()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     found_.clear();
 }
 
-void CupsServerMemory::EndPrint()
+void CupsAnswerMemory::EndPrint()
 {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (prints_ > 0 && --prints_ > 0) return;
     std::erase_if(found_, [](const auto& f) { return f.second.second == CupsServerAnswer::Answers; });
 }
 
-CupsServerAnswer ProbeCupsServer(const std::string& destination, const CupsTimings& timings, CupsServerMemory& memory)
+CupsServerAnswer ProbeCupsServer(const std::string& destination, const CupsTimings& timings, CupsAnswerMemory& memory)
 {
     std::string error;
     const CupsLibrary* cups = Cups(error);
     if (!cups) return CupsServerAnswer::Unreachable;
-    const std::string key = CupsServerMemory::Key(*cups);
+    const std::string key = CupsAnswerMemory::Key(*cups);
     if (const auto found = memory.Found(key, timings.silentMemorySeconds)) return *found;
     const CupsConnection conn(*cups, timings.tickSeconds, timings.probeSeconds, nullptr, nullptr,
                               timings.probeConnectMs);
@@ -66,10 +67,9 @@ CupsServerAnswer ProbeCupsServer(const std::string& destination, const CupsTimin
         memory.Remember(key, answer);
         return answer;
     }
-    const std::string queue = destination.substr(0, destination.find('/'));
     // Any answer will do, an error too: the server is there to be asked.
-    if (ipp_t* q = AskAbout(*cups, conn.http(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/" + queue,
-                            {"printer-state"}))
+    if (ipp_t* q = AskAbout(*cups, conn.http(), IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri",
+                            QueueResource(QueueOf(destination)), {"printer-state"}))
         cups->deleteIpp(q);
     const CupsServerAnswer answer = conn.TimedOut() ? CupsServerAnswer::Silent : CupsServerAnswer::Answers;
     memory.Remember(key, answer);

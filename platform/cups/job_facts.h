@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/cups_library.h"
+#include "platform/cups/library.h"
 #include "platform/print_device.h"
 
 namespace kesta {

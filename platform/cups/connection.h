@@ -7,7 +7,7 @@
 #include <chrono>
 #include <optional>
 
-#include "platform/cups_library.h"
+#include "platform/cups/library.h"
 
 namespace kesta {
 

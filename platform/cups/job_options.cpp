@@ -1,4 +1,4 @@
-#include "platform/cups_queue.h"
+#include "platform/cups/job_options.h"
 
 namespace kesta {
 

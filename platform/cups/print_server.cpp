@@ -1,17 +1,15 @@
-#include "platform/cups_print_server.h"
-
-#include <fcntl.h>
+#include "platform/cups/print_server.h"
 
 #include <atomic>
 #include <optional>
 #include <utility>
 
-#include "platform/cups_connection.h"
-#include "platform/cups_hand_off.h"
-#include "platform/cups_job_watch.h"
-#include "platform/cups_paper.h"
-#include "platform/cups_requests.h"
-#include "platform/cups_server_answers.h"
+#include "platform/cups/answer_memory.h"
+#include "platform/cups/connection.h"
+#include "platform/cups/hand_off.h"
+#include "platform/cups/job_watch.h"
+#include "platform/cups/print_server_state.h"
+#include "platform/cups/requests.h"
 #include "platform/worker.h"
 
 namespace kesta {
@@ -19,7 +17,7 @@ namespace kesta {
 namespace {
 
 // A job's state, asked on a connection that gives up when `stop` is set.
-JobStatus StatusOf(CupsServerState& server, int ticket, const std::atomic<bool>* stop, int* cancel)
+JobStatus StatusOf(CupsPrintServerState& server, int ticket, const std::atomic<bool>* stop, int* cancel)
 {
     const std::shared_ptr<HandedOffJob> ours = server.jobs.Find(ticket);
     if (!ours) return {JobProgress::Going, {}};
@@ -36,7 +34,7 @@ JobStatus StatusOf(CupsServerState& server, int ticket, const std::atomic<bool>*
 
 }  // namespace
 
-CupsPrintServer::CupsPrintServer(CupsTimings timings) : state_(std::make_shared<CupsServerState>())
+CupsPrintServer::CupsPrintServer(CupsTimings timings) : state_(std::make_shared<CupsPrintServerState>())
 {
     state_->timings = timings;
 }
@@ -68,7 +66,7 @@ CupsPaper CupsPrintServer::Paper(const std::string& destination)
     CupsPaper unanswered;
     unanswered.answer = CupsServerAnswer::Unreachable;
     if (!cups) return unanswered;
-    const std::string key = CupsServerMemory::Key(*cups);
+    const std::string key = CupsAnswerMemory::Key(*cups);
     const auto found = state_->memory.Found(key, state_->timings.silentMemorySeconds);
     if (found && *found != CupsServerAnswer::Answers) {
         unanswered.answer = *found;
@@ -88,15 +86,15 @@ DocumentResult CupsPrintServer::Submit(const std::string& destination, const std
                                        const std::string& title, const CupsJobOptions& options)
 {
     // An instance is the queue with saved options; the job goes to the queue.
-    const std::string queue = destination.substr(0, destination.find('/'));
+    const std::string queue = QueueOf(destination);
     const std::string where = "printer " + destination;
     std::string error;
     const CupsLibrary* cups = Cups(error);
     if (!cups) return {false, where, error};
     // Opened here: the caller removes the file once this returns, and a
     // hand-off given up on may still be reading it.
-    const int fd = ::open(pdfPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {false, where, "the print file cannot be read"};
+    PrintFile document = PrintFile::Read(pdfPath);
+    if (!document.IsOpen()) return {false, where, "the print file cannot be read"};
     const std::size_t slash = pdfPath.rfind('/');
     const std::string documentName = slash == std::string::npos ? pdfPath : pdfPath.substr(slash + 1);
     const char* user = cups->user();
@@ -104,12 +102,10 @@ DocumentResult CupsPrintServer::Submit(const std::string& destination, const std
     auto ours =
         std::make_shared<HandedOffJob>(queue, title, user ? user : "", t.lostJobSlackSeconds, t.handOffWaitSeconds);
 
-    const std::optional<HandOff> handedOff =
-        RunOffTheWindowThread<HandOff>(t.handOffWaitSeconds, [state = state_, fd, documentName, options, ours] {
-            return HandOffJob(*state, fd, documentName, options, ours);
-        });
+    const std::optional<HandOff> handedOff = RunOffTheWindowThread<HandOff>(
+        t.handOffWaitSeconds, HandOffTask(state_, std::move(document), documentName, options, ours));
     // Given up on, the server may have the job, and is silent.
-    if (!handedOff) state_->memory.Remember(CupsServerMemory::Key(*cups), CupsServerAnswer::Silent);
+    if (!handedOff) state_->memory.Remember(CupsAnswerMemory::Key(*cups), CupsServerAnswer::Silent);
     const HandOff h = handedOff.value_or(HandOff{HandOff::End::Unsure, CUPS_HAND_OFF_UNANSWERED, 0});
     switch (h.end) {
         case HandOff::End::Taken: {
@@ -127,11 +123,6 @@ DocumentResult CupsPrintServer::Submit(const std::string& destination, const std
     ours->unsure = true;
     r.job = state_->jobs.Add(std::move(ours));
     return r;
-}
-
-JobStatus CupsPrintServer::JobStatusNow(int job)
-{
-    return StatusOf(*state_, job, nullptr, nullptr);
 }
 
 JobStatus CupsPrintServer::FollowJob(int job)

@@ -1,4 +1,4 @@
-#include "platform/cups_job_watch.h"
+#include "platform/cups/job_watch.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/cups_server.h"
+#include "platform/cups/printer_list.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 // The user's own default destination and instances, as libcups reads its
 // lpoptions files: the system's first, then the user's, the last default
 // counting.
-TEST(CupsServer, LpOptionsGiveTheUsersDefaultAndInstances)
+TEST(CupsPrinterList, LpOptionsGiveTheUsersDefaultAndInstances)
 {
     struct Case {
         std::vector<std::string> files;
@@ -35,7 +35,7 @@ TEST(CupsServer, LpOptionsGiveTheUsersDefaultAndInstances)
     }
 }
 
-TEST(CupsServer, AClientConfNamesAServerOnlyByItsServerNameLine)
+TEST(CupsPrinterList, AClientConfNamesAServerOnlyByItsServerNameLine)
 {
     EXPECT_TRUE(ClientConfNamesServer("ServerName print.example.org\n"));
     EXPECT_TRUE(ClientConfNamesServer("# ours\nservername /run/cups/cups.sock\n"));

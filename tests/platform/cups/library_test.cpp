@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "platform/cups_library.h"
-#include "platform/cups_queue.h"
+#include "platform/cups/library.h"
 
 namespace kesta {
 namespace {
@@ -27,15 +26,6 @@ TEST(CupsLibrary, TheMachinesLibraryHasEveryFunctionTheProgramUses)
     ASSERT_NE(cups, nullptr) << error;
     EXPECT_TRUE(error.empty());
     EXPECT_EQ(Cups(error), cups) << "loaded once";
-}
-
-// The pages are drawn in the orientation they print in: a job asks for its
-// paper and for no turn.
-TEST(CupsJobOptions, AskForThePaperAndNoOrientation)
-{
-    using Options = std::vector<std::pair<std::string, std::string>>;
-    EXPECT_EQ(CupsJobOptionList({"A4"}), (Options{{"media", "A4"}}));
-    EXPECT_EQ(CupsJobOptionList({""}), Options{});
 }
 
 }  // namespace

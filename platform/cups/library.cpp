@@ -1,4 +1,4 @@
-#include "platform/cups_library.h"
+#include "platform/cups/library.h"
 
 #include "platform/optional_library.h"
 

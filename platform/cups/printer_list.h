@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cups_timings.h"
+#include "platform/cups/timings.h"
 
 namespace kesta {
 
@@ -25,7 +25,7 @@ enum class CupsPresence {
 
 struct CupsPrinterList {
     CupsPresence presence = CupsPresence::None;
-    // "queue" or "queue/instance", in the server's order.
+    // The destinations, "queue" or "queue/instance", in the server's order.
     std::vector<std::string> names;
     // The user's default destination (the user's own choice, else the
     // server's), "" when there is none.
@@ -36,6 +36,12 @@ struct CupsPrinterList {
     // no question, within the wait), rather than because it refused.
     bool silent = false;
 };
+
+// A destination's queue, where its jobs go and what is asked about it, and
+// its instance (the queue with options saved by the user), "" when it is the
+// queue itself.
+std::string QueueOf(const std::string& destination);
+std::string InstanceOf(const std::string& destination);
 
 // Asks the print server libcups is set to (CUPS_SERVER, the user's
 // client.conf, else the local scheduler's socket). Waits a few seconds at

@@ -13,14 +13,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/cups_queue.h"
-#include "platform/cups_server.h"
-#include "platform/cups_timings.h"
+#include "platform/cups/job_options.h"
+#include "platform/cups/paper.h"
+#include "platform/cups/printer_list.h"
+#include "platform/cups/server_answer.h"
+#include "platform/cups/timings.h"
 #include "platform/print_device.h"
 
 namespace kesta {
 
-struct CupsServerState;
+struct CupsPrintServerState;
 class CupsJobWatch;
 
 class CupsPrintServer {
@@ -60,26 +62,25 @@ public:
     // CUPS library is missing. A hand-off whose answer never came once the
     // server could have the job is `unsure`: the job may still print. Either
     // way `job` is the program's number for the job, to be followed with
-    // JobStatusNow or FollowJob: the job is known by the server's number
-    // together with its queue, name, user and creation time, so that a job
-    // another gets under the same number (a server started again gives its
-    // numbers out again) is never taken for it. The file is read before this
-    // returns; removing it is the caller's.
+    // FollowJob: the job is known by the server's number together with its
+    // queue, name, user and creation time, so that a job another gets under
+    // the same number (a server started again gives its numbers out again)
+    // is never taken for it. The file is opened before this returns, and
+    // closed once its hand-off is over, whether or not it ran; removing it
+    // is the caller's.
     DocumentResult Submit(const std::string& destination, const std::string& pdfPath, const std::string& title,
                           const CupsJobOptions& options);
 
-    // Where the job handed over under `job` stands, as the server says:
-    // completed is printed; aborted, cancelled or stopped failed; held, or
-    // waiting on a stopped queue, waits for someone; a job the server no
-    // longer has, or whose number now names another job, is gone (it may
-    // not have printed); anything else (and a server that cannot be asked or
-    // does not answer within a few seconds) is still going. For a hand-off
-    // in doubt, the job made by it is looked for when its number is not
-    // known, and `where` names the job once it is found; none found is a
-    // job that was not printed. Waits for the server.
-    JobStatus JobStatusNow(int job);
-    // The same from the watch: what the server last said, at once, and a
-    // new question on the watch's thread.
+    // Where the job handed over under `job` stands, as the server last said
+    // it, at once (still going until it has answered), and a new question
+    // on the watch's thread: completed is printed; aborted, cancelled or
+    // stopped failed; held, or waiting on a stopped queue, waits for
+    // someone; a job the server no longer has, or whose number now names
+    // another job, is gone (it may not have printed); anything else (and a
+    // server that cannot be asked or does not answer within a few seconds)
+    // is still going. For a hand-off in doubt, the job made by it is looked
+    // for when its number is not known, and `where` names the job once it
+    // is found; none found is a job that was not printed.
     JobStatus FollowJob(int job);
 
     // A print: within it, a server that answered is not asked again before
@@ -88,7 +89,8 @@ public:
     void EndPrint();
 
 private:
-    std::shared_ptr<CupsServerState> state_;
+    // Shared with its work on other threads (print_server_state.h).
+    std::shared_ptr<CupsPrintServerState> state_;
     std::unique_ptr<CupsJobWatch> watch_;
 };
 

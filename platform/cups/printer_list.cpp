@@ -1,4 +1,4 @@
-#include "platform/cups_server.h"
+#include "platform/cups/printer_list.h"
 
 #include <sys/stat.h>
 
@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cups_connection.h"
-#include "platform/cups_library.h"
-#include "platform/cups_queue.h"
+#include "platform/cups/connection.h"
+#include "platform/cups/library.h"
+#include "platform/cups/server_answer.h"
 
 namespace kesta {
 
@@ -93,7 +93,7 @@ void AddUserDestinations(CupsPrinterList& list, const std::string& serverDefault
         return std::find(list.names.begin(), list.names.end(), name) != list.names.end();
     };
     for (const std::string& instance : user.instances) {
-        const std::string queue = instance.substr(0, instance.find('/'));
+        const std::string queue = QueueOf(instance);
         const auto at = std::find(list.names.begin(), list.names.end(), queue);
         if (at == list.names.end() || listed(instance)) continue;
         auto after = at + 1;
@@ -107,6 +107,17 @@ void AddUserDestinations(CupsPrinterList& list, const std::string& serverDefault
 }
 
 }  // namespace
+
+std::string QueueOf(const std::string& destination)
+{
+    return destination.substr(0, destination.find('/'));
+}
+
+std::string InstanceOf(const std::string& destination)
+{
+    const std::size_t slash = destination.find('/');
+    return slash == std::string::npos ? std::string() : destination.substr(slash + 1);
+}
 
 void ReadLpOptions(const std::string& text, CupsUserDestinations& into)
 {

@@ -1,9 +1,12 @@
-#include "platform/cups_requests.h"
+#include "platform/cups/requests.h"
 
 namespace kesta {
 
-ipp_t* AboutRequest(const CupsLibrary& cups, ipp_op_t operation, const char* uriName, const std::string& resource,
-                    const std::vector<const char*>& wanted, const std::string& user)
+namespace {
+
+// A request whose `uriName` attribute is the URI of `resource` on the server;
+// null when the resource makes no URI.
+ipp_t* UriRequest(const CupsLibrary& cups, ipp_op_t operation, const char* uriName, const std::string& resource)
 {
     char uri[HTTP_MAX_URI];
     if (cups.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, resource.c_str()) <
@@ -11,6 +14,21 @@ ipp_t* AboutRequest(const CupsLibrary& cups, ipp_op_t operation, const char* uri
         return nullptr;
     ipp_t* request = cups.newRequest(operation);
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, uriName, nullptr, uri);
+    return request;
+}
+
+}  // namespace
+
+std::string QueueResource(const std::string& queue)
+{
+    return "/printers/" + queue;
+}
+
+ipp_t* AboutRequest(const CupsLibrary& cups, ipp_op_t operation, const char* uriName, const std::string& resource,
+                    const std::vector<const char*>& wanted, const std::string& user)
+{
+    ipp_t* request = UriRequest(cups, operation, uriName, resource);
+    if (!request) return nullptr;
     if (!user.empty())
         cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user.c_str());
     cups.addStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
@@ -56,12 +74,8 @@ std::string JobName(const std::string& queue, int job)
 
 ipp_t* QueueRequest(const CupsLibrary& cups, ipp_op_t operation, const std::string& queue, const std::string& user)
 {
-    char uri[HTTP_MAX_URI];
-    if (cups.assembleUri(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                         ("/printers/" + queue).c_str()) < HTTP_URI_STATUS_OK)
-        return nullptr;
-    ipp_t* request = cups.newRequest(operation);
-    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ipp_t* request = UriRequest(cups, operation, "printer-uri", QueueResource(queue));
+    if (!request) return nullptr;
     cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, user.c_str());
     return request;
 }
@@ -72,7 +86,7 @@ CancelAnswer CancelJob(const CupsLibrary& cups, http_t* http, const std::string&
     ipp_t* request = QueueRequest(cups, IPP_OP_CANCEL_JOB, queue, user);
     if (!request) return {CancelAnswer::Said::Refused, "the printer's name cannot be used"};
     cups.addInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    ipp_t* answer = cups.doRequest(http, request, ("/printers/" + queue).c_str());
+    ipp_t* answer = cups.doRequest(http, request, QueueResource(queue).c_str());
     // Without the server's answer, what became of the job is not known.
     if (!answer) return {};
     const ipp_status_t status = cups.statusCode(answer);

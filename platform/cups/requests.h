@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/cups_library.h"
+#include "platform/cups/library.h"
 
 namespace kesta {
+
+// Where a queue's requests go, "/printers/queue": the path of its printer's
+// URI on the server.
+std::string QueueResource(const std::string& queue);
 
 // A question about one object (a printer's URI, a job's) that asks for the
 // `wanted` attributes, from `user` when one is named (the server tells a

@@ -1,8 +1,9 @@
-// Whether the print server answers, and what it was found to be a moment
-// ago. A server found silent (or not there) is taken as such for a short
-// while without being asked again, so that the documents of one print are
-// not each held up by it; one that answered within a print is not asked
-// again before each of its documents. Each Print asks afresh.
+// The question whether the print server answers, and the memory of what it
+// was found to be a moment ago. A server found silent (or not there) is
+// taken as such for a short while without being asked again, so that the
+// documents of one print are not each held up by it; one that answered within
+// a print is not asked again before each of its documents. Each Print asks
+// afresh.
 #pragma once
 
 #include <chrono>
@@ -11,13 +12,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/cups_library.h"
-#include "platform/cups_queue.h"
-#include "platform/cups_timings.h"
+#include "platform/cups/library.h"
+#include "platform/cups/server_answer.h"
+#include "platform/cups/timings.h"
 
 namespace kesta {
 
-class CupsServerMemory {
+class CupsAnswerMemory {
 public:
     // The server libcups is set to, by name and port.
     static std::string Key(const CupsLibrary& cups);
@@ -41,6 +42,6 @@ private:
 // Whether the server answers a question about the destination's queue, asked
 // on a connection of its own with a wait of a few seconds, unless `memory`
 // knows already; what it found is remembered.
-CupsServerAnswer ProbeCupsServer(const std::string& destination, const CupsTimings& timings, CupsServerMemory& memory);
+CupsServerAnswer ProbeCupsServer(const std::string& destination, const CupsTimings& timings, CupsAnswerMemory& memory);
 
 }  // namespace kesta

@@ -1,32 +1,33 @@
-#include "platform/cups_paper.h"
+#include "platform/cups/paper.h"
 
 #include <unistd.h>
 
 #include <ctime>
 
-#include "platform/cups_connection.h"
+#include "platform/cups/answer_memory.h"
+#include "platform/cups/connection.h"
+#include "platform/cups/printer_list.h"
 
 namespace kesta {
 
 // The default marked, then the options of the destination (the server's
 // defaults, the user's own).
-CupsPaper AskPaper(const std::string& destination, const CupsTimings& timings, CupsServerMemory& memory)
+CupsPaper AskPaper(const std::string& destination, const CupsTimings& timings, CupsAnswerMemory& memory)
 {
     CupsPaper paper;
     std::string error;
     const CupsLibrary* cups = Cups(error);
     paper.answer = cups ? ProbeCupsServer(destination, timings, memory) : CupsServerAnswer::Unreachable;
     if (paper.answer != CupsServerAnswer::Answers) return paper;
-    const std::string key = CupsServerMemory::Key(*cups);
+    const std::string key = CupsAnswerMemory::Key(*cups);
     const CupsConnection conn(*cups, timings.tickSeconds, timings.paperSeconds, nullptr, nullptr,
                               timings.probeConnectMs);
     if (!conn.http()) {
         paper.answer = CupsServerAnswer::Unreachable;
         return paper;
     }
-    const std::size_t slash = destination.find('/');
-    const std::string queue = destination.substr(0, slash);
-    const std::string instance = slash == std::string::npos ? std::string() : destination.substr(slash + 1);
+    const std::string queue = QueueOf(destination);
+    const std::string instance = InstanceOf(destination);
     cups_dest_t* dest = cups->getNamedDest(conn.http(), queue.c_str(), instance.empty() ? nullptr : instance.c_str());
     if (dest) {
         paper.known = true;

@@ -1,8 +1,8 @@
-#include "platform/cups_job_facts.h"
+#include "platform/cups/job_facts.h"
 
 #include <vector>
 
-#include "platform/cups_requests.h"
+#include "platform/cups/requests.h"
 
 namespace kesta {
 
@@ -57,7 +57,7 @@ JobStatus JobStateOf(const CupsLibrary& cups, http_t* http, const JobFacts& f)
             return {JobProgress::Going, {}};
     }
     // A job does not move on a stopped queue, whatever its own state.
-    ipp_t* q = AskAbout(cups, http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", "/printers/" + f.queue,
+    ipp_t* q = AskAbout(cups, http, IPP_OP_GET_PRINTER_ATTRIBUTES, "printer-uri", QueueResource(f.queue),
                         {"printer-state", "printer-state-message"});
     const bool stopped = AnswerEnum(cups, q, "printer-state") == IPP_PSTATE_STOPPED;
     const std::string queueMessage = AnswerText(cups, q, "printer-state-message");
