@@ -11,7 +11,7 @@ namespace {
 
 // The newest job of the user by the hand-off's title made since it began that
 // is not the program's already: 0 when there is none, -1 when the server did
-// not answer.
+// not answer, or would not name a job that may be it.
 int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, HandedOffJobs& jobs)
 {
     ipp_t* request = QueueRequest(cups, IPP_OP_GET_JOBS, lost.queue, lost.user);
@@ -33,7 +33,11 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, Hande
     std::string name;
     long long made = 0;
     std::vector<std::pair<int, long long>> found;
+    // A job listed without its name (a server that has put a finished job's
+    // attributes away lists its number alone) is asked about by itself.
+    std::vector<int> unnamed;
     const auto close = [&] {
+        if (id > 0 && name.empty()) unnamed.push_back(id);
         if (id > 0 && name == lost.title && made >= lost.since - lost.slack) found.push_back({id, made});
         id = 0;
         name.clear();
@@ -57,6 +61,17 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, Hande
     }
     close();
     cups.deleteIpp(answer);
+    bool unknown = false;
+    for (const int job : unnamed) {
+        const JobAnswer a = AskJob(cups, http, job, lost.user);
+        if (a.said == JobAnswer::Said::NoSuchJob) continue;
+        if (a.said == JobAnswer::Said::Nothing || a.facts.name.empty()) {
+            unknown = true;
+            continue;
+        }
+        if (a.facts.name == lost.title && a.facts.created >= lost.since - lost.slack)
+            found.push_back({job, a.facts.created});
+    }
     std::sort(found.rbegin(), found.rend(), [](const auto& a, const auto& b) { return a.second < b.second; });
     for (const auto& [job, created] : found) {
         if (!jobs.Claim(job, created)) continue;
@@ -65,7 +80,8 @@ int FindLostJob(const CupsLibrary& cups, http_t* http, HandedOffJob& lost, Hande
         lost.Made(job, a.said == JobAnswer::Said::Facts ? std::optional<JobFacts>(a.facts) : std::nullopt);
         return job;
     }
-    return 0;
+    // A job the server would not name may be the one: asked again later.
+    return unknown ? -1 : 0;
 }
 
 }  // namespace
