@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,6 +126,23 @@ protected:
     }
 
     std::string Log() const { return ReadAll(s.gLogFile); }
+
+    // That `document` was logged and told, in one message, as not printed on
+    // the recording printer for lack of memory.
+    void ExpectToldOutOfMemory(const std::string& document)
+    {
+        const std::string why = "there was not enough memory to make it";
+        EXPECT_NE(
+            std::find(printerLog.begin(), printerLog.end(), document + " could not be printed to Recorder: " + why),
+            printerLog.end())
+            << ::testing::PrintToString(printerLog);
+        ASSERT_EQ(platform.messages.asked.size(), 1u);
+        std::string text = platform.messages.asked[0].text;
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        EXPECT_EQ(text, document + " was not printed on the printer Recorder: " + why +
+                            ".  Please close other programs, or print fewer reports at once, and print again.");
+    }
 
     ScriptedPlatform platform;
     TempHome home;

@@ -197,17 +197,7 @@ TEST_F(PrintRunTest, AReportThatRunsOutOfMemoryIsToldNotPrintedAndTheRunGoesOn)
             EXPECT_EQ(recorder->documents[i].ended, i != c.dropped) << i;
             EXPECT_EQ(recorder->documents[i].abandoned, i == c.dropped) << i;
         }
-        const std::string why = "there was not enough memory to make it";
-        EXPECT_NE(std::find(printerLog.begin(), printerLog.end(),
-                            std::string(c.document) + " could not be printed to Recorder: " + why),
-                  printerLog.end())
-            << ::testing::PrintToString(printerLog);
-        ASSERT_EQ(platform.messages.asked.size(), 1u);
-        std::string text = platform.messages.asked[0].text;
-        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-        std::replace(text.begin(), text.end(), '\n', ' ');
-        EXPECT_EQ(text, std::string(c.document) + " was not printed on the printer Recorder: " + why +
-                            ".  Please close other programs, or print fewer reports at once, and print again.");
+        ExpectToldOutOfMemory(c.document);
         EXPECT_EQ(hubAtReport.back(), "enable");
         EXPECT_EQ(s.gSchedule(2, 1, 0), LEAVE_EMPTY);
         EXPECT_EQ(p.Orientation(), ORIENTATION_PORTRAIT);
